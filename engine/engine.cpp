@@ -1,0 +1,218 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/widgets.h"
+
+namespace engine {
+
+Engine::Engine(std::unique_ptr<FileSystem> fs)
+    : fs_(std::move(fs)),
+      persistentRoot_(std::make_unique<Object>(*this, "", nullptr)),
+      sceneRoot_(std::make_unique<Object>(*this, "", nullptr)) {
+  RegisterWidgets(registry_);
+}
+
+Engine::~Engine() {
+  // Routines may refer to their components: end them before the objects go.
+  routines_.clear();
+  live_.clear();
+}
+
+void Engine::SetDataDirectory(std::string directory) {
+  app_.dataDirectory = std::move(directory);
+  prefs_ = std::make_unique<PreferenceStore>(*fs_, log_, app_.dataDirectory + "/prefs.json");
+}
+
+PreferenceStore& Engine::prefs() {
+  if (!prefs_) SetDataDirectory(app_.dataDirectory.empty() ? "." : app_.dataDirectory);
+  return *prefs_;
+}
+
+void Engine::AddScene(std::string name, SceneBuilder build) {
+  scenes_[std::move(name)] = std::move(build);
+}
+
+bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  for (auto& [name, build] : scenes_) names.push_back(name);
+  return names;
+}
+
+static std::string MissingScene(std::string_view name, const std::string& current) {
+  return "scene \"" + std::string(name) + "\" is not in this build; staying in \"" + current +
+         "\"";
+}
+
+void Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Write(MissingScene(name, sceneName_));
+    return;
+  }
+  pendingSync_ = std::string(name);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+  auto operation = std::make_shared<AsyncOperation>(std::string(name));
+  if (!HasScene(name)) {
+    log_.Write(MissingScene(name, sceneName_));
+    operation->done_ = true;
+    return operation;
+  }
+  pendingAsync_.push_back(operation);
+  return operation;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) {
+    log_.Write(MissingScene(name, sceneName_));
+    return false;
+  }
+  ReplaceScene(std::string(name));
+  return true;
+}
+
+void Engine::DontDestroyOnLoad(Object& object) {
+  Object* parent = object.parent_;
+  if (!parent || parent == persistentRoot_.get()) return;
+  Vec3 world = object.WorldPosition();
+  auto& siblings = parent->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](auto& child) { return child.get() == &object; });
+  persistentRoot_->children_.push_back(std::move(*it));
+  siblings.erase(it);
+  object.parent_ = persistentRoot_.get();
+  object.position_ = world;
+}
+
+void Engine::Destroy(Object& object) {
+  if (object.destroyed_ || !object.parent_) return;
+  object.destroyed_ = true;
+  toDestroy_.push_back(&object);
+  Touch();
+}
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+  if (routine.done()) return;
+  routines_.push_back({&owner, std::move(routine), frame_});
+}
+
+void Engine::Track(Component& component) {
+  component.sequence_ = nextSequence_++;
+  live_.push_back(&component);
+}
+
+bool Engine::Live(const Component& c) {
+  for (const Object* o = c.object_; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
+
+void Engine::Step(float deltaTime) {
+  ++frame_;
+  deltaTime_ = deltaTime;
+
+  mainThread_.Drain();
+
+  if (!pendingAsync_.empty() && pendingAsync_.front()->allowSceneActivation) {
+    auto operation = pendingAsync_.front();
+    pendingAsync_.pop_front();
+    ReplaceScene(operation->sceneName_);
+    operation->done_ = true;
+  }
+
+  WakePass();
+  StartPass();
+  UpdatePass();
+  RoutinePass();
+  DestroyPass();
+
+  if (pendingSync_) {
+    std::string name = std::move(*pendingSync_);
+    pendingSync_.reset();
+    ReplaceScene(name);
+  }
+}
+
+void Engine::WakePass() {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c->woken_ && Live(*c)) {
+      c->woken_ = true;
+      c->Awake();
+    }
+  }
+}
+
+void Engine::StartPass() {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c->woken_ && !c->started_ && c->enabled && Live(*c)) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::UpdatePass() {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c->started_ && c->enabled && Live(*c)) c->Update();
+  }
+}
+
+void Engine::RoutinePass() {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    auto& r = routines_[i];
+    if (r.pausedInFrame < frame_ && !r.routine.done() && Live(*r.owner)) {
+      r.pausedInFrame = frame_;
+      r.routine.Resume();
+    }
+  }
+  std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.done(); });
+}
+
+void Engine::Forget(const Object& object) {
+  auto under = [&](const Component* c) {
+    for (const Object* o = c->object_; o; o = o->parent_)
+      if (o == &object) return true;
+    return false;
+  };
+  std::erase_if(routines_, [&](const RunningRoutine& r) { return under(r.owner); });
+  std::erase_if(live_, under);
+}
+
+void Engine::DestroyPass() {
+  if (toDestroy_.empty()) return;
+  auto doomed = std::exchange(toDestroy_, {});
+  // An object under another doomed object goes with it: keep only the topmost ones, decided
+  // before anything is freed.
+  std::erase_if(doomed, [](const Object* object) {
+    for (const Object* o = object->parent_; o; o = o->parent_)
+      if (o->destroyed_) return true;
+    return false;
+  });
+  for (Object* object : doomed) {
+    Forget(*object);
+    auto& siblings = object->parent_->children_;
+    std::erase_if(siblings, [&](auto& child) { return child.get() == object; });
+  }
+}
+
+void Engine::ReplaceScene(const std::string& name) {
+  Forget(*sceneRoot_);
+  std::erase_if(toDestroy_, [&](Object* o) {
+    for (const Object* p = o; p; p = p->parent_)
+      if (p == sceneRoot_.get()) return true;
+    return false;
+  });
+  sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
+  sceneName_ = name;
+  scenes_.at(name)(*sceneRoot_);
+  Touch();
+  WakePass();
+}
+
+}  // namespace engine

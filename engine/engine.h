@@ -1,0 +1,143 @@
+// The engine: the current scene and the persistent root, the frame step, scene loads,
+// routines, the main-thread queue and the app services that game code may use.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+// What the platform gives the game, and what the game asks of it.
+struct App {
+  int targetFrameRate = -1;  // -1: the front end's own pace
+  bool quitRequested = false;
+  std::vector<std::string> urlsToOpen;  // the front end opens them and empties the list
+  std::string dataDirectory;            // persistent, without a trailing separator
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+class AsyncOperation {
+ public:
+  explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+  bool allowSceneActivation = true;
+  bool isDone() const { return done_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+ private:
+  friend class Engine;
+  std::string sceneName_;
+  bool done_ = false;
+};
+
+class Engine {
+ public:
+  // Builds a scene's objects under the given root; the engine wakes them afterwards.
+  using SceneBuilder = std::function<void(Object& root)>;
+
+  explicit Engine(std::unique_ptr<FileSystem> fs = std::make_unique<PosixFileSystem>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Services.
+  Log& log() { return log_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  App& app() { return app_; }
+  FileSystem& files() { return *fs_; }
+  Registry& registry() { return registry_; }
+  // Sets the persistent data directory and opens the preference store in it.
+  void SetDataDirectory(std::string directory);
+  PreferenceStore& prefs();
+
+  // Scenes.
+  void AddScene(std::string name, SceneBuilder build);
+  bool HasScene(std::string_view name) const;
+  std::vector<std::string> SceneNames() const;
+  const std::string& sceneName() const { return sceneName_; }
+  Object& sceneRoot() { return *sceneRoot_; }
+  Object& persistentRoot() { return *persistentRoot_; }
+
+  // Replaces the scene at the end of the current frame (or of the next one, between frames).
+  void LoadScene(std::string_view name);
+  // Activates at a frame boundary after the request, in request order, while allowed.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  // Replaces the scene right now; for start-up and tools, never from inside a frame.
+  bool LoadSceneNow(std::string_view name);
+  bool loading() const { return pendingSync_.has_value() || !pendingAsync_.empty(); }
+
+  void DontDestroyOnLoad(Object& object);
+  void Destroy(Object& object);  // at the end of the frame
+  void StartRoutine(Component& owner, Routine routine);
+
+  // Time.
+  float deltaTime() const { return deltaTime_; }
+  std::uint64_t frameCount() const { return frame_; }
+
+  // One frame: drain the main-thread queue, activate a finished load, wake, start, update,
+  // resume routines, remove what was destroyed, apply a synchronous load.
+  void Step(float deltaTime);
+
+  // Grows whenever something a front end draws may have changed.
+  std::uint64_t revision() const { return revision_; }
+  void Touch() { ++revision_; }
+
+  // Called by Object: components enter the per-frame order as they are created.
+  void Track(Component& component);
+
+ private:
+  void ReplaceScene(const std::string& name);
+  void WakePass();
+  void StartPass();
+  void UpdatePass();
+  void RoutinePass();
+  void DestroyPass();
+  void Forget(const Object& object);
+  static bool Live(const Component& c);
+
+  struct RunningRoutine {
+    Component* owner;
+    Routine routine;
+    std::uint64_t pausedInFrame;
+  };
+
+  Log log_;
+  MainThreadQueue mainThread_;
+  App app_;
+  std::unique_ptr<FileSystem> fs_;
+  Registry registry_;
+  std::unique_ptr<PreferenceStore> prefs_;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string sceneName_;
+  std::unique_ptr<Object> persistentRoot_;
+  std::unique_ptr<Object> sceneRoot_;
+
+  std::vector<Component*> live_;  // creation order
+  std::uint64_t nextSequence_ = 1;
+  std::vector<RunningRoutine> routines_;
+  std::vector<Object*> toDestroy_;
+  std::optional<std::string> pendingSync_;
+  std::deque<std::shared_ptr<AsyncOperation>> pendingAsync_;
+
+  float deltaTime_ = 0;
+  std::uint64_t frame_ = 0;
+  std::uint64_t revision_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// Scene objects and the component base. Objects form a tree per scene; a component lives on
+// one object and receives the engine's lifecycle calls (wake, start, once per frame).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Object;
+struct TypeInfo;
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  friend bool operator==(const Vec3&, const Vec3&) = default;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Lifecycle, called by the engine only.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+
+  Object& object() const { return *object_; }
+  Engine& engine() const;
+  const TypeInfo* type() const { return type_; }
+  bool enabled = true;
+
+ private:
+  friend class Object;
+  friend class Engine;
+  friend class Registry;
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t sequence_ = 0;  // creation order, the order of per-frame calls
+  bool woken_ = false;
+  bool started_ = false;
+};
+
+class Object {
+ public:
+  Object(Engine& engine, std::string name, Object* parent);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  Object* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+  Engine& engine() const { return *engine_; }
+
+  Object& AddChild(std::string name);
+  Object* Child(std::string_view name) const;
+  // A path of child names separated by "/", relative to this object.
+  Object* Find(std::string_view path) const;
+  // Names from the scene root down to this object, separated by "/".
+  std::string Path() const;
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  bool destroyed() const { return destroyed_; }  // destruction requested; gone at frame end
+
+  // Position relative to the parent, in canvas units (x right, y down); size of the rectangle.
+  Vec3 localPosition() const { return position_; }
+  void SetLocalPosition(Vec3 p);
+  Vec3 WorldPosition() const;
+  void SetWorldPosition(Vec3 p);
+  float width = 0, height = 0;
+
+  // Takes a component built by the registry or by hand; returns it.
+  Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type = nullptr);
+  template <class T>
+  T& Add() {
+    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+  }
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  Component* GetByTypeName(std::string_view typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  Engine* engine_;
+  std::string name_;
+  Object* parent_;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 position_;
+  bool active_ = true;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/registry.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+std::string_view KindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Float: return "a number";
+    case FieldKind::Bool: return "true or false";
+    case FieldKind::Text: return "a string";
+    case FieldKind::Rgba: return "a colour \"#rrggbb\" or \"#rrggbbaa\"";
+    case FieldKind::Object: return "an object path";
+    case FieldKind::Component: return "a component reference \"path:Type\"";
+  }
+  return "a value";
+}
+
+const FieldInfo* TypeInfo::Field(std::string_view fieldName) const {
+  for (auto& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const std::function<void(Component&)>* TypeInfo::Operation(std::string_view opName) const {
+  auto it = operations.find(opName);
+  return it == operations.end() ? nullptr : &it->second;
+}
+
+TypeInfo& Registry::Insert(std::string name, std::type_index type,
+                           std::function<std::unique_ptr<Component>()> create) {
+  if (byName_.count(name)) throw std::logic_error("component type registered twice: " + name);
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = type;
+  info->create = std::move(create);
+  auto& ref = *info;
+  byType_[type] = &ref;
+  byName_.emplace(std::move(name), std::move(info));
+  return ref;
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> Registry::Create(const TypeInfo& type) const {
+  auto component = type.create();
+  component->type_ = &type;
+  return component;
+}
+
+std::vector<const TypeInfo*> Registry::Types() const {
+  std::vector<const TypeInfo*> all;
+  for (auto& [name, info] : byName_) all.push_back(info.get());
+  return all;
+}
+
+}  // namespace engine

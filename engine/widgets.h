@@ -1,0 +1,112 @@
+// UI widgets and audio sources as data: what the game writes and a front end draws or plays.
+// Each is a component on a scene object; the object's rectangle is where it sits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Registry;
+
+// 0xRRGGBBAA
+using Color = std::uint32_t;
+
+enum class Align : std::int32_t { Left = 0, Center = 1, Right = 2 };
+
+// What a button press or an input's submit does: a component operation or a show/hide.
+struct Binding {
+  std::string description;  // "InputButton.Inputbutton on Levels/L1", "show Popup"
+  std::function<void()> action;
+};
+
+// A rich-text label. The markup is the small subset the packs use: <b>..</b>,
+// <color=#rrggbb>..</color> and <size=N>..</size>; a front end draws it, the game only sets text.
+class Label : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  float fontSize = 28;
+  Color color = 0x202020ff;
+  Align align = Align::Center;
+
+  static void Reflect(Registry& registry);
+
+ private:
+  std::string text_;
+};
+
+class TextInput : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  void Submit();  // what Enter does
+  std::string placeholder;
+  float fontSize = 28;
+  Color color = 0x202020ff;
+  std::vector<Binding> onSubmit;
+
+  static void Reflect(Registry& registry);
+
+ private:
+  std::string text_;
+};
+
+class Button : public Component {
+ public:
+  void Press();  // runs the bindings in order
+  std::vector<Binding> onClick;
+
+  static void Reflect(Registry& registry);
+};
+
+class Image : public Component {
+ public:
+  Color color = 0xffffffff;
+  std::string sprite;  // a name from the pack's sprites; empty draws the plain colour
+
+  static void Reflect(Registry& registry);
+};
+
+class AudioSource : public Component {
+ public:
+  void Play();  // from the start, also while already playing
+  void Stop();
+  void Pause();
+  void UnPause();
+  bool isPlaying() const { return playing_; }
+  bool paused() const { return paused_; }
+  // Counts plays, so that an output can tell a restart from a source that plays on.
+  std::uint64_t playCount() const { return playCount_; }
+
+  std::string clip;
+  bool loop = false;
+  float volume = 1;
+
+  static void Reflect(Registry& registry);
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+  std::uint64_t playCount_ = 0;
+};
+
+// Fits the canvas (its reference size) to the screen: match 0 scales by the screen's width,
+// 1 by its height, values between blend the two.
+class CanvasScaler : public Component {
+ public:
+  float referenceWidth = 540;
+  float referenceHeight = 960;
+  float matchWidthOrHeight = 0;
+
+  float ScaleFor(int screenWidth, int screenHeight) const;
+  static void Reflect(Registry& registry);
+};
+
+void RegisterWidgets(Registry& registry);
+
+}  // namespace engine
