@@ -1,0 +1,17 @@
+// Text codecs the save file needs: standard Base64 (RFC 4648, "+" "/" and "=" padding) and a
+// UTF-8 check. Written here rather than taken from a library: each is a few lines and Debian's
+// choices would pull a crypto library in for one function.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+std::string Base64Encode(std::string_view bytes);
+// Strict: only the alphabet, padding only at the end and only as much as the length needs.
+std::optional<std::string> Base64Decode(std::string_view text);
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "game/quiz/input_button.h"
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/widgets.h"
+#include "game/state/direct_script.h"
+#include "game/state/save_n_load.h"
+
+namespace game {
+
+InputButton::InputButton() {
+  answers[1] = kAnswerPlaceholder1;
+  answers[2] = kAnswerPlaceholder2;
+  answers[3] = kAnswerPlaceholder3;
+  for (std::size_t i = 4; i < answers.size(); ++i) answers[i] = kAnswerPlaceholderRest;
+}
+
+void InputButton::Start() {
+  if (mylevel < *CategoryFor(verzioncode).counter) {
+    noclear->SetActive(false);
+    clear->SetActive(true);
+  }
+}
+
+void InputButton::Inputbutton() {
+  const std::string& typed = Inputfeildtext->Get<engine::TextInput>()->text();
+  bool matched = !typed.empty() && typed == answers[0];
+  for (std::size_t i = 1; !matched && i < answers.size(); ++i) matched = typed == answers[i];
+  if (matched) {
+    ClearWith(CategoryFor(verzioncode).levelClear);
+  } else if (!typed.empty()) {
+    DirectScript::noanswer = 1.0f;
+  }
+}
+
+void InputButton::ClearWith(void (*levelClear)()) {
+  levelClear();
+  DirectScript::PlusMeso(50);
+  clear->SetActive(true);
+  noclear->SetActive(false);
+  audio1->Get<engine::AudioSource>()->Play();
+  theSaveNLoad->SaveData();
+}
+
+void InputButton::SpendHintAndClear(void (*levelClear)()) {
+  // The confirm control sits on a popup that opens only with a hint item in hand, but a
+  // second press before it closes must not spend an item that is not there.
+  if (DirectScript::hint <= 0) return;
+  DirectScript::hint = WrapSub(DirectScript::hint, 1);
+  ClearWith(levelClear);
+}
+
+void InputButton::HintUse() { SpendHintAndClear(CategoryFor(verzioncode).levelClear); }
+
+void InputButton::HintUse34() { SpendHintAndClear(&DirectScript::AllCount34); }
+
+void InputButton::NextScene() { engine().LoadSceneAsync(Scenename); }
+
+void InputButton::Reflect(engine::Registry& registry) {
+  auto type = registry.Add<InputButton>("InputButton");
+  type.Field("theSaveNLoad", &InputButton::theSaveNLoad)
+      .Field("audio1", &InputButton::audio1)
+      .Field("noclear", &InputButton::noclear)
+      .Field("clear", &InputButton::clear)
+      .Field("Inputfeildtext", &InputButton::Inputfeildtext)
+      .Field("verzioncode", &InputButton::verzioncode)
+      .Field("mylevel", &InputButton::mylevel)
+      .Field("Scenename", &InputButton::Scenename);
+  for (std::size_t i = 0; i < 16; ++i) {
+    type.Field(i == 0 ? "answer" : "answer" + std::to_string(i), engine::FieldKind::Text,
+               [i](InputButton& b, const engine::FieldValue& v) {
+                 b.answers[i] = std::get<std::string>(v);
+                 return std::string();
+               });
+  }
+  type.Op("Inputbutton", &InputButton::Inputbutton)
+      .Op("HintUse", &InputButton::HintUse)
+      .Op("HintUse34", &InputButton::HintUse34)
+      .Op("NextScene", &InputButton::NextScene);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+// A level: checks the typed answer against its sixteen accepted answers, clears the level on a
+// match (progress, coins, clear panel, sound, save), or spends a hint item to clear it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/object.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class SaveNLoad;
+
+// Slots 1..15 start as strings nobody types, so an unset slot never matches.
+inline constexpr const char* kAnswerPlaceholder1 = "qZ7vX2kL9pW4tR8m";
+inline constexpr const char* kAnswerPlaceholder2 = "Jh3nB6yT1cV5sD0";
+inline constexpr const char* kAnswerPlaceholder3 = "wE8rU2iO4pA6sF9g";
+inline constexpr const char* kAnswerPlaceholderRest = "Lk5jH7gF3dS1aQ9z";
+
+class InputButton : public engine::Component {
+ public:
+  InputButton();
+
+  engine::Object* audio1 = nullptr;
+  engine::Object* noclear = nullptr;
+  engine::Object* clear = nullptr;
+  engine::Object* Inputfeildtext = nullptr;
+  std::int32_t verzioncode = 1;
+  std::int32_t mylevel = 0;
+  std::string Scenename;
+  // answers[0] is `answer`, answers[k] is `answerk`.
+  std::array<std::string, 16> answers;
+
+  void Start() override;
+  void Inputbutton();
+  void HintUse();
+  void HintUse34();
+  void NextScene();
+
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  void ClearWith(void (*levelClear)());
+  void SpendHintAndClear(void (*levelClear)());
+  SaveNLoad* theSaveNLoad = nullptr;
+};
+
+}  // namespace game
