@@ -5,7 +5,7 @@
 
 namespace engine {
 
-StreamLogSink::StreamLogSink(std::string filePath) {
+StreamLogSink::StreamLogSink(std::string filePath, bool toStderr) : toStderr_(toStderr) {
   if (!filePath.empty()) file_ = std::fopen(filePath.c_str(), "a");
 }
 
@@ -14,7 +14,7 @@ StreamLogSink::~StreamLogSink() {
 }
 
 void StreamLogSink::Line(std::string_view line) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (toStderr_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (file_) {
     std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(file_);

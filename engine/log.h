@@ -15,10 +15,11 @@ class LogSink {
   virtual void Line(std::string_view line) = 0;
 };
 
-// stderr, and optionally a file that grows across runs (the program's log in the data directory).
+// stderr (unless told not to), and optionally a file that grows across runs (the program's log
+// in the data directory).
 class StreamLogSink : public LogSink {
  public:
-  explicit StreamLogSink(std::string filePath = {});
+  explicit StreamLogSink(std::string filePath = {}, bool toStderr = true);
   ~StreamLogSink() override;
   StreamLogSink(const StreamLogSink&) = delete;
   StreamLogSink& operator=(const StreamLogSink&) = delete;
@@ -26,6 +27,19 @@ class StreamLogSink : public LogSink {
 
  private:
   std::FILE* file_ = nullptr;
+  bool toStderr_;
+};
+
+// Sends every line to several sinks.
+class TeeLogSink : public LogSink {
+ public:
+  explicit TeeLogSink(std::vector<std::shared_ptr<LogSink>> sinks) : sinks_(std::move(sinks)) {}
+  void Line(std::string_view line) override {
+    for (auto& sink : sinks_) sink->Line(line);
+  }
+
+ private:
+  std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 
 // Keeps every line, for tests and the JSON Lines driver.

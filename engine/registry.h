@@ -69,9 +69,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  // A plain data member; its kind follows from its C++ type.
-  template <class M>
-  TypeBuilder& Field(std::string name, M T::*member) {
+  // A plain data member (of T or of a base of T); its kind follows from its C++ type.
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(std::string name, M B::*member) {
     FieldInfo field{std::move(name), KindOf<M>(), typeid(void), {}};
     if constexpr (std::is_pointer_v<M> && !std::is_same_v<M, Object*>) {
       using Target = std::remove_pointer_t<M>;
@@ -104,7 +105,9 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Op(const std::string& name, void (B::*fn)()) {
     info_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
     return *this;
   }

@@ -31,8 +31,8 @@ void EntryScene::LevelSceneMove() {
 template <class T>
 void EntryScene::ReflectAs(engine::Registry& registry, const char* name) {
   registry.Add<T>(name)
-      .Field("theSaveNLoad", static_cast<SaveNLoad* T::*>(&EntryScene::theSaveNLoad))
-      .Op("LevelSceneMove", static_cast<void (T::*)()>(&EntryScene::LevelSceneMove));
+      .Field("theSaveNLoad", &EntryScene::theSaveNLoad)
+      .Op("LevelSceneMove", &EntryScene::LevelSceneMove);
 }
 
 namespace {

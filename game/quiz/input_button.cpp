@@ -15,8 +15,16 @@ InputButton::InputButton() {
   for (std::size_t i = 4; i < answers.size(); ++i) answers[i] = kAnswerPlaceholderRest;
 }
 
+InputButton::InputButton(const Category& fixed) : InputButton() { fixedCategory_ = &fixed; }
+
+InputButton2::InputButton2() : InputButton(UncodedCategory()) {}
+
+const Category& InputButton::category() const {
+  return fixedCategory_ ? *fixedCategory_ : CategoryFor(verzioncode);
+}
+
 void InputButton::Start() {
-  if (mylevel < *CategoryFor(verzioncode).counter) {
+  if (mylevel < *category().counter) {
     noclear->SetActive(false);
     clear->SetActive(true);
   }
@@ -27,7 +35,7 @@ void InputButton::Inputbutton() {
   bool matched = !typed.empty() && typed == answers[0];
   for (std::size_t i = 1; !matched && i < answers.size(); ++i) matched = typed == answers[i];
   if (matched) {
-    ClearWith(CategoryFor(verzioncode).levelClear);
+    ClearWith(category().levelClear);
   } else if (!typed.empty()) {
     DirectScript::noanswer = 1.0f;
   }
@@ -50,14 +58,15 @@ void InputButton::SpendHintAndClear(void (*levelClear)()) {
   ClearWith(levelClear);
 }
 
-void InputButton::HintUse() { SpendHintAndClear(CategoryFor(verzioncode).levelClear); }
+void InputButton::HintUse() { SpendHintAndClear(category().levelClear); }
 
 void InputButton::HintUse34() { SpendHintAndClear(&DirectScript::AllCount34); }
 
 void InputButton::NextScene() { engine().LoadSceneAsync(Scenename); }
 
-void InputButton::Reflect(engine::Registry& registry) {
-  auto type = registry.Add<InputButton>("InputButton");
+template <class T>
+void InputButton::ReflectAs(engine::Registry& registry, const char* name) {
+  auto type = registry.Add<T>(name);
   type.Field("theSaveNLoad", &InputButton::theSaveNLoad)
       .Field("audio1", &InputButton::audio1)
       .Field("noclear", &InputButton::noclear)
@@ -77,6 +86,11 @@ void InputButton::Reflect(engine::Registry& registry) {
       .Op("HintUse", &InputButton::HintUse)
       .Op("HintUse34", &InputButton::HintUse34)
       .Op("NextScene", &InputButton::NextScene);
+}
+
+void InputButton::Reflect(engine::Registry& registry) {
+  ReflectAs<InputButton>(registry, "InputButton");
+  ReflectAs<InputButton2>(registry, "InputButton2");
 }
 
 }  // namespace game

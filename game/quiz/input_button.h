@@ -15,6 +15,7 @@ class Registry;
 namespace game {
 
 class SaveNLoad;
+struct Category;
 
 // Slots 1..15 start as strings nobody types, so an unset slot never matches.
 inline constexpr const char* kAnswerPlaceholder1 = "qZ7vX2kL9pW4tR8m";
@@ -44,10 +45,25 @@ class InputButton : public engine::Component {
 
   static void Reflect(engine::Registry& registry);
 
+ protected:
+  template <class T>
+  static void ReflectAs(engine::Registry& registry, const char* name);
+  // A level whose category is fixed, whatever `verzioncode` says.
+  explicit InputButton(const Category& fixed);
+
  private:
+  const Category& category() const;
   void ClearWith(void (*levelClear)());
   void SpendHintAndClear(void (*levelClear)());
   SaveNLoad* theSaveNLoad = nullptr;
+  const Category* fixedCategory_ = nullptr;
+};
+
+// A level of the category without a code ("evel" pages): no code selects its counter, so its
+// levels clear with AllCount2 and show cleared by count2.
+class InputButton2 : public InputButton {
+ public:
+  InputButton2();
 };
 
 }  // namespace game

@@ -1,0 +1,34 @@
+// tovi: plays Tovi Quiz (a window, or the terminal), drives it over JSON Lines, checks level
+// packs and shows the save file.
+#include <CLI/CLI.hpp>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Tovi Quiz: type the answer, clear the level."};
+  cli.fallthrough();
+  app::SessionOptions options;
+  cli.add_option("--pack", options.packDirectory, "Level pack directory (default: the built-in pack)")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--data-dir", options.dataDirectory,
+                 "Where the save file lives (default: $XDG_DATA_HOME/tovi or ~/.local/share/tovi)");
+
+  bool text = false;
+  auto* play = cli.add_subcommand("play", "Play the game (the default)");
+  play->add_flag("--text", text, "Play in the terminal");
+  auto* drive = cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
+  std::string checked;
+  auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
+  check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
+  auto* save = cli.add_subcommand("save", "The save file");
+  auto* show = save->add_subcommand("show", "Decode the save file and print its values");
+  save->require_subcommand(1);
+  cli.require_subcommand(0, 1);
+
+  CLI11_PARSE(cli, argc, argv);
+
+  if (*drive) return app::Drive(options);
+  if (*check) return app::Check(checked.empty() ? options.packDirectory : checked);
+  if (*show) return app::SaveShow(options.dataDirectory);
+  return app::Play(options, text);
+}

@@ -1,0 +1,68 @@
+#include "app/session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/components.h"
+#include "game/state/save_n_load.h"
+
+namespace app {
+
+std::string DefaultDataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tovi";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/tovi";
+  return ".tovi";
+}
+
+std::unique_ptr<content::PackSource> OpenPack(const std::string& directory) {
+  if (directory.empty()) return std::make_unique<content::EmbeddedPackSource>();
+  return std::make_unique<content::DirectoryPackSource>(directory);
+}
+
+std::unique_ptr<Session> Session::Start(const SessionOptions& options,
+                                        std::shared_ptr<engine::LogSink> extraSink) {
+  std::unique_ptr<Session> session(new Session());
+  engine::Engine& engine = session->engine_;
+
+  std::string data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec || !std::filesystem::is_directory(data)) {
+    std::fprintf(stderr, "tovi: cannot use the data directory %s: %s\n", data.c_str(),
+                 ec ? ec.message().c_str() : "not a directory");
+    return nullptr;
+  }
+  auto fileSink = std::make_shared<engine::StreamLogSink>(data + "/tovi.log", options.logToStderr);
+  if (extraSink)
+    engine.log().SetSink(std::make_shared<engine::TeeLogSink>(
+        std::vector<std::shared_ptr<engine::LogSink>>{fileSink, extraSink}));
+  else
+    engine.log().SetSink(fileSink);
+  engine.SetDataDirectory(data);
+
+  game::RegisterGameComponents(engine.registry());
+  if (!options.packDirectory.empty() && !std::filesystem::is_directory(options.packDirectory)) {
+    std::fprintf(stderr, "tovi: --pack %s: no such directory\n", options.packDirectory.c_str());
+    return nullptr;
+  }
+  session->source_ = OpenPack(options.packDirectory);
+  content::Diagnostics diagnostics;
+  session->content_ = content::GameContent::Load(*session->source_, engine.registry(), diagnostics);
+  if (!session->content_) {
+    for (const auto& d : diagnostics.all())
+      if (!d.warning) std::fprintf(stderr, "%s\n", d.ToString().c_str());
+    std::fprintf(stderr, "tovi: the pack %s has %d error(s); run `tovi check` for all of them\n",
+                 session->source_->Describe().c_str(), diagnostics.errors());
+    return nullptr;
+  }
+  session->content_->RegisterScenes(engine);
+
+  // The one load at start: every later save then writes on top of the player's real progress.
+  game::LoadSaveFileAtStart(engine);
+  engine.LoadSceneNow("Start");
+  return session;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Problems found in a pack, each at a place in a file: "file:line:column: what, and what was
+// expected". A pack with any error is refused whole; warnings do not refuse it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct Position {
+  std::string file;
+  int line = 0;    // 1-based; 0 when the problem concerns the whole file
+  int column = 0;  // 1-based
+};
+
+struct Diagnostic {
+  Position where;
+  std::string message;
+  bool warning = false;
+  std::string ToString() const;
+};
+
+class Diagnostics {
+ public:
+  void Error(const Position& where, std::string message);
+  void Warning(const Position& where, std::string message);
+  bool HasErrors() const { return errors_ > 0; }
+  int errors() const { return errors_; }
+  int warnings() const { return static_cast<int>(all_.size()) - errors_; }
+  const std::vector<Diagnostic>& all() const { return all_; }
+  std::string FirstError() const;
+
+ private:
+  std::vector<Diagnostic> all_;
+  int errors_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,217 @@
+#include "content/game_content.h"
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "game/navigation/page_routing.h"
+#include "game/state/direct_script.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kPageTemplate = "templates/page.json";
+constexpr int kTileColumns = 4;
+constexpr float kTileSize = 108, kTileGap = 16, kTilesTop = 214;
+
+std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
+// The page count a category's pages run to: category 18's entry reaches 58.
+int PagesOf(const CategorySpec& category) {
+  return category.code == 18 ? game::kLongPageCount : game::kPageCount;
+}
+
+// The page that `sceneName` names, with its category; false for other names.
+bool ParsePageName(const Pack& pack, const std::string& sceneName, const CategorySpec*& category,
+                   int& page) {
+  for (const auto& c : pack.categories) {
+    for (int p = 1; p <= PagesOf(c); ++p) {
+      if (game::PageSceneName(c.prefix, p) == sceneName) {
+        category = &c;
+        page = p;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void SetField(engine::Component& c, const std::string& field, engine::FieldValue value) {
+  c.type()->Field(field)->set(c, std::move(value));
+}
+
+}  // namespace
+
+GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& registry)
+    : pack_(std::move(pack)), registry_(registry) {
+  const PackConfig& c = pack_->config;
+  packSlots_.Set("pack.name", c.name);
+  packSlots_.Set("pack.adUnitId", c.adUnitId);
+  packSlots_.Set("pack.app1", c.siblingApps[0]);
+  packSlots_.Set("pack.app2", c.siblingApps[1]);
+  packSlots_.Set("pack.app3", c.siblingApps[2]);
+  packSlots_.Set("price.hintItem", c.hintItemPrice);
+  packSlots_.Set("price.hintItemSell", c.hintItemSellPrice);
+  packSlots_.Set("price.hintBarUnlock", c.hintBarUnlockPrice);
+  for (const auto& category : pack_->categories) {
+    packSlots_.Set("title." + category.prefix, category.title);
+    packSlots_.Set("levels." + category.prefix, static_cast<std::int32_t>(category.levels.size()));
+  }
+}
+
+std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
+                                               const engine::Registry& registry,
+                                               Diagnostics& diagnostics) {
+  auto pack = ReadPack(source, diagnostics);
+  if (auto* directory = dynamic_cast<const DirectoryPackSource*>(&source))
+    for (const auto& refused : directory->refused())
+      diagnostics.Error({source.Describe(), 0, 0}, refused);
+  for (const char* name : kFixedScenes)
+    if (!pack->files.count(SceneFile(name)))
+      diagnostics.Error({source.Describe(), 0, 0},
+                        "scene \"" + std::string(name) + "\" is missing; add " + SceneFile(name));
+  if (!pack->files.count(kPageTemplate))
+    diagnostics.Error({source.Describe(), 0, 0},
+                      std::string("the page template is missing; add ") + kPageTemplate);
+  for (const auto& row : game::Categories())
+    if (!row.prefix.empty() && !pack->CategoryByPrefix(row.prefix))
+      diagnostics.Error({"levels.toml", 0, 0}, "no category with prefix \"" +
+                                                   std::string(row.prefix) +
+                                                   "\"; every page scene needs its category");
+  if (diagnostics.HasErrors()) return nullptr;
+
+  std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
+  // Building a scene resolves every reference and binding in it: check the fixed scenes and,
+  // for the templates, the first page of each category.
+  engine::Engine scratch;
+  for (const char* name : kFixedScenes) {
+    engine::Object root(scratch, "", nullptr);
+    content->BuildScene(name, root, diagnostics);
+  }
+  for (const auto& category : content->pack_->categories) {
+    engine::Object root(scratch, "", nullptr);
+    content->BuildScene(category.prefix, root, diagnostics);
+  }
+  if (diagnostics.HasErrors()) return nullptr;
+  return content;
+}
+
+std::vector<std::string> GameContent::SceneNames() const {
+  std::vector<std::string> names(kFixedScenes.begin(), kFixedScenes.end());
+  for (auto& page : game::AllPageSceneNames()) names.push_back(page);
+  return names;
+}
+
+bool GameContent::BuildScene(const std::string& name, engine::Object& root,
+                             Diagnostics& diagnostics) const {
+  SceneLoader loader(registry_, *pack_, diagnostics);
+  int errorsBefore = diagnostics.errors();
+  for (const char* fixed : kFixedScenes) {
+    if (name == fixed) {
+      loader.BuildScene(*pack_->files.at(SceneFile(name)), root, packSlots_);
+      return loader.Finish() && diagnostics.errors() == errorsBefore;
+    }
+  }
+  const CategorySpec* category = nullptr;
+  int page = 0;
+  if (!ParsePageName(*pack_, name, category, page)) {
+    diagnostics.Error({"", 0, 0}, "no scene \"" + name + "\" in this pack");
+    return false;
+  }
+  BuildPage(*category, page, root, loader, diagnostics);
+  return loader.Finish() && diagnostics.errors() == errorsBefore;
+}
+
+void GameContent::BuildPage(const CategorySpec& category, int page, engine::Object& root,
+                            SceneLoader& loader, Diagnostics& diagnostics) const {
+  const int pages = PagesOf(category);
+  const int first = (page - 1) * kLevelsPerPage + 1;  // the first level number on this page
+  const int authored = static_cast<int>(category.levels.size());
+  const bool uncoded = !category.code.has_value();
+
+  SlotScope pageSlots(&packSlots_);
+  pageSlots.Set("page.title", category.title);
+  pageSlots.Set("page.subtitle", "Page " + std::to_string(page) + " of " + std::to_string(pages));
+  pageSlots.Set("page.code", category.code.value_or(0));
+  pageSlots.Set("page.prefix", category.prefix);
+  pageSlots.Set("page.hasPrev", page > 1);
+  pageSlots.Set("page.prevScene", game::PageSceneName(category.prefix, page > 1 ? page - 1 : 1));
+  pageSlots.Set("page.hasNext", page < pages);
+  pageSlots.Set("page.nextScene",
+                game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
+  pageSlots.Set("page.empty", first > authored);
+  pageSlots.Set("page.backCall",
+                std::string(uncoded ? "Director:DirectScript.BackMain2" : "Director:DirectScript.BackMain"));
+  loader.BuildScene(*pack_->files.at(kPageTemplate), root, pageSlots);
+
+  engine::Object* tiles = root.Find("Tiles");
+  engine::Object* levels = root.Find("Levels");
+  const JsonValue* tilePrefab = pack_->Prefab("tile");
+  const JsonValue* levelPrefab = pack_->Prefab("level");
+  if (!tiles || !levels || !tilePrefab || !levelPrefab) {
+    diagnostics.Error({kPageTemplate, 0, 0},
+                      "a page needs objects \"Tiles\" and \"Levels\" and the prefabs "
+                      "prefabs/tile.json and prefabs/level.json");
+    return;
+  }
+  const engine::TypeInfo* inputType = registry_.Find(uncoded ? "InputButton2" : "InputButton");
+  for (int i = 0; i < kLevelsPerPage; ++i) {
+    const int number = first + i;
+    const bool hasLevel = number <= authored;
+    const std::string levelName = "L" + std::to_string(i + 1);
+
+    SlotScope tileSlots(&pageSlots);
+    tileSlots.Set("tile.x", kTileGap + 10 + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
+    tileSlots.Set("tile.y", kTilesTop + static_cast<float>(i / kTileColumns) * (kTileSize + kTileGap));
+    tileSlots.Set("tile.label", std::to_string(number));
+    // A tile past the authored levels stays locked: its open faces lead nowhere.
+    tileSlots.Set("tile.level", hasLevel ? "Levels/" + levelName : std::string("."));
+    tileSlots.Set("tile.openAt", hasLevel ? number : INT32_MAX);
+    tileSlots.Set("tile.solvedAt", hasLevel ? number + 1 : INT32_MAX);
+    tileSlots.Set("tile.authored", hasLevel);
+    loader.Instantiate(*tilePrefab, *tiles, "T" + std::to_string(i + 1), tileSlots);
+    if (!hasLevel) continue;
+
+    const LevelSpec& level = category.levels[static_cast<std::size_t>(number - 1)];
+    const bool lastOnPage = i + 1 == kLevelsPerPage || number + 1 > authored;
+    SlotScope levelSlots(&pageSlots);
+    levelSlots.Set("level.inputType", inputType->name);
+    levelSlots.Set("level.answerCall", ".:" + inputType->name + ".Inputbutton");
+    levelSlots.Set("level.hintUseCall", ".:" + inputType->name + ".HintUse");
+    levelSlots.Set("level.question", level.question);
+    levelSlots.Set("level.caption", "Level " + std::to_string(number));
+    levelSlots.Set("level.answer", level.answers.front());
+    for (int k = 0; k < 3; ++k) {
+      bool has = static_cast<std::size_t>(k) < level.hints.size();
+      levelSlots.Set("level.hint" + std::to_string(k + 1),
+                     has ? level.hints[static_cast<std::size_t>(k)] : std::string("No hint here."));
+    }
+    levelSlots.Set("level.hasNextOnPage", !lastOnPage);
+    levelSlots.Set("level.next", "Levels/L" + std::to_string(i + 2));
+    levelSlots.Set("level.hasNextPage", lastOnPage && page < pages && number < authored);
+    levelSlots.Set("level.nextPage", game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
+    engine::Object* instance = loader.Instantiate(*levelPrefab, *levels, levelName, levelSlots);
+    if (!instance) continue;
+    engine::Component* input = instance->GetByTypeName(inputType->name);
+    if (!input) {
+      diagnostics.Error({"prefabs/level.json", 0, 0},
+                        "the level prefab's root needs a {\"type\": {\"slot\": \"level.inputType\"}} "
+                        "component");
+      continue;
+    }
+    SetField(*input, "verzioncode", category.code.value_or(0));
+    SetField(*input, "mylevel", number);
+    for (std::size_t a = 0; a < level.answers.size(); ++a)
+      SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), level.answers[a]);
+  }
+}
+
+void GameContent::RegisterScenes(engine::Engine& engine) const {
+  for (const std::string& name : SceneNames()) {
+    engine.AddScene(name, [this, &engine, name](engine::Object& root) {
+      Diagnostics diagnostics;
+      if (!BuildScene(name, root, diagnostics))
+        for (const auto& d : diagnostics.all()) engine.log().Write(d.ToString());
+    });
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,54 @@
+// The game's content: a checked level pack turned into the scenes the engine loads by name,
+// the five fixed scenes from their files and the 240 page scenes from the page template, the
+// tile prefab and the level prefab, with each level's fields set from levels.toml.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/diagnostics.h"
+#include "content/pack.h"
+#include "content/pack_source.h"
+#include "content/scene_loader.h"
+
+namespace engine {
+class Engine;
+class Object;
+class Registry;
+}  // namespace engine
+
+namespace content {
+
+inline constexpr std::array<const char*, 5> kFixedScenes = {"Start", "Select", "Shop", "Loading",
+                                                            "Sword"};
+inline constexpr int kLevelsPerPage = 20;
+
+class GameContent {
+ public:
+  // Reads the pack and builds the fixed scenes and a sample of page scenes to check them;
+  // nullptr when anything is wrong (see `diagnostics`).
+  static std::unique_ptr<GameContent> Load(const PackSource& source,
+                                           const engine::Registry& registry,
+                                           Diagnostics& diagnostics);
+
+  const Pack& pack() const { return *pack_; }
+  // The five fixed scenes and every page scene.
+  std::vector<std::string> SceneNames() const;
+  // Builds the scene `name` under `root`. False (with diagnostics) when it cannot.
+  bool BuildScene(const std::string& name, engine::Object& root, Diagnostics& diagnostics) const;
+  // Makes every scene loadable by name in `engine`.
+  void RegisterScenes(engine::Engine& engine) const;
+
+ private:
+  GameContent(std::unique_ptr<Pack> pack, const engine::Registry& registry);
+  void BuildPage(const CategorySpec& category, int page, engine::Object& root,
+                 SceneLoader& loader, Diagnostics& diagnostics) const;
+
+  std::unique_ptr<Pack> pack_;
+  const engine::Registry& registry_;
+  SlotScope packSlots_;
+};
+
+}  // namespace content

@@ -1,0 +1,57 @@
+// A level pack: what an author writes (levels.toml: categories, levels, prices, configuration)
+// and the scene files, templates and prefabs that turn it into scenes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/diagnostics.h"
+#include "content/json_doc.h"
+#include "content/pack_source.h"
+
+namespace content {
+
+struct LevelSpec {
+  std::string question;
+  std::vector<std::string> answers;  // slot 0 first; at most 16
+  std::vector<std::string> hints;    // up to three
+  Position where;
+};
+
+struct CategorySpec {
+  std::optional<std::int32_t> code;  // absent for the category without a code ("evel")
+  std::string prefix;                // its first page scene
+  std::string title;
+  std::vector<LevelSpec> levels;
+  Position where;
+};
+
+struct PackConfig {
+  std::string name;
+  std::string adUnitId;
+  std::array<std::string, 3> siblingApps;  // store addresses of the three sibling apps
+  std::int32_t hintItemPrice = 800;
+  std::int32_t hintItemSellPrice = 400;
+  std::int32_t hintBarUnlockPrice = 100;
+};
+
+struct Pack {
+  PackConfig config;
+  std::vector<CategorySpec> categories;
+  // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
+  std::map<std::string, std::unique_ptr<JsonValue>> files;
+
+  const CategorySpec* CategoryByPrefix(std::string_view prefix) const;
+  const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup
+};
+
+// Reads levels.toml and every JSON file of the pack. Problems go to `diagnostics`; the pack is
+// usable only when it holds no error.
+std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics);
+
+}  // namespace content

@@ -1,0 +1,45 @@
+// Where a pack's files come from: a directory given by the player, or the default pack built
+// into the program. Files are found by listing, never by joining outside input onto a path.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace content {
+
+class PackSource {
+ public:
+  virtual ~PackSource() = default;
+  virtual std::string Describe() const = 0;  // for messages: the directory, or "built-in pack"
+  // Paths relative to the pack's root, "/"-separated: "levels.toml", "scenes/Start.json".
+  virtual std::vector<std::string> Files() const = 0;
+  virtual std::optional<std::string> Read(const std::string& relativePath) const = 0;
+};
+
+// Reads a directory tree. Files whose real location lies outside the directory (symbolic links
+// that lead out) are refused with a message and left out of the listing.
+class DirectoryPackSource : public PackSource {
+ public:
+  explicit DirectoryPackSource(std::string directory);
+  std::string Describe() const override { return directory_; }
+  std::vector<std::string> Files() const override;
+  std::optional<std::string> Read(const std::string& relativePath) const override;
+  const std::vector<std::string>& refused() const { return refused_; }
+
+ private:
+  std::string directory_;
+  std::map<std::string, std::string> files_;  // relative path -> real path
+  std::vector<std::string> refused_;
+};
+
+// The default pack, compiled into the program.
+class EmbeddedPackSource : public PackSource {
+ public:
+  std::string Describe() const override { return "built-in pack"; }
+  std::vector<std::string> Files() const override;
+  std::optional<std::string> Read(const std::string& relativePath) const override;
+};
+
+}  // namespace content

@@ -1,0 +1,527 @@
+#include "content/scene_loader.h"
+
+#include <set>
+
+#include "content/pack.h"
+#include "engine/widgets.h"
+
+namespace content {
+namespace {
+
+using Kind = JsonValue::Kind;
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string SlotTypeName(const SlotValue& v) {
+  switch (v.index()) {
+    case 0: return "an integer";
+    case 1: return "a number";
+    case 2: return "a boolean";
+    default: return "a string";
+  }
+}
+
+bool ParseColor(const std::string& text, std::uint32_t& color) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  std::uint32_t value = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0) return false;
+    value = value << 4 | static_cast<std::uint32_t>(digit);
+  }
+  color = text.size() == 7 ? value << 8 | 0xff : value;
+  return true;
+}
+
+engine::Object& SceneRootOf(engine::Object& object) {
+  engine::Object* at = &object;
+  while (at->parent()) at = at->parent();
+  return *at;
+}
+
+}  // namespace
+
+const SlotValue* SlotScope::Find(const std::string& name) const {
+  for (const SlotScope* s = this; s; s = s->outer_) {
+    auto it = s->values_.find(name);
+    if (it != s->values_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+SceneLoader::SceneLoader(const engine::Registry& registry, const Pack& pack,
+                         Diagnostics& diagnostics)
+    : registry_(registry), pack_(pack), d_(diagnostics) {}
+
+void SceneLoader::Error(const Position& where, const Context& context, std::string message) {
+  if (!context.instance.empty()) message = "in " + context.instance + ": " + message;
+  d_.Error(where, std::move(message));
+}
+
+void SceneLoader::BuildScene(const JsonValue& scene, engine::Object& root, const SlotScope& slots) {
+  Context context{&root, &slots, ""};
+  if (scene.kind != Kind::Object) {
+    Error(scene.where, context, "a scene file holds an object {\"objects\": [...]}");
+    return;
+  }
+  for (std::size_t i = 0; i < scene.members.size(); ++i)
+    if (scene.members[i].first != "objects")
+      Error(scene.keyPositions[i], context,
+            "unknown key " + Quoted(scene.members[i].first) + " in a scene; expected \"objects\"");
+  const JsonValue* objects = scene.Member("objects");
+  if (!objects || objects->kind != Kind::Array) {
+    Error(scene.where, context, "a scene needs \"objects\": [...]");
+    return;
+  }
+  for (const JsonValue& object : objects->items) BuildObject(object, root, context);
+}
+
+engine::Object* SceneLoader::Instantiate(const JsonValue& prefab, engine::Object& parent,
+                                         const std::string& name, const SlotScope& slots) {
+  Context context{&parent, &slots, ""};
+  const JsonValue* body = prefab.kind == Kind::Object ? prefab.Member("prefab") : nullptr;
+  if (!body || prefab.members.size() != 1) {
+    Error(prefab.where, context, "a prefab file holds exactly {\"prefab\": {...object...}}");
+    return nullptr;
+  }
+  std::size_t before = parent.children().size();
+  BuildObject(*body, parent, context, &name);
+  return parent.children().size() > before ? parent.children().back().get() : nullptr;
+}
+
+bool SceneLoader::Resolve(const JsonValue& value, const Context& context, SlotValue& out,
+                          const JsonValue*& json) {
+  json = &value;
+  if (value.kind != Kind::Object || !value.Member("slot")) return false;
+  const JsonValue* name = value.Member("slot");
+  if (name->kind != Kind::String || value.members.size() != 1) {
+    Error(value.where, context, "a slot is written {\"slot\": \"name\"}");
+    json = nullptr;
+    return false;
+  }
+  const SlotValue* found = context.slots ? context.slots->Find(name->string) : nullptr;
+  if (!found) {
+    Error(name->where, context, "no slot " + Quoted(name->string) + " is filled here");
+    json = nullptr;
+    return false;
+  }
+  out = *found;
+  json = nullptr;
+  return true;
+}
+
+void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
+                              const Context& outer, const std::string* nameOverride) {
+  if (json.kind != Kind::Object) {
+    Error(json.where, outer, "an object is written {\"name\": \"...\", ...}, not " +
+                                 std::string(json.KindName()));
+    return;
+  }
+  static const std::set<std::string> kObjectKeys = {"name", "active", "rect", "components",
+                                                    "children", "prefab", "slots"};
+  for (std::size_t i = 0; i < json.members.size(); ++i)
+    if (!kObjectKeys.count(json.members[i].first))
+      Error(json.keyPositions[i], outer,
+            "unknown key " + Quoted(json.members[i].first) +
+                " in an object; expected name, active, rect, components, children, prefab or slots");
+
+  const JsonValue* nameJson = json.Member("name");
+  std::string name;
+  if (nameOverride) {
+    name = *nameOverride;
+  } else if (!nameJson || nameJson->kind != Kind::String || nameJson->string.empty()) {
+    Error(nameJson ? nameJson->where : json.where, outer, "every object needs a \"name\" string");
+    return;
+  } else {
+    name = nameJson->string;
+  }
+  if (name.find('/') != std::string::npos || name.find(':') != std::string::npos) {
+    Error(nameJson ? nameJson->where : json.where, outer,
+          "object name " + Quoted(name) + " may not contain \"/\" or \":\"");
+    return;
+  }
+  if (parent.Child(name)) {
+    Error(nameJson ? nameJson->where : json.where, outer,
+          "two objects named " + Quoted(name) + " under " +
+              (parent.parent() ? Quoted(parent.Path()) : std::string("the scene root")) +
+              "; names must be unique within their parent");
+    return;
+  }
+
+  // A prefab instance: the prefab's object, with this entry's name, rect, activity and slots.
+  const JsonValue* body = &json;
+  Context context = outer;
+  SlotScope instanceSlots(outer.slots);
+  if (const JsonValue* prefabName = json.Member("prefab")) {
+    if (prefabName->kind != Kind::String) {
+      Error(prefabName->where, outer, "\"prefab\" names a file of prefabs/, as a string");
+      return;
+    }
+    const JsonValue* prefab = pack_.Prefab(prefabName->string);
+    if (!prefab) {
+      Error(prefabName->where, outer, "no prefab " + Quoted(prefabName->string) +
+                                          "; expected a file prefabs/" + prefabName->string + ".json");
+      return;
+    }
+    body = prefab->kind == Kind::Object ? prefab->Member("prefab") : nullptr;
+    if (!body || body->kind != Kind::Object) {
+      Error(prefab->where, outer, "a prefab file holds exactly {\"prefab\": {...object...}}");
+      return;
+    }
+    if (depth_ > 8) {
+      Error(prefabName->where, outer, "prefabs nest more than 8 deep; does one contain itself?");
+      return;
+    }
+    if (const JsonValue* slots = json.Member("slots")) {
+      if (slots->kind != Kind::Object) {
+        Error(slots->where, outer, "\"slots\" is an object of names and values");
+      } else {
+        for (auto& [slotName, slotJson] : slots->members) {
+          SlotValue v;
+          const JsonValue* raw;
+          if (Resolve(slotJson, outer, v, raw)) {
+            instanceSlots.Set(slotName, v);
+          } else if (raw && raw->kind == Kind::String) {
+            instanceSlots.Set(slotName, raw->string);
+          } else if (raw && raw->kind == Kind::Int && !raw->integerOverflow &&
+                     raw->integer >= INT32_MIN && raw->integer <= INT32_MAX) {
+            instanceSlots.Set(slotName, static_cast<std::int32_t>(raw->integer));
+          } else if (raw && raw->kind == Kind::Float) {
+            instanceSlots.Set(slotName, static_cast<float>(raw->number));
+          } else if (raw && raw->kind == Kind::Bool) {
+            instanceSlots.Set(slotName, raw->boolean);
+          } else if (raw) {
+            Error(raw->where, outer, "a slot value is a string, a number or a boolean");
+          }
+        }
+      }
+    }
+    context.slots = &instanceSlots;
+  } else if (json.Member("slots")) {
+    Error(json.Member("slots")->where, outer, "\"slots\" belongs to prefab instances only");
+  }
+
+  engine::Object& object = parent.AddChild(name);
+  if (body != &json || nameOverride) {
+    context.prefabRoot = &object;
+    context.instance = object.Path();
+  }
+
+  // Name, rect and activity of the instance entry win over the prefab's own.
+  auto property = [&](const char* key) -> const JsonValue* {
+    if (const JsonValue* own = json.Member(key)) return own;
+    return body->Member(key);
+  };
+  if (const JsonValue* active = property("active")) {
+    SlotValue v;
+    const JsonValue* raw;
+    bool slot = Resolve(*active, context, v, raw);
+    if (slot && std::holds_alternative<bool>(v)) object.SetActive(std::get<bool>(v));
+    else if (!slot && raw && raw->kind == Kind::Bool) object.SetActive(raw->boolean);
+    else if (slot || raw) Error(active->where, context, "\"active\" is true or false");
+  }
+  if (const JsonValue* rect = property("rect")) {
+    float r[4] = {0, 0, 0, 0};
+    bool good = rect->kind == Kind::Array && rect->items.size() == 4;
+    for (std::size_t i = 0; good && i < 4; ++i) {
+      SlotValue v;
+      const JsonValue* raw;
+      if (Resolve(rect->items[i], context, v, raw)) {
+        if (auto* n = std::get_if<std::int32_t>(&v)) r[i] = static_cast<float>(*n);
+        else if (auto* f = std::get_if<float>(&v)) r[i] = *f;
+        else good = false;
+      } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
+        r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
+                                      : static_cast<float>(raw->number);
+      } else {
+        good = false;
+      }
+    }
+    if (!good) {
+      Error(rect->where, context, "\"rect\" is [x, y, width, height] in numbers");
+    } else {
+      object.SetLocalPosition({r[0], r[1], 0});
+      object.width = r[2];
+      object.height = r[3];
+    }
+  }
+
+  ++depth_;
+  if (const JsonValue* components = body->Member("components")) {
+    if (components->kind != Kind::Array)
+      Error(components->where, context, "\"components\" is an array of {\"type\": ...}");
+    else
+      for (const JsonValue& c : components->items) BuildComponent(c, object, context);
+  }
+  auto children = [&](const JsonValue& from, const Context& childContext) {
+    if (const JsonValue* list = from.Member("children")) {
+      if (list->kind != Kind::Array)
+        Error(list->where, childContext, "\"children\" is an array of objects");
+      else
+        for (const JsonValue& child : list->items) BuildObject(child, object, childContext);
+    }
+  };
+  children(*body, context);
+  // Children written on an instance entry are the scene's additions to the prefab.
+  if (body != &json) children(json, outer);
+  --depth_;
+}
+
+void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
+                                 const Context& context) {
+  if (json.kind != Kind::Object) {
+    Error(json.where, context, "a component is written {\"type\": \"Name\", field: value, ...}");
+    return;
+  }
+  const JsonValue* typeJson = json.Member("type");
+  SlotValue slotType;
+  const JsonValue* raw = nullptr;
+  std::string typeName;
+  if (!typeJson) {
+    Error(json.where, context, "a component needs \"type\"");
+    return;
+  }
+  bool fromSlot = Resolve(*typeJson, context, slotType, raw);
+  if (fromSlot && std::holds_alternative<std::string>(slotType)) {
+    typeName = std::get<std::string>(slotType);
+  } else if (!fromSlot && raw && raw->kind == Kind::String) {
+    typeName = raw->string;
+  } else {
+    if (fromSlot || raw)
+      Error(typeJson->where, context, "\"type\" is the name of a component type, as a string");
+    return;
+  }
+  const engine::TypeInfo* type = registry_.Find(typeName);
+  if (!type) {
+    Error(typeJson->where, context, "unknown component type " + Quoted(typeName));
+    return;
+  }
+  engine::Component& component = object.AddComponent(registry_.Create(*type), type);
+  for (std::size_t i = 0; i < json.members.size(); ++i) {
+    const auto& [key, value] = json.members[i];
+    if (key == "type") continue;
+    if ((key == "onClick" && typeName == "Button") || (key == "onSubmit" && typeName == "TextInput")) {
+      if (value.kind != Kind::Array)
+        Error(value.where, context, Quoted(key) + " is an array of bindings");
+      else
+        pendingBindings_.push_back({&component, ReadBindings(value, context), context});
+      continue;
+    }
+    const engine::FieldInfo* field = type->Field(key);
+    if (!field) {
+      std::string expected;
+      for (auto& f : type->fields) expected += (expected.empty() ? "" : ", ") + f.name;
+      if (typeName == "Button") expected += (expected.empty() ? "" : ", ") + std::string("onClick");
+      if (typeName == "TextInput") expected += ", onSubmit";
+      Error(json.keyPositions[i], context,
+            "component " + typeName + " has no field " + Quoted(key) +
+                (expected.empty() ? "; it has no fields" : "; expected one of " + expected));
+      continue;
+    }
+    SetField(component, *field, value, context);
+  }
+}
+
+void SceneLoader::SetField(engine::Component& component, const engine::FieldInfo& field,
+                           const JsonValue& value, const Context& context) {
+  using FK = engine::FieldKind;
+  SlotValue slot;
+  const JsonValue* raw;
+  bool fromSlot = Resolve(value, context, slot, raw);
+  if (!fromSlot && !raw) return;  // a broken slot, already reported
+  auto wrong = [&](std::string got) {
+    Error(value.where, context,
+          "field " + Quoted(field.name) + " of " + component.type()->name + " takes " +
+              std::string(engine::KindName(field.kind)) + ", not " + got);
+  };
+  auto got = [&] { return fromSlot ? SlotTypeName(slot) : std::string(raw->KindName()); };
+  engine::FieldValue v;
+  switch (field.kind) {
+    case FK::Int:
+      if (fromSlot && std::holds_alternative<std::int32_t>(slot)) {
+        v = std::get<std::int32_t>(slot);
+      } else if (!fromSlot && raw->kind == Kind::Int) {
+        if (raw->integerOverflow || raw->integer < INT32_MIN || raw->integer > INT32_MAX)
+          return wrong("a number outside the 32-bit range");
+        v = static_cast<std::int32_t>(raw->integer);
+      } else {
+        return wrong(got());
+      }
+      break;
+    case FK::Float:
+      if (fromSlot && std::holds_alternative<float>(slot)) v = std::get<float>(slot);
+      else if (fromSlot && std::holds_alternative<std::int32_t>(slot))
+        v = static_cast<float>(std::get<std::int32_t>(slot));
+      else if (!fromSlot && raw->kind == Kind::Int) v = static_cast<float>(raw->integer);
+      else if (!fromSlot && raw->kind == Kind::Float) v = static_cast<float>(raw->number);
+      else return wrong(got());
+      break;
+    case FK::Bool:
+      if (fromSlot && std::holds_alternative<bool>(slot)) v = std::get<bool>(slot);
+      else if (!fromSlot && raw->kind == Kind::Bool) v = raw->boolean;
+      else return wrong(got());
+      break;
+    case FK::Text:
+    case FK::Rgba:
+    case FK::Object:
+    case FK::Component: {
+      std::string text;
+      if (fromSlot && std::holds_alternative<std::string>(slot)) text = std::get<std::string>(slot);
+      else if (!fromSlot && raw->kind == Kind::String) text = raw->string;
+      else return wrong(got());
+      if (field.kind == FK::Text) {
+        v = text;
+      } else if (field.kind == FK::Rgba) {
+        std::uint32_t color;
+        if (!ParseColor(text, color)) return wrong(Quoted(text));
+        v = color;
+      } else {
+        pendingFields_.push_back({&component, &field, text, context, value.where});
+        return;
+      }
+      break;
+    }
+  }
+  if (std::string why = field.set(component, v); !why.empty())
+    Error(value.where, context, "field " + Quoted(field.name) + ": " + why);
+}
+
+engine::Object* SceneLoader::FindObject(const std::string& path, const Context& context) const {
+  if (path == ".") return context.prefabRoot;
+  if (path.rfind("./", 0) == 0) return context.prefabRoot->Find(path.substr(2));
+  return SceneRootOf(*context.prefabRoot).Find(path);
+}
+
+bool SceneLoader::Finish() {
+  for (auto& p : pendingFields_) {
+    std::string objectPath = p.path;
+    std::string typeName;
+    if (p.field->kind == engine::FieldKind::Component) {
+      auto colon = p.path.rfind(':');
+      if (colon == std::string::npos) {
+        Error(p.where, p.context, "field " + Quoted(p.field->name) +
+                                      " takes a component reference \"path:Type\", not " +
+                                      Quoted(p.path));
+        continue;
+      }
+      objectPath = p.path.substr(0, colon);
+      typeName = p.path.substr(colon + 1);
+    }
+    engine::Object* object = FindObject(objectPath, p.context);
+    if (!object) {
+      Error(p.where, p.context, "field " + Quoted(p.field->name) + ": no object at " +
+                                    Quoted(objectPath));
+      continue;
+    }
+    engine::FieldValue v = object;
+    if (p.field->kind == engine::FieldKind::Component) {
+      engine::Component* target = object->GetByTypeName(typeName);
+      if (!target) {
+        Error(p.where, p.context, "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) +
+                                      " has no " + typeName + " component");
+        continue;
+      }
+      const engine::TypeInfo* wanted = registry_.Find(p.field->componentType);
+      if (wanted && target->type() != wanted) {
+        Error(p.where, p.context, "field " + Quoted(p.field->name) + " takes a " + wanted->name +
+                                      ", not a " + typeName);
+        continue;
+      }
+      v = target;
+    }
+    if (std::string why = p.field->set(*p.component, v); !why.empty())
+      Error(p.where, p.context, "field " + Quoted(p.field->name) + ": " + why);
+  }
+  pendingFields_.clear();
+
+  for (auto& p : pendingBindings_) {
+    std::vector<engine::Binding> bindings;
+    for (const BindingSpec& spec : p.bindings) {
+      const std::string& verb = spec.verb;
+      const std::string& text = spec.target;
+      if (verb == "show" || verb == "hide") {
+        engine::Object* object = FindObject(text, p.context);
+        if (!object) {
+          Error(spec.where, p.context, verb + ": no object at " + Quoted(text));
+          continue;
+        }
+        bool show = verb == "show";
+        bindings.push_back({verb + " " + object->Path(), [object, show] { object->SetActive(show); }});
+      } else if (verb == "call") {
+        auto colon = text.rfind(':');
+        auto dot = text.rfind('.');
+        if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
+          Error(spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
+          continue;
+        }
+        std::string objectPath = text.substr(0, colon);
+        std::string typeName = text.substr(colon + 1, dot - colon - 1);
+        std::string op = text.substr(dot + 1);
+        engine::Object* object = FindObject(objectPath, p.context);
+        if (!object) {
+          Error(spec.where, p.context, "call: no object at " + Quoted(objectPath));
+          continue;
+        }
+        engine::Component* component = object->GetByTypeName(typeName);
+        if (!component) {
+          Error(spec.where, p.context,
+                "call: " + Quoted(objectPath) + " has no " + typeName + " component");
+          continue;
+        }
+        const auto* operation = component->type()->Operation(op);
+        if (!operation) {
+          std::string expected;
+          for (auto& [name, fn] : component->type()->operations)
+            expected += (expected.empty() ? "" : ", ") + name;
+          Error(spec.where, p.context,
+                "call: " + typeName + " has no operation " + Quoted(op) +
+                    (expected.empty() ? "" : "; expected one of " + expected));
+          continue;
+        }
+        bindings.push_back({typeName + "." + op + " on " + object->Path(),
+                            [component, operation] { (*operation)(*component); }});
+      }
+    }
+    if (auto* button = dynamic_cast<engine::Button*>(p.component))
+      button->onClick = std::move(bindings);
+    else if (auto* input = dynamic_cast<engine::TextInput*>(p.component))
+      input->onSubmit = std::move(bindings);
+  }
+  pendingBindings_.clear();
+  return !d_.HasErrors();
+}
+
+std::vector<SceneLoader::BindingSpec> SceneLoader::ReadBindings(const JsonValue& list,
+                                                                const Context& context) {
+  std::vector<BindingSpec> specs;
+  for (const JsonValue& entry : list.items) {
+    if (entry.kind != Kind::Object || entry.members.size() != 1) {
+      Error(entry.where, context,
+            "a binding is {\"call\": \"path:Type.Operation\"}, {\"show\": \"path\"} or "
+            "{\"hide\": \"path\"}");
+      continue;
+    }
+    const auto& [verb, target] = entry.members[0];
+    if (verb != "call" && verb != "show" && verb != "hide") {
+      Error(entry.keyPositions[0], context,
+            "unknown binding " + Quoted(verb) + "; expected call, show or hide");
+      continue;
+    }
+    SlotValue slot;
+    const JsonValue* raw;
+    bool fromSlot = Resolve(target, context, slot, raw);
+    if (fromSlot && std::holds_alternative<std::string>(slot))
+      specs.push_back({verb, std::get<std::string>(slot), target.where});
+    else if (!fromSlot && raw && raw->kind == Kind::String)
+      specs.push_back({verb, raw->string, target.where});
+    else if (fromSlot || raw)
+      Error(target.where, context, "a binding's target is a path, as a string");
+  }
+  return specs;
+}
+
+}  // namespace content

@@ -1,0 +1,103 @@
+// Builds engine objects from scene files and prefabs through the component registry.
+//
+// A scene file is {"objects": [object, ...]}; a prefab file is {"prefab": object}. An object is
+//   {"name": "Popup", "active": true, "rect": [x, y, width, height],
+//    "components": [{"type": "Label", "text": "Hi", ...}, ...], "children": [object, ...]}
+// or a prefab instance {"prefab": "tile", "name": "T1", "rect": [...], "slots": {...}}.
+// Field values follow the field's kind; object references are paths from the scene root
+// ("Canvas/Popup") or, starting with "./", from the enclosing prefab instance ("./Clear");
+// component references add ":Type" ("Save:SaveNLoad"). Buttons take "onClick" and text inputs
+// "onSubmit": lists of {"call": "path:Type.Operation"}, {"show": "path"} or {"hide": "path"}.
+// Any value may be {"slot": "name"}: a typed value that the builder supplies (level texts,
+// prices, scene names), so that one prefab serves every level without text templating.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "content/diagnostics.h"
+#include "content/json_doc.h"
+#include "engine/object.h"
+#include "engine/registry.h"
+
+namespace content {
+
+struct Pack;
+
+using SlotValue = std::variant<std::int32_t, float, bool, std::string>;
+
+// Slot values, looked up here first and then in the enclosing scope.
+class SlotScope {
+ public:
+  explicit SlotScope(const SlotScope* outer = nullptr) : outer_(outer) {}
+  void Set(std::string name, SlotValue value) { values_[std::move(name)] = std::move(value); }
+  const SlotValue* Find(const std::string& name) const;
+
+ private:
+  const SlotScope* outer_;
+  std::map<std::string, SlotValue> values_;
+};
+
+class SceneLoader {
+ public:
+  SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics);
+
+  // Builds the objects of a scene file under `root`.
+  void BuildScene(const JsonValue& scene, engine::Object& root, const SlotScope& slots);
+  // Builds a prefab's object under `parent`, named `name`; returns it (nullptr on error).
+  engine::Object* Instantiate(const JsonValue& prefab, engine::Object& parent,
+                              const std::string& name, const SlotScope& slots);
+  // Resolves the references and bindings of everything built so far. False on any error.
+  bool Finish();
+
+ private:
+  struct Context {
+    engine::Object* prefabRoot;  // where "./" paths start
+    const SlotScope* slots;
+    std::string instance;  // the prefab instance's path, for messages
+  };
+  struct PendingField {
+    engine::Component* component;
+    const engine::FieldInfo* field;
+    std::string path;
+    Context context;
+    Position where;
+  };
+  struct BindingSpec {
+    std::string verb;    // call, show or hide
+    std::string target;  // with slots already filled in
+    Position where;
+  };
+  // References wait until the whole scene exists; slot scopes do not live that long, so what
+  // waits holds values, never a scope.
+  struct PendingBindings {
+    engine::Component* component;  // a Button or a TextInput
+    std::vector<BindingSpec> bindings;
+    Context context;
+  };
+
+  void BuildObject(const JsonValue& json, engine::Object& parent, const Context& context,
+                   const std::string* nameOverride = nullptr);
+  void BuildComponent(const JsonValue& json, engine::Object& object, const Context& context);
+  void SetField(engine::Component& component, const engine::FieldInfo& field,
+                const JsonValue& value, const Context& context);
+  // A value after slot lookup: either the JSON value itself or the slot's.
+  bool Resolve(const JsonValue& value, const Context& context, SlotValue& out,
+               const JsonValue*& json);
+  engine::Object* FindObject(const std::string& path, const Context& context) const;
+  void Error(const Position& where, const Context& context, std::string message);
+  std::vector<BindingSpec> ReadBindings(const JsonValue& list, const Context& context);
+
+  const engine::Registry& registry_;
+  const Pack& pack_;
+  Diagnostics& d_;
+  engine::Object* sceneRoot_ = nullptr;
+  std::vector<PendingField> pendingFields_;
+  std::vector<PendingBindings> pendingBindings_;
+  int depth_ = 0;  // prefab nesting, to stop a prefab that contains itself
+};
+
+}  // namespace content

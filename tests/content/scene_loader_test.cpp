@@ -1,0 +1,150 @@
+// The scene loader on small scenes of plain widgets: objects, fields, references, bindings,
+// prefabs and slots, and the place and wording of every mistake.
+#include <gtest/gtest.h>
+
+#include "content/pack.h"
+#include "content/scene_loader.h"
+#include "engine/engine.h"
+#include "engine/widgets.h"
+
+namespace {
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  // Parses `json` as the file `name` of the test pack.
+  void AddFile(const std::string& name, const std::string& json) {
+    content::Diagnostics d;
+    auto parsed = content::ParseJson(json, name, d);
+    ASSERT_TRUE(parsed) << d.FirstError();
+    pack_.files[name] = std::move(parsed);
+  }
+
+  // Builds the scene file `json`; returns the first error, or "" when it built.
+  std::string Build(const std::string& json) {
+    content::Diagnostics d;
+    auto scene = content::ParseJson(json, "scene.json", d);
+    if (!scene) return d.FirstError();
+    content::SceneLoader loader(engine_.registry(), pack_, d);
+    loader.BuildScene(*scene, root_, slots_);
+    loader.Finish();
+    return d.FirstError();
+  }
+
+  engine::Engine engine_;
+  engine::Object root_{engine_, "", nullptr};
+  content::Pack pack_;
+  content::SlotScope slots_;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndBindings) {
+  ASSERT_EQ(Build(R"({"objects": [
+    {"name": "Popup", "active": false, "rect": [10, 20, 300, 200],
+     "components": [{"type": "Label", "text": "Hi", "fontSize": 30, "color": "#ff8800", "align": "left"}]},
+    {"name": "Open", "components": [{"type": "Button", "onClick": [{"show": "Popup"}, {"call": "Open:Button.Press"}]}]}
+  ]})"),
+            "");
+  engine::Object* popup = root_.Find("Popup");
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->activeSelf());
+  EXPECT_EQ(popup->WorldPosition(), (engine::Vec3{10, 20, 0}));
+  EXPECT_EQ(popup->width, 300);
+  auto* label = popup->Get<engine::Label>();
+  EXPECT_EQ(label->text(), "Hi");
+  EXPECT_EQ(label->fontSize, 30);
+  EXPECT_EQ(label->color, 0xff8800ffu);
+  EXPECT_EQ(label->align, engine::Align::Left);
+  auto* button = root_.Find("Open")->Get<engine::Button>();
+  ASSERT_EQ(button->onClick.size(), 2u);
+  button->onClick[0].action();
+  EXPECT_TRUE(popup->activeSelf());
+}
+
+TEST_F(SceneLoaderTest, PrefabsTakeSlotsAndRelativePaths) {
+  AddFile("prefabs/card.json", R"({"prefab": {"name": "Card", "rect": [0, 0, 100, 50],
+    "components": [{"type": "Button", "onClick": [{"hide": "./Text"}, {"show": {"slot": "target"}}]}],
+    "children": [{"name": "Text", "components": [{"type": "Label", "text": {"slot": "caption"}}]}]}})");
+  slots_.Set("target", std::string("Goal"));
+  ASSERT_EQ(Build(R"({"objects": [
+    {"name": "Goal", "active": false},
+    {"name": "A", "prefab": "card", "rect": [5, 6, 7, 8], "slots": {"caption": "first"}},
+    {"name": "B", "prefab": "card", "slots": {"caption": "second"}}
+  ]})"),
+            "");
+  EXPECT_EQ(root_.Find("A/Text")->Get<engine::Label>()->text(), "first");
+  EXPECT_EQ(root_.Find("B/Text")->Get<engine::Label>()->text(), "second");
+  EXPECT_EQ(root_.Find("A")->width, 7) << "the instance's rect wins";
+  EXPECT_EQ(root_.Find("B")->width, 100);
+  auto* b = root_.Find("B")->Get<engine::Button>();
+  b->Press();
+  EXPECT_FALSE(root_.Find("B/Text")->activeSelf()) << "./ starts at the instance";
+  EXPECT_TRUE(root_.Find("A/Text")->activeSelf());
+  EXPECT_TRUE(root_.Find("Goal")->activeSelf());
+}
+
+struct BrokenScene {
+  const char* name;
+  const char* json;
+  const char* error;  // the whole first message, place included
+};
+
+TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
+  AddFile("prefabs/bad.json", R"({"prefab": {"name": "X", "components": [{"type": "Label", "text": 5}]}})");
+  const BrokenScene cases[] = {
+      {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+       "scene.json:2:16: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+       "expected string literal"},
+      {"unknown type", "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"Lable\"}]}\n]}",
+       "scene.json:2:41: unknown component type \"Lable\""},
+      {"unknown field",
+       "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Label\", \"txt\": \"x\"}]}]}",
+       "scene.json:2:35: component Label has no field \"txt\"; expected one of text, fontSize, color, align"},
+      {"wrong kind", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"fontSize\": \"big\"}]}]}",
+       "scene.json:1:73: field \"fontSize\" of Label takes a number, not a string"},
+      {"bad colour", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Image\", \"color\": \"red\"}]}]}",
+       "scene.json:1:70: field \"color\" of Image takes a colour \"#rrggbb\" or \"#rrggbbaa\", not \"red\""},
+      {"bad align", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"align\": \"up\"}]}]}",
+       "scene.json:1:70: field \"align\": expected \"left\", \"center\" or \"right\""},
+      {"duplicate name", "{\"objects\": [{\"name\": \"A\"},\n {\"name\": \"A\"}]}",
+       "scene.json:2:11: two objects named \"A\" under the scene root; names must be unique within their parent"},
+      {"missing name", "{\"objects\": [{\"rect\": [0, 0, 1, 1]}]}",
+       "scene.json:1:14: every object needs a \"name\" string"},
+      {"show nowhere", "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"show\": \"Nope\"}]}]}]}",
+       "scene.json:1:83: show: no object at \"Nope\""},
+      {"call no component",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"call\": \"B:Label.Go\"}]}]}]}",
+       "scene.json:1:83: call: \"B\" has no Label component"},
+      {"call no operation",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"call\": \"B:Button.Go\"}]}]}]}",
+       "scene.json:1:83: call: Button has no operation \"Go\"; expected one of Press"},
+      {"unknown binding",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"toggle\": \"B\"}]}]}]}",
+       "scene.json:1:75: unknown binding \"toggle\"; expected call, show or hide"},
+      {"missing slot", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"text\": {\"slot\": \"who\"}}]}]}",
+       "scene.json:1:78: no slot \"who\" is filled here"},
+      {"unknown prefab", "{\"objects\": [{\"name\": \"A\", \"prefab\": \"nothing\"}]}",
+       "scene.json:1:38: no prefab \"nothing\"; expected a file prefabs/nothing.json"},
+      {"error inside a prefab", "{\"objects\": [{\"name\": \"P\", \"prefab\": \"bad\"}]}",
+       "prefabs/bad.json:1:67: in P: field \"text\" of Label takes a string, not an integer"},
+      {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}",
+       "scene.json:1:28: unknown key \"colour\" in an object; expected name, active, rect, components, "
+       "children, prefab or slots"},
+      {"bad rect", "{\"objects\": [{\"name\": \"A\", \"rect\": [1, 2]}]}",
+       "scene.json:1:36: \"rect\" is [x, y, width, height] in numbers"},
+      {"int out of range", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"AudioSource\", \"loop\": 1}]}]}",
+       "scene.json:1:75: field \"loop\" of AudioSource takes true or false, not an integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Object fresh(engine_, "", nullptr);
+    content::Diagnostics d;
+    auto scene = content::ParseJson(c.json, "scene.json", d);
+    if (scene) {
+      content::SceneLoader loader(engine_.registry(), pack_, d);
+      loader.BuildScene(*scene, fresh, slots_);
+      EXPECT_FALSE(loader.Finish());
+    }
+    EXPECT_EQ(d.FirstError(), c.error);
+  }
+}
+
+}  // namespace
