@@ -13,7 +13,7 @@ void RewardedAd::Show() {
   // Set first: a backend may finish the whole show before BeginShow returns.
   state_ = AdState::Showing;
   rewarded_ = false;
-  if (!BeginShow() && state_ == AdState::Showing) state_ = AdState::Loaded;
+  if (!BeginShow()) state_ = AdState::Loaded;
 }
 
 void RewardedAd::CompleteLoad() {
