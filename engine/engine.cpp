@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scripted_ads.h"
 #include "engine/widgets.h"
 
 namespace engine {
 
 Engine::Engine(std::unique_ptr<FileSystem> fs)
     : fs_(std::move(fs)),
+      ads_(std::make_unique<ScriptedAdService>()),
       persistentRoot_(std::make_unique<Object>(*this, "", nullptr)),
       sceneRoot_(std::make_unique<Object>(*this, "", nullptr)) {
   RegisterWidgets(registry_);
@@ -27,6 +29,10 @@ void Engine::SetDataDirectory(std::string directory) {
 PreferenceStore& Engine::prefs() {
   if (!prefs_) SetDataDirectory(app_.dataDirectory.empty() ? "." : app_.dataDirectory);
   return *prefs_;
+}
+
+void Engine::SetAds(std::unique_ptr<AdService> ads) {
+  ads_ = std::move(ads);
 }
 
 void Engine::AddScene(std::string name, SceneBuilder build) {

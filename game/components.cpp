@@ -2,6 +2,8 @@
 
 #include "engine/registry.h"
 #include "game/navigation/loading_scene.h"
+#include "game/ads/g_admob.h"
+#include "game/economy/trades.h"
 #include "game/navigation/page_routing.h"
 #include "game/navigation/progress_lock.h"
 #include "game/navigation/scene_moves.h"
@@ -30,6 +32,13 @@ void RegisterGameComponents(engine::Registry& registry) {
   Level1ToMainMove::Reflect(registry);
   LoadingScene::Reflect(registry);
   SceneLoadTest::Reflect(registry);
+  Buy::Reflect(registry);
+  BuyHint::Reflect(registry);
+  BuyMesoHintCash::Reflect(registry);
+  ShopBuy::Reflect(registry);
+  HintUnlock::Reflect(registry);
+  BuyHintBar::Reflect(registry);
+  GAdmob::Reflect(registry);
 }
 
 }  // namespace game
