@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-std::string DefaultPack() { return std::string(std::getenv("TOVI_SOURCE_DIR")) + "/packs/default"; }
+std::string DefaultPack() { return TOVI_DEFAULT_PACK; }
 
 int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -78,7 +78,7 @@ struct Breakage {
 TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
   const Breakage cases[] = {
       {"toml syntax", "levels.toml", "\n[[category]\n",
-       "levels.toml:{LINE}:12: not valid TOML: expected ']]', saw '\\n'"},
+       "levels.toml:{LINE}:12: not valid TOML: Error while parsing table header: expected ']', saw '\\n'"},
       {"no answers", "levels.toml",
        "\n[[category.level]]\nquestion = \"Why?\"\n",
        "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has no accepted answer; add answers = [\"...\"]"},

@@ -49,10 +49,11 @@ class Drive {
       if (o["path"] == path) return true;
     return false;
   }
-  bool Logged(const std::string& line) const {
-    for (auto& l : reply_["log"])
-      if (l == line) return true;
-    return false;
+  // Whether `line` was logged since the previous call.
+  bool Logged(const std::string& line) {
+    bool found = std::find(log_.begin(), log_.end(), line) != log_.end();
+    log_.clear();
+    return found;
   }
   int Counter(const std::string& name) const { return reply_["counters"][name]; }
 
@@ -61,9 +62,11 @@ class Drive {
     std::string line;
     ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";
     reply_ = json::parse(line);
+    for (auto& l : reply_["log"]) log_.push_back(l);
   }
   e2e::Process process_;
   json reply_;
+  std::vector<std::string> log_;
 };
 
 class DriveTest : public ::testing::Test {
@@ -132,6 +135,109 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   drive.Press("Categories/C_Level");
   EXPECT_EQ(drive.Reply()["scene"], "Level 2");
   EXPECT_TRUE(drive.Visible("Tiles/T2/Open"));
+  std::int32_t meso = 1000 + 21 * 50;
+
+  // The shop: buy a hint item, sell it back, buy another.
+  drive.Press("Nav/Back");
+  drive.Press("Back");
+  EXPECT_EQ(drive.Reply()["scene"], "Start");
+  drive.Press("Shop");
+  EXPECT_EQ(drive.Reply()["scene"], "Shop");
+  drive.Press("Buy", 1);
+  drive.Press("BuyPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
+  EXPECT_EQ(drive.Reply()["hint"], 1);
+  EXPECT_TRUE(drive.Logged("저장"));
+  EXPECT_FALSE(drive.Visible("BuyPopup/Box/OK")) << "the trade closes its popup";
+  drive.Press("Sell", 1);
+  drive.Press("SellPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 400);
+  EXPECT_EQ(drive.Reply()["hint"], 0);
+  drive.Press("Sell", 1);
+  drive.Press("SellPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.") << "nothing to sell";
+  drive.Press("Buy", 1);
+  drive.Press("BuyPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
+
+  // An advertisement watched to the end pays 1000 coins; one per visit.
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 1000);
+  EXPECT_TRUE(drive.Logged("광고 시청 완료"));
+  EXPECT_FALSE(drive.Visible("AdPopup/Box/OK"));
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso) << "the scene's one ad was shown already";
+  drive.Press("AdPopup/Box/Cancel", 1);
+
+  // The next visit prepares a new ad; dismissed early, it pays nothing.
+  drive.Press("Back");
+  drive.Press("Shop");
+  drive.Do({{"cmd", "ad"}, {"outcome", "dismiss-early"}});
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso);
+  EXPECT_TRUE(drive.Logged("광고 시청 실패"));
+  EXPECT_FALSE(drive.Visible("AdPopup/Box/OK")) << "the popup closes either way";
+
+  // A hint item answers level 22.
+  drive.Press("Back");
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  EXPECT_EQ(drive.Reply()["scene"], "Level 2");
+  drive.Press("Tiles/T2/Open", 1);
+  drive.Press("Levels/L2/HintButton", 1);
+  drive.Press("Levels/L2/HintUsePopup/Box/OK", 1);
+  EXPECT_EQ(drive.Counter("count"), 23);
+  EXPECT_EQ(drive.Reply()["hint"], 0);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 50);
+  EXPECT_EQ(drive.Text("Feedback"), "That's the answer!");
+
+  // The reset starts category 1 again and keeps the coins.
+  drive.Press("Levels/L2/Back");
+  drive.Press("Nav/Back");
+  drive.Press("Back");
+  drive.Press("Settings", 1);
+  drive.Press("SettingsPopup/Box/Reset", 1);
+  EXPECT_EQ(drive.Counter("count"), 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso);
+  drive.Do({{"cmd", "quit"}});
+
+  // A second process reads the same progress back.
+  Drive again(data_.path());
+  EXPECT_EQ(again.Reply()["meso"], meso);
+  EXPECT_EQ(again.Counter("count"), 1);
+  EXPECT_EQ(again.Reply()["hint"], 0);
+  again.Press("Play");
+  again.Press("Categories/C_Level");
+  EXPECT_EQ(again.Reply()["scene"], "Level");
+}
+
+TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
+  e2e::Process process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
+  std::string line;
+  ASSERT_TRUE(process.ReadLine(line));
+  const std::pair<const char*, const char*> cases[] = {
+      {"not json", "not a JSON line"},
+      {R"({"cmd": "fly"})", "unknown command \"fly\""},
+      {R"({"cmd": "press", "path": "Nowhere"})", "no object at \"Nowhere\" in scene \"Start\""},
+      {R"({"cmd": "press", "path": "SettingsPopup/Box/Reset"})", "is not visible to the player now"},
+      {R"({"cmd": "press", "path": "Title"})", "\"Title\" is not a button"},
+      {R"({"cmd": "type", "path": "Play"})", "\"Play\" is not a text input"},
+      {R"({"cmd": "frames", "n": -1})", "\"n\" is a whole number of frames"},
+      {R"({"cmd": "ad", "outcome": "maybe"})", "\"outcome\" is one of"},
+  };
+  for (const auto& [command, error] : cases) {
+    process.Send(std::string(command) + "\n");
+    ASSERT_TRUE(process.ReadLine(line));
+    json reply = json::parse(line);
+    EXPECT_FALSE(reply["ok"].get<bool>()) << command;
+    EXPECT_NE(reply.value("error", "").find(error), std::string::npos) << command << " -> " << reply.value("error", "");
+    EXPECT_EQ(reply["scene"], "Start");
+  }
+  process.CloseInput();
+  EXPECT_EQ(process.Wait(), 0);
 }
 
 }  // namespace

@@ -65,6 +65,18 @@ class Process {
     while ((c = std::fgetc(out_)) != EOF && c != '\n') line += static_cast<char>(c);
     return c != EOF || !line.empty();
   }
+  // Output up to and including `marker`; what was read when the output ended before it.
+  std::string ReadUntil(const std::string& marker) {
+    std::string text;
+    int c;
+    while ((c = std::fgetc(out_)) != EOF) {
+      text += static_cast<char>(c);
+      if (text.size() >= marker.size() &&
+          text.compare(text.size() - marker.size(), marker.size(), marker) == 0)
+        break;
+    }
+    return text;
+  }
   std::string ReadAll() {
     std::string all, line;
     while (ReadLine(line)) all += line + "\n";
