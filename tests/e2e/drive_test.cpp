@@ -143,6 +143,8 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(drive.Reply()["scene"], "Start");
   drive.Press("Shop");
   EXPECT_EQ(drive.Reply()["scene"], "Shop");
+  drive.Frames(110);  // the success message of the last clear runs out
+  EXPECT_EQ(drive.Text("Feedback"), "");
   drive.Press("Buy", 1);
   drive.Press("BuyPopup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
