@@ -143,7 +143,8 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(drive.Reply()["scene"], "Start");
   drive.Press("Shop");
   EXPECT_EQ(drive.Reply()["scene"], "Shop");
-  drive.Frames(110);  // the success message of the last clear runs out
+  // The last clear's message runs out, then the wrong answer's, which waited behind it.
+  drive.Frames(220);
   EXPECT_EQ(drive.Text("Feedback"), "");
   drive.Press("Buy", 1);
   drive.Press("BuyPopup/Box/OK", 1);
