@@ -69,8 +69,8 @@ TEST_F(RoutineTest, ARoutineStartedDuringAFrameResumesInTheNextFrameNotTheSame) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto atLoad = Begin([&](Probe& a) { c.arrange(*this, a); });
-    std::erase_if(atLoad,
-                  [](const std::string& e) { return e.ends_with(".gone"); });  // last case's
+    // The previous case's scene goes in the same load.
+    std::erase_if(atLoad, [](const std::string& e) { return e.ends_with(".gone"); });
     EXPECT_EQ(atLoad, c.atLoad);
     EXPECT_EQ(Frame(), c.frame1);
     EXPECT_EQ(Frame(), c.frame2);

@@ -101,8 +101,8 @@ class EngineFixture : public ::testing::Test {
         object.AddComponent(std::make_unique<Probe>(journal_, std::move(name))));
   }
 
-  // Registers a scene and makes it current at once, as start-up does; returns what its wake
-  // pass noted.
+  // Registers a scene and makes it current at once, as start-up does; returns what the load
+  // noted: the old scene's components going, then the new scene's wakes.
   std::vector<std::string> Open(const std::string& name, engine::Engine::SceneBuilder build) {
     engine_.AddScene(name, std::move(build));
     EXPECT_TRUE(engine_.LoadSceneNow(name));
