@@ -45,6 +45,8 @@ class AsyncOperation {
   friend class Engine;
   std::string sceneName_;
   bool done_ = false;
+  // A request made inside a frame (from queued work, say) waits for the next frame boundary.
+  std::uint64_t requestedInFrame_ = 0;
 };
 
 class Engine {
