@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "game/components.h"
+#include "game/shell/background_music.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
 
@@ -55,6 +56,7 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     game::DirectScript::ResetToInitialValues();
     game::ForgetSaveFileLoad();
+    game::BGM::ForgetRegisteredMusic();
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
@@ -62,6 +64,7 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override {
     game::DirectScript::ResetToInitialValues();
     game::ForgetSaveFileLoad();
+    game::BGM::ForgetRegisteredMusic();
   }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }
