@@ -13,8 +13,8 @@ float AspectRatio(const engine::App& app) {
 
 }  // namespace
 
-// The screen as it was when the component came into the scene; the frames go by the screen
-// of their own time.
+// The shape of the screen the canvas came up on; the fit itself reads the screen afresh in
+// every frame.
 void MatchCanvas::Awake() {
   currentAspectRatio = AspectRatio(engine().app());
 }

@@ -1,5 +1,8 @@
 #include "game/state/progress_reset.h"
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "engine/registry.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
