@@ -11,6 +11,7 @@
 #include "engine/widgets.h"
 #include "game/components.h"
 #include "game/navigation/loading_scene.h"
+#include "game/shell/background_music.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
 #include "support/temp_dir.h"
@@ -23,6 +24,7 @@ class GameFixture : public ::testing::Test {
     game::DirectScript::ResetToInitialValues();
     game::ForgetSaveFileLoad();
     game::LoadingScene::nextscene.clear();
+    game::BGM::ForgetRegisteredMusic();
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
@@ -31,6 +33,7 @@ class GameFixture : public ::testing::Test {
     game::DirectScript::ResetToInitialValues();
     game::ForgetSaveFileLoad();
     game::LoadingScene::nextscene.clear();
+    game::BGM::ForgetRegisteredMusic();
   }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }
