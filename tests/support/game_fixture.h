@@ -10,8 +10,6 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "game/components.h"
-#include "game/navigation/loading_scene.h"
-#include "game/shell/background_music.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
 #include "support/temp_dir.h"
@@ -21,19 +19,13 @@ namespace testing_support {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    game::DirectScript::ResetToInitialValues();
-    game::ForgetSaveFileLoad();
-    game::LoadingScene::nextscene.clear();
-    game::BGM::ForgetRegisteredMusic();
+    game::ResetProcessState();
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
   }
   ~GameFixture() override {
-    game::DirectScript::ResetToInitialValues();
-    game::ForgetSaveFileLoad();
-    game::LoadingScene::nextscene.clear();
-    game::BGM::ForgetRegisteredMusic();
+    game::ResetProcessState();
   }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }
