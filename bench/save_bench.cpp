@@ -1,0 +1,61 @@
+// The save file: SaveNLoad.SaveData (an atomic replace, synced) beside the least any durable
+// write of the same bytes costs here, and SaveNLoad.LoadData.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/bench_game.h"
+#include "game/state/save_n_load.h"
+
+namespace bench {
+namespace {
+
+game::SaveNLoad& SaverOf(BenchGame& game) {
+  auto* saver = game.At("Save").Get<game::SaveNLoad>();
+  if (!saver) throw std::runtime_error("the page scene has no SaveNLoad on \"Save\"");
+  return *saver;
+}
+
+void BM_SaveData(benchmark::State& state) {
+  BenchGame game;
+  game.Enter("Level");
+  game::SaveNLoad& saver = SaverOf(game);
+  for (auto _ : state) saver.SaveData();
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same bytes written to a new file in the same directory, synced and renamed
+// over a file of their own; no encoding, no directory sync, no log line.
+void BM_SaveFloor_WriteSyncRename(benchmark::State& state) {
+  BenchGame game;
+  game.Enter("Level");
+  game::SaveNLoad& saver = SaverOf(game);
+  const std::string bytes = game::EncodeSave(game::CaptureState());
+  const std::string directory = saver.path().substr(0, saver.path().rfind('/'));
+  const std::string temporary = directory + "/floor.tmp", target = directory + "/floor.txt";
+  for (auto _ : state) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
+                             static_cast<ssize_t>(bytes.size());
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) state.SkipWithError("the floor's write failed");
+  }
+}
+BENCHMARK(BM_SaveFloor_WriteSyncRename)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadData(benchmark::State& state) {
+  BenchGame game;
+  game.Enter("Level");
+  game::SaveNLoad& saver = SaverOf(game);
+  saver.SaveData();  // a file to read
+  for (auto _ : state) saver.LoadData();
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bench
