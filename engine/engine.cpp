@@ -18,7 +18,9 @@ Engine::Engine(std::unique_ptr<FileSystem> fs)
 Engine::~Engine() {
   // Routines may refer to their components: end them before the objects go.
   routines_.clear();
-  live_.clear();
+  unwoken_.clear();
+  unstarted_.clear();
+  updating_.clear();
 }
 
 void Engine::SetDataDirectory(std::string directory) {
@@ -92,12 +94,14 @@ void Engine::DontDestroyOnLoad(Object& object) {
   siblings.erase(it);
   object.parent_ = persistentRoot_.get();
   object.position_ = world;
+  ActivityChanged();
 }
 
 void Engine::Destroy(Object& object) {
   if (object.destroyed_ || !object.parent_) return;
   object.destroyed_ = true;
   toDestroy_.push_back(&object);
+  ActivityChanged();
   Touch();
 }
 
@@ -108,7 +112,13 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
 
 void Engine::Track(Component& component) {
   component.sequence_ = nextSequence_++;
-  live_.push_back(&component);
+  unwoken_.push_back(&component);
+  ActivityChanged();
+}
+
+void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
+  auto later = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+  list.insert(std::upper_bound(list.begin(), list.end(), c, later), c);
 }
 
 bool Engine::Live(const Component& c) {
@@ -145,33 +155,46 @@ void Engine::Step(float deltaTime) {
 }
 
 void Engine::WakePass() {
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (!c->woken_ && Live(*c)) {
+  if (activity_ == wakePassAt_) return;
+  // What an Awake shows or creates counts for the next pass (or, when it lies ahead in the
+  // list, already for this one).
+  wakePassAt_ = activity_;
+  bool woke = false;
+  for (std::size_t i = 0; i < unwoken_.size(); ++i) {
+    Component* c = unwoken_[i];
+    if (Live(*c)) {
       c->woken_ = true;
+      woke = true;
       c->Awake();
     }
   }
+  if (!woke) return;
+  for (Component* c : unwoken_)
+    if (c->woken_) InsertInOrder(unstarted_, c);
+  std::erase_if(unwoken_, [](const Component* c) { return c->woken_; });
 }
 
 void Engine::StartPass() {
+  if (unstarted_.empty()) return;
   // Only what is ready as the pass begins starts in this frame: a component that an earlier
   // Start shows or enables waits for the next frame, as it would had an Update done it.
   std::vector<Component*> ready;
-  for (Component* c : live_)
-    if (c->woken_ && !c->started_ && c->enabled && Live(*c)) ready.push_back(c);
+  for (Component* c : unstarted_)
+    if (c->enabled && Live(*c)) ready.push_back(c);
   for (Component* c : ready) {
     if (c->enabled && Live(*c)) {
       c->started_ = true;
       c->Start();
+      if (c->updates_) InsertInOrder(updating_, c);
     }
   }
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Engine::UpdatePass() {
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c->started_ && c->enabled && Live(*c)) c->Update();
+  for (std::size_t i = 0; i < updating_.size(); ++i) {
+    Component* c = updating_[i];
+    if (c->enabled && Live(*c)) c->Update();
   }
 }
 
@@ -193,7 +216,9 @@ void Engine::Forget(const Object& object) {
     return false;
   };
   std::erase_if(routines_, [&](const RunningRoutine& r) { return under(r.owner); });
-  std::erase_if(live_, under);
+  std::erase_if(unwoken_, under);
+  std::erase_if(unstarted_, under);
+  std::erase_if(updating_, under);
 }
 
 void Engine::DestroyPass() {
@@ -221,6 +246,7 @@ void Engine::ReplaceScene(const std::string& name) {
     return false;
   });
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
+  ActivityChanged();
   sceneName_ = name;
   scenes_.at(name)(*sceneRoot_);
   Touch();

@@ -104,8 +104,10 @@ class Engine {
   std::uint64_t revision() const { return revision_; }
   void Touch() { ++revision_; }
 
-  // Called by Object: components enter the per-frame order as they are created.
+  // Called by Object: components enter the per-frame order as they are created, and a shown
+  // object may bring components to life.
   void Track(Component& component);
+  void ActivityChanged() { ++activity_; }
 
  private:
   void ReplaceScene(const std::string& name);
@@ -116,6 +118,7 @@ class Engine {
   void DestroyPass();
   void Forget(const Object& object);
   static bool Live(const Component& c);
+  static void InsertInOrder(std::vector<Component*>& list, Component* c);
 
   struct RunningRoutine {
     Component* owner;
@@ -136,7 +139,16 @@ class Engine {
   std::unique_ptr<Object> persistentRoot_;
   std::unique_ptr<Object> sceneRoot_;
 
-  std::vector<Component*> live_;  // creation order
+  // Components by the call they wait for, each list in creation order. A page scene holds
+  // thousands of components, most of them hidden or without an Update: the passes look only
+  // at the few that may need a call.
+  std::vector<Component*> unwoken_;
+  std::vector<Component*> unstarted_;  // woken; not yet enabled and live at a start pass
+  std::vector<Component*> updating_;   // started, of a type with an Update of its own
+  // Grows whenever a component may have become live (created, shown, moved, a new scene); the
+  // wake pass has nothing to do while it stands still.
+  std::uint64_t activity_ = 1;
+  std::uint64_t wakePassAt_ = 0;
   std::uint64_t nextSequence_ = 1;
   std::vector<RunningRoutine> routines_;
   std::vector<Object*> toDestroy_;

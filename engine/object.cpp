@@ -51,6 +51,7 @@ bool Object::activeInHierarchy() const {
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  engine_->ActivityChanged();
   engine_->Touch();
 }
 

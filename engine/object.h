@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -45,7 +46,15 @@ class Component {
   std::uint64_t sequence_ = 0;  // creation order, the order of per-frame calls
   bool woken_ = false;
   bool started_ = false;
+  // False when the type keeps the empty Update: the engine then leaves it out of the update
+  // pass. True for components whose type the engine cannot see (added as a plain Component).
+  bool updates_ = true;
 };
+
+// Whether T, or a base of T below Component, has an Update of its own.
+template <class T>
+inline constexpr bool kHasOwnUpdate =
+    !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 class Object {
  public:
@@ -82,7 +91,9 @@ class Object {
   Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type = nullptr);
   template <class T>
   T& Add() {
-    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+    auto component = std::make_unique<T>();
+    component->updates_ = kHasOwnUpdate<T>;
+    return static_cast<T&>(AddComponent(std::move(component)));
   }
   template <class T>
   T* Get() const {

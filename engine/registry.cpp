@@ -54,6 +54,7 @@ const TypeInfo* Registry::Find(std::type_index type) const {
 std::unique_ptr<Component> Registry::Create(const TypeInfo& type) const {
   auto component = type.create();
   component->type_ = &type;
+  component->updates_ = type.updates;
   return component;
 }
 

@@ -37,6 +37,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  bool updates = true;  // the type has an Update of its own
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
 
@@ -137,7 +138,9 @@ class TypeBuilder {
 template <class T>
 TypeBuilder<T> Registry::Add(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  return TypeBuilder<T>(Insert(std::move(name), typeid(T), [] { return std::make_unique<T>(); }));
+  TypeInfo& info = Insert(std::move(name), typeid(T), [] { return std::make_unique<T>(); });
+  info.updates = kHasOwnUpdate<T>;
+  return TypeBuilder<T>(info);
 }
 
 }  // namespace engine
