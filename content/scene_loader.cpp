@@ -1,6 +1,7 @@
 #include "content/scene_loader.h"
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 
 #include "content/pack.h"
 #include "engine/widgets.h"
@@ -37,6 +38,38 @@ bool ParseColor(const std::string& text, std::uint32_t& color) {
   return true;
 }
 
+// The members of an object entry that the loader reads, each the first of its name, found in
+// one pass; `unknown(i)` hears of every other member.
+struct ObjectKeys {
+  const JsonValue* name = nullptr;
+  const JsonValue* active = nullptr;
+  const JsonValue* rect = nullptr;
+  const JsonValue* components = nullptr;
+  const JsonValue* children = nullptr;
+  const JsonValue* prefab = nullptr;
+  const JsonValue* slots = nullptr;
+};
+
+template <class Unknown>
+ObjectKeys KeysOf(const JsonValue& json, Unknown unknown) {
+  ObjectKeys keys;
+  for (std::size_t i = 0; i < json.members.size(); ++i) {
+    const std::string_view key = json.members[i].first;
+    const JsonValue* value = &json.members[i].second;
+    const JsonValue** slot = key == "name"         ? &keys.name
+                             : key == "active"     ? &keys.active
+                             : key == "rect"       ? &keys.rect
+                             : key == "components" ? &keys.components
+                             : key == "children"   ? &keys.children
+                             : key == "prefab"     ? &keys.prefab
+                             : key == "slots"      ? &keys.slots
+                                                   : nullptr;
+    if (!slot) unknown(i);
+    else if (!*slot) *slot = value;
+  }
+  return keys;
+}
+
 engine::Object& SceneRootOf(engine::Object& object) {
   engine::Object* at = &object;
   while (at->parent()) at = at->parent();
@@ -58,12 +91,12 @@ SceneLoader::SceneLoader(const engine::Registry& registry, const Pack& pack,
     : registry_(registry), pack_(pack), d_(diagnostics) {}
 
 void SceneLoader::Error(const Position& where, const Context& context, std::string message) {
-  if (!context.instance.empty()) message = "in " + context.instance + ": " + message;
+  if (context.inInstance) message = "in " + context.prefabRoot->Path() + ": " + message;
   d_.Error(where, std::move(message));
 }
 
 void SceneLoader::BuildScene(const JsonValue& scene, engine::Object& root, const SlotScope& slots) {
-  Context context{&root, &slots, ""};
+  Context context{&root, &slots, false};
   if (scene.kind != Kind::Object) {
     Error(scene.where, context, "a scene file holds an object {\"objects\": [...]}");
     return;
@@ -82,7 +115,7 @@ void SceneLoader::BuildScene(const JsonValue& scene, engine::Object& root, const
 
 engine::Object* SceneLoader::Instantiate(const JsonValue& prefab, engine::Object& parent,
                                          const std::string& name, const SlotScope& slots) {
-  Context context{&parent, &slots, ""};
+  Context context{&parent, &slots, false};
   const JsonValue* body = prefab.kind == Kind::Object ? prefab.Member("prefab") : nullptr;
   if (!body || prefab.members.size() != 1) {
     Error(prefab.where, context, "a prefab file holds exactly {\"prefab\": {...object...}}");
@@ -93,25 +126,19 @@ engine::Object* SceneLoader::Instantiate(const JsonValue& prefab, engine::Object
   return parent.children().size() > before ? parent.children().back().get() : nullptr;
 }
 
-bool SceneLoader::Resolve(const JsonValue& value, const Context& context, SlotValue& out,
-                          const JsonValue*& json) {
+const SlotValue* SceneLoader::Resolve(const JsonValue& value, const Context& context,
+                                      const JsonValue*& json) {
   json = &value;
-  if (value.kind != Kind::Object || !value.Member("slot")) return false;
-  const JsonValue* name = value.Member("slot");
+  const JsonValue* name = value.kind == Kind::Object ? value.Member("slot") : nullptr;
+  if (!name) return nullptr;
+  json = nullptr;
   if (name->kind != Kind::String || value.members.size() != 1) {
     Error(value.where, context, "a slot is written {\"slot\": \"name\"}");
-    json = nullptr;
-    return false;
+    return nullptr;
   }
   const SlotValue* found = context.slots ? context.slots->Find(name->string) : nullptr;
-  if (!found) {
-    Error(name->where, context, "no slot " + Quoted(name->string) + " is filled here");
-    json = nullptr;
-    return false;
-  }
-  out = *found;
-  json = nullptr;
-  return true;
+  if (!found) Error(name->where, context, "no slot " + Quoted(name->string) + " is filled here");
+  return found;
 }
 
 void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
@@ -121,15 +148,13 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
                                  std::string(json.KindName()));
     return;
   }
-  static const std::set<std::string> kObjectKeys = {"name", "active", "rect", "components",
-                                                    "children", "prefab", "slots"};
-  for (std::size_t i = 0; i < json.members.size(); ++i)
-    if (!kObjectKeys.count(json.members[i].first))
-      Error(json.keyPositions[i], outer,
-            "unknown key " + Quoted(json.members[i].first) +
-                " in an object; expected name, active, rect, components, children, prefab or slots");
+  const ObjectKeys own = KeysOf(json, [&](std::size_t i) {
+    Error(json.keyPositions[i], outer,
+          "unknown key " + Quoted(json.members[i].first) +
+              " in an object; expected name, active, rect, components, children, prefab or slots");
+  });
 
-  const JsonValue* nameJson = json.Member("name");
+  const JsonValue* nameJson = own.name;
   std::string name;
   if (nameOverride) {
     name = *nameOverride;
@@ -154,9 +179,10 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
 
   // A prefab instance: the prefab's object, with this entry's name, rect, activity and slots.
   const JsonValue* body = &json;
+  ObjectKeys fromBody = own;
   Context context = outer;
   SlotScope instanceSlots(outer.slots);
-  if (const JsonValue* prefabName = json.Member("prefab")) {
+  if (const JsonValue* prefabName = own.prefab) {
     if (prefabName->kind != Kind::String) {
       Error(prefabName->where, outer, "\"prefab\" names a file of prefabs/, as a string");
       return;
@@ -176,15 +202,15 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
       Error(prefabName->where, outer, "prefabs nest more than 8 deep; does one contain itself?");
       return;
     }
-    if (const JsonValue* slots = json.Member("slots")) {
+    fromBody = KeysOf(*body, [](std::size_t) {});
+    if (const JsonValue* slots = own.slots) {
       if (slots->kind != Kind::Object) {
         Error(slots->where, outer, "\"slots\" is an object of names and values");
       } else {
         for (auto& [slotName, slotJson] : slots->members) {
-          SlotValue v;
           const JsonValue* raw;
-          if (Resolve(slotJson, outer, v, raw)) {
-            instanceSlots.Set(slotName, v);
+          if (const SlotValue* v = Resolve(slotJson, outer, raw)) {
+            instanceSlots.Set(slotName, *v);
           } else if (raw && raw->kind == Kind::String) {
             instanceSlots.Set(slotName, raw->string);
           } else if (raw && raw->kind == Kind::Int && !raw->integerOverflow &&
@@ -201,38 +227,32 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
       }
     }
     context.slots = &instanceSlots;
-  } else if (json.Member("slots")) {
-    Error(json.Member("slots")->where, outer, "\"slots\" belongs to prefab instances only");
+  } else if (own.slots) {
+    Error(own.slots->where, outer, "\"slots\" belongs to prefab instances only");
   }
 
-  engine::Object& object = parent.AddChild(name);
+  engine::Object& object = parent.AddChild(std::move(name));
   if (body != &json || nameOverride) {
     context.prefabRoot = &object;
-    context.instance = object.Path();
+    context.inInstance = true;
   }
 
   // Name, rect and activity of the instance entry win over the prefab's own.
-  auto property = [&](const char* key) -> const JsonValue* {
-    if (const JsonValue* own = json.Member(key)) return own;
-    return body->Member(key);
-  };
-  if (const JsonValue* active = property("active")) {
-    SlotValue v;
+  if (const JsonValue* active = own.active ? own.active : fromBody.active) {
     const JsonValue* raw;
-    bool slot = Resolve(*active, context, v, raw);
-    if (slot && std::holds_alternative<bool>(v)) object.SetActive(std::get<bool>(v));
+    const SlotValue* slot = Resolve(*active, context, raw);
+    if (slot && std::holds_alternative<bool>(*slot)) object.SetActive(std::get<bool>(*slot));
     else if (!slot && raw && raw->kind == Kind::Bool) object.SetActive(raw->boolean);
     else if (slot || raw) Error(active->where, context, "\"active\" is true or false");
   }
-  if (const JsonValue* rect = property("rect")) {
+  if (const JsonValue* rect = own.rect ? own.rect : fromBody.rect) {
     float r[4] = {0, 0, 0, 0};
     bool good = rect->kind == Kind::Array && rect->items.size() == 4;
     for (std::size_t i = 0; good && i < 4; ++i) {
-      SlotValue v;
       const JsonValue* raw;
-      if (Resolve(rect->items[i], context, v, raw)) {
-        if (auto* n = std::get_if<std::int32_t>(&v)) r[i] = static_cast<float>(*n);
-        else if (auto* f = std::get_if<float>(&v)) r[i] = *f;
+      if (const SlotValue* v = Resolve(rect->items[i], context, raw)) {
+        if (auto* n = std::get_if<std::int32_t>(v)) r[i] = static_cast<float>(*n);
+        else if (auto* f = std::get_if<float>(v)) r[i] = *f;
         else good = false;
       } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
         r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
@@ -251,23 +271,23 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
   }
 
   ++depth_;
-  if (const JsonValue* components = body->Member("components")) {
+  if (const JsonValue* components = fromBody.components) {
     if (components->kind != Kind::Array)
       Error(components->where, context, "\"components\" is an array of {\"type\": ...}");
     else
       for (const JsonValue& c : components->items) BuildComponent(c, object, context);
   }
-  auto children = [&](const JsonValue& from, const Context& childContext) {
-    if (const JsonValue* list = from.Member("children")) {
+  auto children = [&](const ObjectKeys& from, const Context& childContext) {
+    if (const JsonValue* list = from.children) {
       if (list->kind != Kind::Array)
         Error(list->where, childContext, "\"children\" is an array of objects");
       else
         for (const JsonValue& child : list->items) BuildObject(child, object, childContext);
     }
   };
-  children(*body, context);
+  children(fromBody, context);
   // Children written on an instance entry are the scene's additions to the prefab.
-  if (body != &json) children(json, outer);
+  if (body != &json) children(own, outer);
   --depth_;
 }
 
@@ -278,16 +298,15 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
     return;
   }
   const JsonValue* typeJson = json.Member("type");
-  SlotValue slotType;
   const JsonValue* raw = nullptr;
-  std::string typeName;
+  std::string_view typeName;
   if (!typeJson) {
     Error(json.where, context, "a component needs \"type\"");
     return;
   }
-  bool fromSlot = Resolve(*typeJson, context, slotType, raw);
-  if (fromSlot && std::holds_alternative<std::string>(slotType)) {
-    typeName = std::get<std::string>(slotType);
+  const SlotValue* fromSlot = Resolve(*typeJson, context, raw);
+  if (fromSlot && std::holds_alternative<std::string>(*fromSlot)) {
+    typeName = std::get<std::string>(*fromSlot);
   } else if (!fromSlot && raw && raw->kind == Kind::String) {
     typeName = raw->string;
   } else {
@@ -303,8 +322,10 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
   engine::Component& component = object.AddComponent(registry_.Create(*type), type);
   for (std::size_t i = 0; i < json.members.size(); ++i) {
     const auto& [key, value] = json.members[i];
-    if (key == "type") continue;
-    if ((key == "onClick" && typeName == "Button") || (key == "onSubmit" && typeName == "TextInput")) {
+    const std::string_view name = key;
+    if (name == "type") continue;
+    if ((name == "onClick" && typeName == "Button") ||
+        (name == "onSubmit" && typeName == "TextInput")) {
       if (value.kind != Kind::Array)
         Error(value.where, context, Quoted(key) + " is an array of bindings");
       else
@@ -318,7 +339,7 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
       if (typeName == "Button") expected += (expected.empty() ? "" : ", ") + std::string("onClick");
       if (typeName == "TextInput") expected += ", onSubmit";
       Error(json.keyPositions[i], context,
-            "component " + typeName + " has no field " + Quoted(key) +
+            "component " + std::string(typeName) + " has no field " + Quoted(key) +
                 (expected.empty() ? "; it has no fields" : "; expected one of " + expected));
       continue;
     }
@@ -329,10 +350,11 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
 void SceneLoader::SetField(engine::Component& component, const engine::FieldInfo& field,
                            const JsonValue& value, const Context& context) {
   using FK = engine::FieldKind;
-  SlotValue slot;
   const JsonValue* raw;
-  bool fromSlot = Resolve(value, context, slot, raw);
+  const SlotValue* fromSlot = Resolve(value, context, raw);
   if (!fromSlot && !raw) return;  // a broken slot, already reported
+  static const SlotValue kNoSlot;
+  const SlotValue& slot = fromSlot ? *fromSlot : kNoSlot;
   auto wrong = [&](std::string got) {
     Error(value.where, context,
           "field " + Quoted(field.name) + " of " + component.type()->name + " takes " +
@@ -374,13 +396,13 @@ void SceneLoader::SetField(engine::Component& component, const engine::FieldInfo
       else if (!fromSlot && raw->kind == Kind::String) text = raw->string;
       else return wrong(got());
       if (field.kind == FK::Text) {
-        v = text;
+        v = std::move(text);
       } else if (field.kind == FK::Rgba) {
         std::uint32_t color;
         if (!ParseColor(text, color)) return wrong(Quoted(text));
         v = color;
       } else {
-        pendingFields_.push_back({&component, &field, text, context, value.where});
+        pendingFields_.push_back({&component, &field, std::move(text), context, &value.where});
         return;
       }
       break;
@@ -403,7 +425,7 @@ bool SceneLoader::Finish() {
     if (p.field->kind == engine::FieldKind::Component) {
       auto colon = p.path.rfind(':');
       if (colon == std::string::npos) {
-        Error(p.where, p.context, "field " + Quoted(p.field->name) +
+        Error(*p.where, p.context, "field " + Quoted(p.field->name) +
                                       " takes a component reference \"path:Type\", not " +
                                       Quoted(p.path));
         continue;
@@ -413,7 +435,7 @@ bool SceneLoader::Finish() {
     }
     engine::Object* object = FindObject(objectPath, p.context);
     if (!object) {
-      Error(p.where, p.context, "field " + Quoted(p.field->name) + ": no object at " +
+      Error(*p.where, p.context, "field " + Quoted(p.field->name) + ": no object at " +
                                     Quoted(objectPath));
       continue;
     }
@@ -421,20 +443,20 @@ bool SceneLoader::Finish() {
     if (p.field->kind == engine::FieldKind::Component) {
       engine::Component* target = object->GetByTypeName(typeName);
       if (!target) {
-        Error(p.where, p.context, "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) +
+        Error(*p.where, p.context, "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) +
                                       " has no " + typeName + " component");
         continue;
       }
       const engine::TypeInfo* wanted = registry_.Find(p.field->componentType);
       if (wanted && target->type() != wanted) {
-        Error(p.where, p.context, "field " + Quoted(p.field->name) + " takes a " + wanted->name +
+        Error(*p.where, p.context, "field " + Quoted(p.field->name) + " takes a " + wanted->name +
                                       ", not a " + typeName);
         continue;
       }
       v = target;
     }
     if (std::string why = p.field->set(*p.component, v); !why.empty())
-      Error(p.where, p.context, "field " + Quoted(p.field->name) + ": " + why);
+      Error(*p.where, p.context, "field " + Quoted(p.field->name) + ": " + why);
   }
   pendingFields_.clear();
 
@@ -446,7 +468,7 @@ bool SceneLoader::Finish() {
       if (verb == "show" || verb == "hide") {
         engine::Object* object = FindObject(text, p.context);
         if (!object) {
-          Error(spec.where, p.context, verb + ": no object at " + Quoted(text));
+          Error(*spec.where, p.context, verb + ": no object at " + Quoted(text));
           continue;
         }
         bool show = verb == "show";
@@ -455,7 +477,7 @@ bool SceneLoader::Finish() {
         auto colon = text.rfind(':');
         auto dot = text.rfind('.');
         if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
-          Error(spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
+          Error(*spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
           continue;
         }
         std::string objectPath = text.substr(0, colon);
@@ -463,12 +485,12 @@ bool SceneLoader::Finish() {
         std::string op = text.substr(dot + 1);
         engine::Object* object = FindObject(objectPath, p.context);
         if (!object) {
-          Error(spec.where, p.context, "call: no object at " + Quoted(objectPath));
+          Error(*spec.where, p.context, "call: no object at " + Quoted(objectPath));
           continue;
         }
         engine::Component* component = object->GetByTypeName(typeName);
         if (!component) {
-          Error(spec.where, p.context,
+          Error(*spec.where, p.context,
                 "call: " + Quoted(objectPath) + " has no " + typeName + " component");
           continue;
         }
@@ -477,7 +499,7 @@ bool SceneLoader::Finish() {
           std::string expected;
           for (auto& [name, fn] : component->type()->operations)
             expected += (expected.empty() ? "" : ", ") + name;
-          Error(spec.where, p.context,
+          Error(*spec.where, p.context,
                 "call: " + typeName + " has no operation " + Quoted(op) +
                     (expected.empty() ? "" : "; expected one of " + expected));
           continue;
@@ -511,13 +533,12 @@ std::vector<SceneLoader::BindingSpec> SceneLoader::ReadBindings(const JsonValue&
             "unknown binding " + Quoted(verb) + "; expected call, show or hide");
       continue;
     }
-    SlotValue slot;
     const JsonValue* raw;
-    bool fromSlot = Resolve(target, context, slot, raw);
-    if (fromSlot && std::holds_alternative<std::string>(slot))
-      specs.push_back({verb, std::get<std::string>(slot), target.where});
+    const SlotValue* fromSlot = Resolve(target, context, raw);
+    if (fromSlot && std::holds_alternative<std::string>(*fromSlot))
+      specs.push_back({verb, std::get<std::string>(*fromSlot), &target.where});
     else if (!fromSlot && raw && raw->kind == Kind::String)
-      specs.push_back({verb, raw->string, target.where});
+      specs.push_back({verb, raw->string, &target.where});
     else if (fromSlot || raw)
       Error(target.where, context, "a binding's target is a path, as a string");
   }

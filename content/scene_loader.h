@@ -57,19 +57,20 @@ class SceneLoader {
   struct Context {
     engine::Object* prefabRoot;  // where "./" paths start
     const SlotScope* slots;
-    std::string instance;  // the prefab instance's path, for messages
+    bool inInstance;  // prefabRoot is a prefab instance, named in messages
   };
+  // Positions point into the pack's parsed files, which outlive every loader.
   struct PendingField {
     engine::Component* component;
     const engine::FieldInfo* field;
     std::string path;
     Context context;
-    Position where;
+    const Position* where;
   };
   struct BindingSpec {
     std::string verb;    // call, show or hide
     std::string target;  // with slots already filled in
-    Position where;
+    const Position* where;
   };
   // References wait until the whole scene exists; slot scopes do not live that long, so what
   // waits holds values, never a scope.
@@ -84,9 +85,9 @@ class SceneLoader {
   void BuildComponent(const JsonValue& json, engine::Object& object, const Context& context);
   void SetField(engine::Component& component, const engine::FieldInfo& field,
                 const JsonValue& value, const Context& context);
-  // A value after slot lookup: either the JSON value itself or the slot's.
-  bool Resolve(const JsonValue& value, const Context& context, SlotValue& out,
-               const JsonValue*& json);
+  // A value after slot lookup: the slot's value (returned), or else the JSON value itself in
+  // `json` (nullptr after a broken slot, already reported).
+  const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
   engine::Object* FindObject(const std::string& path, const Context& context) const;
   void Error(const Position& where, const Context& context, std::string message);
   std::vector<BindingSpec> ReadBindings(const JsonValue& list, const Context& context);

@@ -37,9 +37,19 @@ Object* Object::Find(std::string_view path) const {
 }
 
 std::string Object::Path() const {
-  if (!parent_) return {};
-  std::string up = parent_->Path();
-  return up.empty() ? name_ : up + "/" + name_;
+  std::vector<const std::string*> names;
+  std::size_t length = 0;
+  for (const Object* o = this; o->parent_; o = o->parent_) {
+    names.push_back(&o->name_);
+    length += o->name_.size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += **it;
+  }
+  return path;
 }
 
 bool Object::activeInHierarchy() const {

@@ -37,13 +37,14 @@ TypeInfo& Registry::Insert(std::string name, std::type_index type,
   info->create = std::move(create);
   auto& ref = *info;
   byType_[type] = &ref;
+  byNameHashed_[ref.name] = &ref;
   byName_.emplace(std::move(name), std::move(info));
   return ref;
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byNameHashed_.find(name);
+  return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) const {

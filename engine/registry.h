@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -61,7 +62,9 @@ class Registry {
  private:
   TypeInfo& Insert(std::string name, std::type_index type,
                    std::function<std::unique_ptr<Component>()> create);
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;  // in name order
+  // The scene loader looks a type up for every component it builds.
+  std::unordered_map<std::string_view, const TypeInfo*> byNameHashed_;  // keys: TypeInfo::name
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
