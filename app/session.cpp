@@ -52,7 +52,13 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
   }
   session->source_ = OpenPack(options.packDirectory);
   content::Diagnostics diagnostics;
-  session->content_ = content::GameContent::Load(*session->source_, engine.registry(), diagnostics);
+  // A pack from a directory may be broken anywhere and is checked before play. The built-in
+  // pack is part of the program: the tests build every one of its scenes, and so does the
+  // release build before it lets the program out (app/CMakeLists.txt), so its start skips that.
+  const content::SceneCheck check =
+      options.packDirectory.empty() ? content::SceneCheck::Skip : content::SceneCheck::Sample;
+  session->content_ =
+      content::GameContent::Load(*session->source_, engine.registry(), diagnostics, check);
   if (!session->content_) {
     for (const auto& d : diagnostics.all())
       if (!d.warning) std::fprintf(stderr, "%s\n", d.ToString().c_str());

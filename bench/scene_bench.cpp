@@ -62,20 +62,24 @@ void BM_SceneChange_PageToPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneChange_PageToPage)->Unit(benchmark::kMicrosecond);
 
-// What the program does before its first frame: the bundled pack read and checked.
-void BM_LoadBundledPack(benchmark::State& state) {
+// The bundled pack read from the program and checked: at start the program reads it without
+// building scenes (Skip); a pack from a directory also gets its sample of scenes built (Sample).
+void BM_LoadBundledPack(benchmark::State& state, content::SceneCheck check) {
   game::ResetProcessState();
   engine::Engine engine;
   game::RegisterGameComponents(engine.registry());
   content::EmbeddedPackSource source;
   for (auto _ : state) {
     content::Diagnostics diagnostics;
-    auto loaded = content::GameContent::Load(source, engine.registry(), diagnostics);
+    auto loaded = content::GameContent::Load(source, engine.registry(), diagnostics, check);
     if (!loaded) state.SkipWithError("the bundled pack did not load");
     benchmark::DoNotOptimize(loaded);
   }
 }
-BENCHMARK(BM_LoadBundledPack)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBundledPack, AtStart, content::SceneCheck::Skip)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadBundledPack, WithSceneSample, content::SceneCheck::Sample)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole start of a session: components registered, pack loaded, save file read, "Start"
 // built; what `tovi drive` does before its first reply.

@@ -59,7 +59,7 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
 
 std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
                                                const engine::Registry& registry,
-                                               Diagnostics& diagnostics) {
+                                               Diagnostics& diagnostics, SceneCheck check) {
   auto pack = ReadPack(source, diagnostics);
   if (auto* directory = dynamic_cast<const DirectoryPackSource*>(&source))
     for (const auto& refused : directory->refused())
@@ -79,8 +79,7 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
   if (diagnostics.HasErrors()) return nullptr;
 
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
-  // Building a scene resolves every reference and binding in it: check the fixed scenes and,
-  // for the templates, the first page of each category.
+  if (check == SceneCheck::Skip) return content;
   engine::Engine scratch;
   for (const char* name : kFixedScenes) {
     engine::Object root(scratch, "", nullptr);

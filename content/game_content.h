@@ -25,13 +25,22 @@ inline constexpr std::array<const char*, 5> kFixedScenes = {"Start", "Select", "
                                                             "Sword"};
 inline constexpr int kLevelsPerPage = 20;
 
+// How much of the scenes Load builds to check them. Building resolves every reference and
+// binding; the fixed scenes and the first page of each category cover every scene file, the
+// page template and both prefabs.
+enum class SceneCheck {
+  Sample,  // the fixed scenes and the first page of each category
+  Skip,    // none: for the built-in pack, which the tests and the release build check whole
+};
+
 class GameContent {
  public:
-  // Reads the pack and builds the fixed scenes and a sample of page scenes to check them;
-  // nullptr when anything is wrong (see `diagnostics`).
+  // Reads and checks the pack and, unless told to skip it, builds a sample of its scenes to
+  // check them; nullptr when anything is wrong (see `diagnostics`).
   static std::unique_ptr<GameContent> Load(const PackSource& source,
                                            const engine::Registry& registry,
-                                           Diagnostics& diagnostics);
+                                           Diagnostics& diagnostics,
+                                           SceneCheck check = SceneCheck::Sample);
 
   const Pack& pack() const { return *pack_; }
   // The five fixed scenes and every page scene.
