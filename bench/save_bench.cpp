@@ -28,8 +28,9 @@ void BM_SaveData(benchmark::State& state) {
 BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same bytes written to a new file in the same directory, synced and renamed
-// over a file of their own; no encoding, no directory sync, no log line.
-void BM_SaveFloor_WriteSyncRename(benchmark::State& state) {
+// over a file of their own; no encoding, no log line and, unless `syncDirectory`, no sync of
+// the directory (without which the rename itself may not survive a power cut).
+void BM_SaveFloor(benchmark::State& state, bool syncDirectory) {
   BenchGame game;
   game.Enter("Level");
   game::SaveNLoad& saver = SaverOf(game);
@@ -43,10 +44,16 @@ void BM_SaveFloor_WriteSyncRename(benchmark::State& state) {
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (ok && syncDirectory) {
+      int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ok = dir >= 0 && ::fsync(dir) == 0;
+      ok = ::close(dir) == 0 && ok;
+    }
     if (!ok) state.SkipWithError("the floor's write failed");
   }
 }
-BENCHMARK(BM_SaveFloor_WriteSyncRename)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRename, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRenameSyncDir, true)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadData(benchmark::State& state) {
   BenchGame game;

@@ -1,0 +1,113 @@
+// tovi_floor_window: the least a window of this game can cost, to measure the game's window
+// against. Plain SDL2 and SDL2_ttf, no engine and no game: it opens the game's 540 x 960
+// window, draws the texts of an open level once in the game's font (NanumGothic, found through
+// fontconfig), says "first frame presented" on standard output and then only waits for events.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Text {
+  int x, y, size;
+  const char* text;
+};
+
+// Level 1 of "Level" as its panel shows it, at the level prefab's places and sizes.
+constexpr Text kLevelTexts[] = {
+    {20, 14, 30, "Level 1"},
+    {280, 10, 24, "x 1000"},
+    {280, 54, 24, "x 0"},
+    {20, 60, 18, "coins  /  hint items"},
+    {470, 20, 34, "?"},
+    {30, 120, 30, "What is the capital of France?"},
+    {42, 300, 24, "Hint 1: tap to reveal"},
+    {42, 372, 22, "Hint 2 is locked: tap to pay coins"},
+    {42, 444, 22, "Hint 3 is locked: tap to pay coins"},
+    {60, 600, 28, "Check answer"},
+    {45, 684, 18, "Not solved yet"},
+    {45, 730, 22, "Answer it"},
+    {200, 730, 22, "+1000"},
+    {355, 730, 22, "Guide"},
+    {45, 850, 28, "Back"},
+    {300, 850, 28, "Next level"},
+};
+
+std::string FontFile(const char* family) {
+  std::string file;
+  if (!FcInit()) return file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+bool Draw(SDL_Renderer* renderer, const std::string& font) {
+  SDL_SetRenderDrawColor(renderer, 0x1e, 0x2a, 0x44, 0xff);
+  SDL_RenderClear(renderer);
+  for (const Text& t : kLevelTexts) {
+    TTF_Font* face = TTF_OpenFont(font.c_str(), t.size);
+    if (!face) {
+      std::fprintf(stderr, "tovi_floor_window: %s: %s\n", font.c_str(), TTF_GetError());
+      return false;
+    }
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(face, t.text, SDL_Color{0xff, 0xff, 0xff, 0xff});
+    if (surface) {
+      SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+      SDL_Rect to{t.x, t.y, surface->w, surface->h};
+      SDL_RenderCopy(renderer, texture, nullptr, &to);
+      SDL_DestroyTexture(texture);
+      SDL_FreeSurface(surface);
+    }
+    TTF_CloseFont(face);
+  }
+  SDL_RenderPresent(renderer);
+  return true;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+    std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  const std::string font = FontFile("NanumGothic");
+  if (font.empty()) {
+    std::fprintf(stderr, "tovi_floor_window: fontconfig finds no NanumGothic (fonts-nanum)\n");
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("Tovi Quiz", SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, 540, 960, SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (!renderer) {
+    std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (!Draw(renderer, font)) return 1;
+  std::printf("first frame presented\n");
+  std::fflush(stdout);
+
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_QUIT) break;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+      Draw(renderer, font);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  TTF_Quit();
+  SDL_Quit();
+  return 0;
+}
