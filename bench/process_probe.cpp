@@ -3,12 +3,14 @@
 // on either output that holds a given text), the CPU it uses while it then sits for a given
 // time, and its peak resident set size.
 //
-//   tovi_probe [--runs N] [--ready TEXT] [--idle SECONDS] [--label NAME] -- PROGRAM [ARGS...]
+//   tovi_probe [--runs N] [--ready TEXT] [--idle SECONDS] [--term] [--label NAME]
+//              -- PROGRAM [ARGS...]
 //
 // Prints one line per run on stderr and the medians on stdout:
 //   NAME ready_ms=12.3 idle_cpu_pct=0.04 peak_rss_mib=8.4 runs=20
 // When the program is ready (and has sat), its standard input is closed; a program still
-// running two seconds later gets SIGTERM, and SIGKILL after three more.
+// running two seconds later (at once with --term, for windows) gets SIGTERM, and SIGKILL after
+// three more seconds.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,6 +41,7 @@ struct Options {
   int runs = 10;
   std::string ready;  // empty: the first line on standard output
   double idleSeconds = 0;
+  bool term = false;  // SIGTERM as soon as the figures are taken
   std::string label = "process";
   std::vector<char*> command;
 };
@@ -67,9 +70,10 @@ Options Parse(int argc, char** argv) {
     else if (a == "--ready") o.ready = value("--ready");
     else if (a == "--idle") o.idleSeconds = std::atof(value("--idle").c_str());
     else if (a == "--label") o.label = value("--label");
+    else if (a == "--term") o.term = true;
     else if (a == "--") { ++i; break; }
     else Fail("unknown option " + a + "; usage: tovi_probe [--runs N] [--ready TEXT] "
-              "[--idle SECONDS] [--label NAME] -- PROGRAM [ARGS...]");
+              "[--idle SECONDS] [--term] [--label NAME] -- PROGRAM [ARGS...]");
   }
   for (; i < argc; ++i) o.command.push_back(argv[i]);
   if (o.command.empty()) Fail("no program given after --");
@@ -198,7 +202,7 @@ Run RunOnce(const Options& o) {
   };
   int status = 0;
   rusage usage{};
-  if (!waitFor(2, status, usage)) {
+  if (!waitFor(o.term ? 0 : 2, status, usage)) {
     ::kill(pid, SIGTERM);
     if (!waitFor(3, status, usage)) {
       ::kill(pid, SIGKILL);
