@@ -214,6 +214,44 @@ TEST_F(LifecycleTest, ADisabledComponentGetsNoPerFrameCallsButItsObjectStaysActi
   EXPECT_THAT(Frame(), ElementsAre("A.update", "B.update"));
 }
 
+// Component types made as the scene loader (through the registry) and game code (Object::Add)
+// make them; the engine leaves out of its per-frame calls only the types that keep the empty
+// Update.
+testing_support::Journal* typeJournal = nullptr;
+
+struct Quiet : engine::Component {
+  void Awake() override { typeJournal->Note("Quiet.wake"); }
+  void Start() override { typeJournal->Note("Quiet.start"); }
+};
+struct Ticking : engine::Component {
+  void Start() override { typeJournal->Note(std::string(Name()) + ".start"); }
+  void Update() override { typeJournal->Note(std::string(Name()) + ".update"); }
+  virtual const char* Name() const { return "Ticking"; }
+};
+struct InheritsTicking : Ticking {
+  const char* Name() const override { return "Inherits"; }
+};
+static_assert(!engine::kHasOwnUpdate<Quiet>);
+static_assert(engine::kHasOwnUpdate<Ticking> && engine::kHasOwnUpdate<InheritsTicking>);
+
+TEST_F(LifecycleTest, TypesWithoutAnUpdateStillWakeAndStartAndInheritedUpdatesRunEveryFrame) {
+  typeJournal = &journal_;
+  auto& registry = engine_.registry();
+  registry.Add<Quiet>("Quiet");
+  registry.Add<InheritsTicking>("InheritsTicking");
+  auto woken = Open("Play", [&](engine::Object& root) {
+    auto& made = root.AddChild("FromRegistry");
+    made.AddComponent(registry.Create(*registry.Find("Quiet")));
+    made.AddComponent(registry.Create(*registry.Find("InheritsTicking")));
+    root.AddChild("ByHand").Add<Ticking>();
+  });
+  EXPECT_THAT(woken, ElementsAre("Quiet.wake"));
+  EXPECT_THAT(Frame(), ElementsAre("Quiet.start", "Inherits.start", "Ticking.start",
+                                   "Inherits.update", "Ticking.update"));
+  EXPECT_THAT(Frame(), ElementsAre("Inherits.update", "Ticking.update"));
+  typeJournal = nullptr;
+}
+
 TEST_F(LifecycleTest, TheFrameTimeIsTheStepArgument) {
   std::vector<float> seen;
   Open("Play", [&](engine::Object& root) {
