@@ -4,7 +4,11 @@
 // time, and its peak resident set size.
 //
 //   tovi_probe [--runs N] [--ready TEXT] [--idle SECONDS] [--term] [--label NAME]
-//              -- PROGRAM [ARGS...]
+//              [--setup SCRIPT] [--during SCRIPT] -- PROGRAM [ARGS...]
+//
+// --setup runs a shell command to its end once the program is ready (before the CPU is
+// measured), --during runs one while the CPU is measured and is ended after it; each gets the
+// program's process id in TOVI_PROBE_PID. Their own CPU is not counted.
 //
 // Prints one line per run on stderr and the medians on stdout:
 //   NAME ready_ms=12.3 idle_cpu_pct=0.04 peak_rss_mib=8.4 runs=20
@@ -42,6 +46,7 @@ struct Options {
   std::string ready;  // empty: the first line on standard output
   double idleSeconds = 0;
   bool term = false;  // SIGTERM as soon as the figures are taken
+  std::string setup, during;
   std::string label = "process";
   std::vector<char*> command;
 };
@@ -71,9 +76,12 @@ Options Parse(int argc, char** argv) {
     else if (a == "--idle") o.idleSeconds = std::atof(value("--idle").c_str());
     else if (a == "--label") o.label = value("--label");
     else if (a == "--term") o.term = true;
+    else if (a == "--setup") o.setup = value("--setup");
+    else if (a == "--during") o.during = value("--during");
     else if (a == "--") { ++i; break; }
     else Fail("unknown option " + a + "; usage: tovi_probe [--runs N] [--ready TEXT] "
-              "[--idle SECONDS] [--term] [--label NAME] -- PROGRAM [ARGS...]");
+              "[--idle SECONDS] [--term] [--label NAME] [--setup SCRIPT] [--during SCRIPT] -- "
+              "PROGRAM [ARGS...]");
   }
   for (; i < argc; ++i) o.command.push_back(argv[i]);
   if (o.command.empty()) Fail("no program given after --");
@@ -147,6 +155,21 @@ class Outputs {
   std::string pending_[2];
 };
 
+// Runs `command` through the shell in a process group of its own, so that ending the group
+// ends whatever the command started.
+pid_t Shell(const std::string& command) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid;
+  int spawned = ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) Fail("cannot run /bin/sh: " + std::string(std::strerror(spawned)));
+  return pid;
+}
+
 Run RunOnce(const Options& o) {
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
@@ -179,6 +202,18 @@ Run RunOnce(const Options& o) {
   }
   run.readyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
+  const std::string pidText = std::to_string(pid);
+  ::setenv("TOVI_PROBE_PID", pidText.c_str(), 1);
+  if (!o.setup.empty()) {
+    pid_t helper = Shell(o.setup);
+    int helperStatus = 0;
+    while (::waitpid(helper, &helperStatus, WNOHANG) == 0)
+      outputs.ReadUntil(Clock::now() + std::chrono::milliseconds(5),
+                        [](int, const std::string&) { return false; });
+    if (!WIFEXITED(helperStatus) || WEXITSTATUS(helperStatus) != 0)
+      Fail("the --setup command failed: " + o.setup);
+  }
+  pid_t duringHelper = o.during.empty() ? -1 : Shell(o.during);
   if (o.idleSeconds > 0) {
     double before = CpuNanoseconds(pid);
     auto idleStart = Clock::now();
@@ -187,6 +222,10 @@ Run RunOnce(const Options& o) {
                       [](int, const std::string&) { return false; });
     double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
     run.idleCpuPercent = (CpuNanoseconds(pid) - before) / 1e9 / seconds * 100;
+  }
+  if (duringHelper > 0) {
+    ::kill(-duringHelper, SIGTERM);
+    ::waitpid(duringHelper, nullptr, 0);
   }
 
   ::close(in[1]);
