@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/scripted_ads.h"
 #include "game/components.h"
 #include "game/state/save_n_load.h"
 
@@ -43,6 +44,8 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
   engine.SetDataDirectory(data);
 
   game::RegisterGameComponents(engine.registry());
+  // Without a window the advertisement plays out at once; the driver can choose otherwise.
+  engine.SetAds(std::make_unique<engine::ScriptedAdService>(*engine::AdScriptNamed("auto")));
   if (!options.packDirectory.empty() && !std::filesystem::is_directory(options.packDirectory)) {
     std::fprintf(stderr, "tovi: --pack %s: no such directory\n", options.packDirectory.c_str());
     return nullptr;

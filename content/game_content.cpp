@@ -185,7 +185,7 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
                      has ? level.hints[static_cast<std::size_t>(k)] : std::string("No hint here."));
     }
     levelSlots.Set("level.hasNextOnPage", !lastOnPage);
-    levelSlots.Set("level.next", "Levels/L" + std::to_string(i + 2));
+    levelSlots.Set("level.next", lastOnPage ? std::string(".") : "Levels/L" + std::to_string(i + 2));
     levelSlots.Set("level.hasNextPage", lastOnPage && page < pages && number < authored);
     levelSlots.Set("level.nextPage", game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
     engine::Object* instance = loader.Instantiate(*levelPrefab, *levels, levelName, levelSlots);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/scripted_ads.h"
 #include "engine/widgets.h"
 
 namespace engine {
 
 Engine::Engine(std::unique_ptr<FileSystem> fs)
     : fs_(std::move(fs)),
+      ads_(std::make_unique<ScriptedAdService>()),
       persistentRoot_(std::make_unique<Object>(*this, "", nullptr)),
       sceneRoot_(std::make_unique<Object>(*this, "", nullptr)) {
   RegisterWidgets(registry_);
@@ -27,6 +29,10 @@ void Engine::SetDataDirectory(std::string directory) {
 PreferenceStore& Engine::prefs() {
   if (!prefs_) SetDataDirectory(app_.dataDirectory.empty() ? "." : app_.dataDirectory);
   return *prefs_;
+}
+
+void Engine::SetAds(std::unique_ptr<AdService> ads) {
+  ads_ = std::move(ads);
 }
 
 void Engine::AddScene(std::string name, SceneBuilder build) {
@@ -61,6 +67,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
     operation->done_ = true;
     return operation;
   }
+  operation->requestedInFrame_ = frame_;
   pendingAsync_.push_back(operation);
   return operation;
 }
@@ -116,7 +123,8 @@ void Engine::Step(float deltaTime) {
 
   mainThread_.Drain();
 
-  if (!pendingAsync_.empty() && pendingAsync_.front()->allowSceneActivation) {
+  if (!pendingAsync_.empty() && pendingAsync_.front()->allowSceneActivation &&
+      pendingAsync_.front()->requestedInFrame_ < frame_) {
     auto operation = pendingAsync_.front();
     pendingAsync_.pop_front();
     ReplaceScene(operation->sceneName_);
@@ -147,9 +155,13 @@ void Engine::WakePass() {
 }
 
 void Engine::StartPass() {
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c->woken_ && !c->started_ && c->enabled && Live(*c)) {
+  // Only what is ready as the pass begins starts in this frame: a component that an earlier
+  // Start shows or enables waits for the next frame, as it would had an Update done it.
+  std::vector<Component*> ready;
+  for (Component* c : live_)
+    if (c->woken_ && !c->started_ && c->enabled && Live(*c)) ready.push_back(c);
+  for (Component* c : ready) {
+    if (c->enabled && Live(*c)) {
       c->started_ = true;
       c->Start();
     }

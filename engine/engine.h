@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class AdService;
+
 // What the platform gives the game, and what the game asks of it.
 struct App {
   int targetFrameRate = -1;  // -1: the front end's own pace
@@ -43,6 +45,8 @@ class AsyncOperation {
   friend class Engine;
   std::string sceneName_;
   bool done_ = false;
+  // A request made inside a frame (from queued work, say) waits for the next frame boundary.
+  std::uint64_t requestedInFrame_ = 0;
 };
 
 class Engine {
@@ -64,6 +68,9 @@ class Engine {
   // Sets the persistent data directory and opens the preference store in it.
   void SetDataDirectory(std::string directory);
   PreferenceStore& prefs();
+  // The rewarded-ad service; scripted (engine/scripted_ads.h) until the program sets another.
+  AdService& ads() { return *ads_; }
+  void SetAds(std::unique_ptr<AdService> ads);
 
   // Scenes.
   void AddScene(std::string name, SceneBuilder build);
@@ -124,6 +131,7 @@ class Engine {
   std::unique_ptr<FileSystem> fs_;
   Registry registry_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<AdService> ads_;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;

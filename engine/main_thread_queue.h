@@ -2,6 +2,7 @@
 // Drained at the start of every frame; the only door from another thread into game code.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,11 +29,17 @@ class MainThreadQueue {
     for (auto& work : batch) work();
   }
 
+  // Work waiting for the next drain; lets a test see that a worker has handed something over.
+  std::size_t Pending() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+  }
+
   bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
  private:
   std::thread::id mainThread_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
 };
 

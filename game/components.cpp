@@ -1,18 +1,91 @@
 #include "game/components.h"
 
 #include "engine/registry.h"
+#include "game/ads/g_admob.h"
+#include "game/economy/trades.h"
+#include "game/navigation/level_locks.h"
+#include "game/navigation/loading_scene.h"
 #include "game/navigation/page_routing.h"
 #include "game/navigation/progress_lock.h"
+#include "game/navigation/scene_moves.h"
+#include "game/quiz/feedback_label.h"
 #include "game/quiz/input_button.h"
+#include "game/quiz/level_widgets.h"
+#include "game/quiz/popup_captions.h"
+#include "game/shell/app_requests.h"
+#include "game/shell/background_music.h"
+#include "game/shell/canvas_fit.h"
+#include "game/shell/frame_rate.h"
+#include "game/state/direct_script.h"
+#include "game/state/preference_keys.h"
+#include "game/state/progress_reset.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
 
+void ResetProcessState() {
+  DirectScript::ResetToInitialValues();
+  ForgetSaveFileLoad();
+  LoadingScene::nextscene.clear();
+  BGM::ForgetRegisteredMusic();
+}
+
 void RegisterGameComponents(engine::Registry& registry) {
+  // Game state and persistence.
   SaveNLoad::Reflect(registry);
-  RegisterPageRouting(registry);
+  SaveLoad::Reflect(registry);
+  Reset::Reflect(registry);
+  // Quiz play.
   InputButton::Reflect(registry);
+  CorrectAnswerText::Reflect(registry);
+  HintCount::Reflect(registry);
+  UseHint::Reflect(registry);
+  LevelText::Reflect(registry);
+  PopupText::Reflect(registry);
+  TextHintBuy::Reflect(registry);
+  TexthintUse::Reflect(registry);
+  Textad::Reflect(registry);
+  RightUpHinyAns::Reflect(registry);
+  Guide::Reflect(registry);
+  Hint1Position::Reflect(registry);
+  // Navigation: page routing (with DirectScript), scene moves, locks.
+  RegisterPageRouting(registry);
+  StartSceneMove::Reflect(registry);
+  SelectSceneMove::Reflect(registry);
+  SelectScene1::Reflect(registry);
+  ShopMove::Reflect(registry);
+  ShopSceneMove::Reflect(registry);
+  MainToLevelMove::Reflect(registry);
+  SwordMain::Reflect(registry);
+  SceneMove::Reflect(registry);
+  NextLevel::Reflect(registry);
+  PageMove::Reflect(registry);
+  Level1ToMainMove::Reflect(registry);
+  LoadingScene::Reflect(registry);
+  SceneLoadTest::Reflect(registry);
+  LevelLockOff::Reflect(registry);
+  LevelLockOff2::Reflect(registry);
+  LevelLockOff34::Reflect(registry);
+  TevelLockOff::Reflect(registry);
+  DirectLevelOff::Reflect(registry);
+  ClearNoClaer::Reflect(registry);
+  CorrectLevelText::Reflect(registry);
   ProgressLock::Reflect(registry);
+  // Coins and hints.
+  Buy::Reflect(registry);
+  BuyHint::Reflect(registry);
+  BuyMesoHintCash::Reflect(registry);
+  ShopBuy::Reflect(registry);
+  HintUnlock::Reflect(registry);
+  BuyHintBar::Reflect(registry);
+  // Rewarded advertising.
+  GAdmob::Reflect(registry);
+  // App shell.
+  BGM::Reflect(registry);
+  Fps::Reflect(registry);
+  MatchCanvas::Reflect(registry);
+  GameOut::Reflect(registry);
+  URL::Reflect(registry);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/scripted_ads.h"
 #include "engine/widgets.h"
 #include "frontend/scene_view.h"
 #include "game/state/direct_script.h"
@@ -59,7 +60,7 @@ engine::Object* Reachable(engine::Engine& engine, const json& command, std::stri
 
 std::string Run(engine::Engine& engine, const json& command) {
   if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string())
-    return "a command is an object with \"cmd\": press, type, submit, frames, screen, state or quit";
+    return "a command is an object with \"cmd\": press, type, submit, frames, screen, ad, state or quit";
   const std::string cmd = command["cmd"];
   std::string error;
   if (cmd == "state" || cmd == "quit") return {};
@@ -101,6 +102,16 @@ std::string Run(engine::Engine& engine, const json& command) {
     for (int i = 0; i < n; ++i) engine.Step(dt);
     return {};
   }
+  if (cmd == "ad") {
+    auto* ads = dynamic_cast<engine::ScriptedAdService*>(&engine.ads());
+    if (!ads) return "this session's advertisements are not scripted";
+    auto script = command.contains("outcome") && command["outcome"].is_string()
+                      ? engine::AdScriptNamed(command["outcome"].get<std::string>())
+                      : std::nullopt;
+    if (!script) return "\"outcome\" is one of auto, dismiss-early, fail-load or manual";
+    ads->SetScript(*script);
+    return {};
+  }
   if (cmd == "screen") {
     if (!command.contains("width") || !command.contains("height") ||
         !command["width"].is_number_integer() || !command["height"].is_number_integer() ||
@@ -110,7 +121,7 @@ std::string Run(engine::Engine& engine, const json& command) {
     engine.app().screenHeight = command["height"];
     return {};
   }
-  return "unknown command \"" + cmd + "\"; expected press, type, submit, frames, screen, state or quit";
+  return "unknown command \"" + cmd + "\"; expected press, type, submit, frames, screen, ad, state or quit";
 }
 
 }  // namespace

@@ -16,12 +16,20 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kLongestFrame = 10.0f;
 
+// The controls of `items`, numbered from 1 in the order they are shown.
+std::vector<const ViewItem*> Controls(const std::vector<ViewItem>& items) {
+  std::vector<const ViewItem*> controls;
+  for (const ViewItem& item : items)
+    if (item.kind != ViewItem::Kind::Label) controls.push_back(&item);
+  return controls;
+}
+
 void Show(engine::Engine& engine, const std::vector<ViewItem>& items, std::ostream& out) {
   out << "\n== " << engine.sceneName() << "   (Tovi Coins " << game::DirectScript::meso
       << ", hint items " << game::DirectScript::hint << ")\n";
   int number = 0;
   for (const ViewItem& item : items) {
-    ++number;
+    if (item.kind != ViewItem::Kind::Label) ++number;
     switch (item.kind) {
       case ViewItem::Kind::Label:
         if (!item.text.empty()) out << "     " << item.text << '\n';
@@ -55,6 +63,7 @@ int RunTextPlay(engine::Engine& engine, std::istream& in, std::ostream& out) {
   std::string line;
   while (!engine.app().quitRequested) {
     auto items = SceneView(engine);
+    auto controls = Controls(items);
     Show(engine, items, out);
     if (!std::getline(in, line)) break;
     if (line == "q" || line == "quit") break;
@@ -66,21 +75,18 @@ int RunTextPlay(engine::Engine& engine, std::istream& in, std::ostream& out) {
       out << "Type the number of a button, or a number and your answer. q quits.\n";
       continue;
     }
-    if (choice < 1 || choice > static_cast<int>(items.size())) {
+    if (choice < 1 || choice > static_cast<int>(controls.size())) {
       out << "There is no " << choice << " on this screen.\n";
       continue;
     }
-    const ViewItem& item = items[static_cast<std::size_t>(choice - 1)];
+    const ViewItem& item = *controls[static_cast<std::size_t>(choice - 1)];
     std::string text = end < line.size() ? line.substr(end + 1) : "";
     if (item.kind == ViewItem::Kind::Button) {
       item.object->Get<engine::Button>()->Press();
-    } else if (item.kind == ViewItem::Kind::Input) {
+    } else {
       auto* input = item.object->Get<engine::TextInput>();
       input->SetText(text);
       input->Submit();
-    } else {
-      out << "That is a text, not a control.\n";
-      continue;
     }
     Settle(engine, last);
     for (const std::string& url : engine.app().urlsToOpen) out << "(open " << url << ")\n";

@@ -16,7 +16,17 @@ void ProgressLock::Start() {
 
 void ProgressLock::Reflect(engine::Registry& registry) {
   registry.Add<ProgressLock>("ProgressLock")
-      .Field("prefix", &ProgressLock::prefix)
+      .Field("prefix", engine::FieldKind::Text,
+             [](ProgressLock& lock, const engine::FieldValue& value) -> std::string {
+               const auto& prefix = std::get<std::string>(value);
+               for (const Category& category : Categories()) {
+                 if (!category.prefix.empty() && category.prefix == prefix) {
+                   lock.prefix = prefix;
+                   return {};
+                 }
+               }
+               return "no category has the prefix \"" + prefix + "\"";
+             })
       .Field("levelcount", &ProgressLock::levelcount);
 }
 

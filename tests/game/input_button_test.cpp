@@ -191,3 +191,38 @@ TEST_F(InputButtonTest, NextSceneLoadsAsynchronously) {
 }
 
 }  // namespace
+
+namespace {
+
+class UncodedLevelTest : public testing_support::GameFixture {};
+
+TEST_F(UncodedLevelTest, InputButton2ClearsTheCategoryWithoutACode) {
+  LoadScene("evel", [](engine::Object&) {});
+  auto& root = engine_.sceneRoot();
+  auto& saver = AddComponent<game::SaveNLoad>(root.AddChild("Save"));
+  auto& level = root.AddChild("L1");
+  auto* input = &level.AddChild("Input").Add<engine::TextInput>();
+  auto* clear = &level.AddChild("Clear");
+  auto* noclear = &level.AddChild("NoClear");
+  level.AddChild("Sound").Add<engine::AudioSource>();
+  auto& button = AddComponent<game::InputButton2>(level);
+  button.Inputfeildtext = &input->object();
+  button.clear = clear;
+  button.noclear = noclear;
+  button.audio1 = level.Find("Sound");
+  button.verzioncode = 1;  // ignored: the category is fixed
+  button.mylevel = 1;
+  engine_.registry().Find("InputButton2")->Field("theSaveNLoad")->set(button, &saver);
+  engine_.Step(1 / 30.0f);
+  saver.LoadData();
+  button.answers[0] = "Owl";
+  input->SetText("Owl");
+  button.Inputbutton();
+  EXPECT_EQ(DirectScript::count2, 2);
+  EXPECT_EQ(DirectScript::count, 1);
+  DirectScript::hint = 1;
+  button.HintUse();
+  EXPECT_EQ(DirectScript::count2, 3);
+}
+
+}  // namespace

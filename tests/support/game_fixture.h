@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,52 +12,20 @@
 #include "game/components.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovi-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    game::DirectScript::ResetToInitialValues();
-    game::ForgetSaveFileLoad();
+    game::ResetProcessState();
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
   }
   ~GameFixture() override {
-    game::DirectScript::ResetToInitialValues();
-    game::ForgetSaveFileLoad();
+    game::ResetProcessState();
   }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }

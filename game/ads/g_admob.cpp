@@ -1,0 +1,63 @@
+#include "game/ads/g_admob.h"
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "game/state/direct_script.h"
+#include "game/state/save_n_load.h"
+
+namespace game {
+
+void GAdmob::Start() {
+  if (adUnitId.empty()) {
+    engine().log().Write("GAdmob on \"" + object().Path() +
+                         "\" has no adUnitId, so no rewarded ad is prepared; set the ad unit "
+                         "identifier in the level pack's configuration");
+    return;
+  }
+  auto& ads = engine().ads();
+  ads.Initialize([](const engine::InitializationStatus&) {});
+  rewardedAd = ads.CreateRewardedAd(adUnitId);
+  // The ad lives in this component, so its handlers never outlive `this`.
+  rewardedAd->OnAdLoaded.Subscribe(
+      [this](engine::RewardedAd& sender, const engine::AdEventArgs& args) {
+        HandleRewardAdLoaded(sender, args);
+      });
+  rewardedAd->OnUserEarnedReward.Subscribe(
+      [this](engine::RewardedAd& sender, const engine::Reward& reward) {
+        HandleUserEarnedReward(sender, reward);
+      });
+  rewardedAd->OnAdClosed.Subscribe(
+      [this](engine::RewardedAd& sender, const engine::AdEventArgs& args) {
+        HandleRewardAdClosed(sender, args);
+      });
+  rewardedAd->LoadAd(engine::AdRequest{});
+}
+
+void GAdmob::UserChoseToWatchAd() {
+  if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs&) {
+  engine().log().Write("광고 로드 완료");
+}
+
+void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) {
+  DirectScript::meso = WrapAdd(DirectScript::meso, kAdReward);
+  theSaveNLoad->SaveData();
+  engine().log().Write("광고 시청 완료");
+}
+
+void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {
+  popup->SetActive(false);
+  engine().log().Write("광고 시청 실패");
+}
+
+void GAdmob::Reflect(engine::Registry& registry) {
+  registry.Add<GAdmob>("GAdmob")
+      .Field("theSaveNLoad", &GAdmob::theSaveNLoad)
+      .Field("popup", &GAdmob::popup)
+      .Field("adUnitId", &GAdmob::adUnitId)
+      .Op("UserChoseToWatchAd", &GAdmob::UserChoseToWatchAd);
+}
+
+}  // namespace game

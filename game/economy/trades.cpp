@@ -1,0 +1,161 @@
+#include "game/economy/trades.h"
+
+#include "engine/registry.h"
+#include "game/state/direct_script.h"
+#include "game/state/save_n_load.h"
+
+namespace game {
+namespace {
+
+void Show(engine::Object* object) {
+  object->SetActive(true);
+}
+void Hide(engine::Object* object) {
+  object->SetActive(false);
+}
+
+void StartNotEnoughCoinsMessage() {
+  DirectScript::nomoney = 1.0f;
+}
+
+void Refuse(engine::Object* popup) {
+  Hide(popup);
+  StartNotEnoughCoinsMessage();
+}
+
+// The comparison is signed and equality buys: a negative wallet never affords a positive price.
+void BuyOneHintItem(std::int32_t price, SaveNLoad* saver, engine::Object* popup) {
+  if (DirectScript::meso >= price) {
+    DirectScript::meso = WrapSub(DirectScript::meso, price);
+    DirectScript::hint = WrapAdd(DirectScript::hint, 1);
+    saver->SaveData();
+    Hide(popup);
+  } else {
+    Refuse(popup);
+  }
+}
+
+}  // namespace
+
+void Buy::BuyAdd() {
+  Show(popupadd);
+}
+
+void Buy::BuyHint1() {
+  Show(DirectScript::hint >= 1 ? popuphintuse : popuphint);
+}
+
+void Buy::BuyHintBar1() {
+  Show(popuphintbar1);
+}
+void Buy::BuyHintBar2() {
+  Show(popuphintbar2);
+}
+void Buy::BuyHintBar3() {
+  Show(popuphintbar3);
+}
+
+void Buy::HintBuyOK() {
+  BuyOneHintItem(price, theSaveNLoad, popuphint);
+}
+
+void BuyHint::HintBuy() {
+  BuyOneHintItem(price, theSaveNLoad, popup);
+}
+
+void BuyMesoHintCash::AnsBuy() {
+  BuyOneHintItem(price, theSaveNLoad, popup);
+}
+
+// A shortfall of hint items gets the same message as a shortfall of coins.
+void BuyMesoHintCash::MesoBuy() {
+  if (DirectScript::hint > 0) {
+    DirectScript::hint = WrapSub(DirectScript::hint, 1);
+    DirectScript::meso = WrapAdd(DirectScript::meso, price);
+    theSaveNLoad->SaveData();
+    Hide(popup);
+  } else {
+    Refuse(popup);
+  }
+}
+
+void ShopBuy::Ansbuy() {
+  Show(popupAnsbuy);
+}
+void ShopBuy::Mesobuy() {
+  Show(popupMesobuy);
+}
+
+// The control sits on or beside the lock, not on a popup: a refusal closes nothing.
+void HintUnlock::Unlock() {
+  if (DirectScript::meso >= unlock) {
+    DirectScript::meso = WrapSub(DirectScript::meso, unlock);
+    Hide(lockhintbar);
+  } else {
+    StartNotEnoughCoinsMessage();
+  }
+}
+
+void BuyHintBar::HintBarBuy() {
+  Hide(popup);
+  Hide(bar);
+}
+
+void Buy::Reflect(engine::Registry& registry) {
+  registry.Add<Buy>("Buy")
+      .Field("theSaveNLoad", &Buy::theSaveNLoad)
+      .Field("popupadd", &Buy::popupadd)
+      .Field("popuphint", &Buy::popuphint)
+      .Field("popuphintuse", &Buy::popuphintuse)
+      .Field("popuphintbar1", &Buy::popuphintbar1)
+      .Field("popuphintbar2", &Buy::popuphintbar2)
+      .Field("popuphintbar3", &Buy::popuphintbar3)
+      .Field("price", &Buy::price)
+      .Op("BuyAdd", &Buy::BuyAdd)
+      .Op("BuyHint1", &Buy::BuyHint1)
+      .Op("BuyHintBar1", &Buy::BuyHintBar1)
+      .Op("BuyHintBar2", &Buy::BuyHintBar2)
+      .Op("BuyHintBar3", &Buy::BuyHintBar3)
+      .Op("HintBuyOK", &Buy::HintBuyOK);
+}
+
+void BuyHint::Reflect(engine::Registry& registry) {
+  registry.Add<BuyHint>("BuyHint")
+      .Field("theSaveNLoad", &BuyHint::theSaveNLoad)
+      .Field("popup", &BuyHint::popup)
+      .Field("price", &BuyHint::price)
+      .Op("HintBuy", &BuyHint::HintBuy);
+}
+
+void BuyMesoHintCash::Reflect(engine::Registry& registry) {
+  registry.Add<BuyMesoHintCash>("BuyMesoHintCash")
+      .Field("theSaveNLoad", &BuyMesoHintCash::theSaveNLoad)
+      .Field("popup", &BuyMesoHintCash::popup)
+      .Field("price", &BuyMesoHintCash::price)
+      .Op("AnsBuy", &BuyMesoHintCash::AnsBuy)
+      .Op("MesoBuy", &BuyMesoHintCash::MesoBuy);
+}
+
+void ShopBuy::Reflect(engine::Registry& registry) {
+  registry.Add<ShopBuy>("ShopBuy")
+      .Field("popupAnsbuy", &ShopBuy::popupAnsbuy)
+      .Field("popupMesobuy", &ShopBuy::popupMesobuy)
+      .Op("Ansbuy", &ShopBuy::Ansbuy)
+      .Op("Mesobuy", &ShopBuy::Mesobuy);
+}
+
+void HintUnlock::Reflect(engine::Registry& registry) {
+  registry.Add<HintUnlock>("HintUnlock")
+      .Field("unlock", &HintUnlock::unlock)
+      .Field("lockhintbar", &HintUnlock::lockhintbar)
+      .Op("Unlock", &HintUnlock::Unlock);
+}
+
+void BuyHintBar::Reflect(engine::Registry& registry) {
+  registry.Add<BuyHintBar>("BuyHintBar")
+      .Field("bar", &BuyHintBar::bar)
+      .Field("popup", &BuyHintBar::popup)
+      .Op("HintBarBuy", &BuyHintBar::HintBarBuy);
+}
+
+}  // namespace game

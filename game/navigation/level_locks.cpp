@@ -1,0 +1,119 @@
+#include "game/navigation/level_locks.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/widgets.h"
+#include "game/state/direct_script.h"
+
+namespace game {
+namespace {
+
+// Hidden, not destroyed: the lock's object and everything under it stay in the scene.
+void HideWhenReached(engine::Object& lock, std::int32_t counter, std::int32_t levelcount) {
+  if (counter >= levelcount) lock.SetActive(false);
+}
+
+// The lock's own table: only the main game's seven categories, so a lock in a page of the
+// 101-and-up categories goes by `count`.
+std::int32_t LockCounterFor(std::int32_t code) {
+  using D = DirectScript;
+  static const std::array<std::pair<std::int32_t, const std::int32_t*>, 7> table{{
+      {1, &D::count},
+      {8, &D::count8},
+      {9, &D::count9},
+      {18, &D::count18},
+      {34, &D::count34},
+      {56, &D::count56},
+      {78, &D::count78},
+  }};
+  for (const auto& [lockCode, counter] : table)
+    if (lockCode == code) return *counter;
+  return D::count;
+}
+
+}  // namespace
+
+void LevelLockOff::Start() {
+  HideWhenReached(object(), LockCounterFor(code), levelcount);
+}
+void LevelLockOff2::Start() {
+  HideWhenReached(object(), DirectScript::count2, levelcount);
+}
+void LevelLockOff34::Start() {
+  HideWhenReached(object(), DirectScript::count34, levelcount);
+}
+void TevelLockOff::Start() {
+  HideWhenReached(object(), DirectScript::count, levelcount);
+}
+
+void DirectLevelOff::Update() {
+  // `level` comes from the scene and may be any 32-bit value; the level before it wraps like
+  // every other counter arithmetic of the game.
+  if (DirectScript::count >= WrapSub(level, 1)) engine().Destroy(object());
+}
+
+void ClearNoClaer::Start() {
+  if (mylevel < DirectScript::count) {
+    noclear->SetActive(false);
+    clear->SetActive(true);
+  }
+}
+
+void CorrectLevelText::Start() {
+  correctlevel = object().Get<engine::Label>();
+}
+
+void CorrectLevelText::Update() {
+  if (lockofflevel >= DirectScript::count) return;
+  time = 1 - 0.3f * engine().deltaTime();
+  if (time > 0) {
+    correctlevel->SetText(std::to_string(WrapSub(lockofflevel, 1)) +
+                          " 레벨 클리어시 잠금 해제됩니다.");
+    // Only a frame of about 3.32 seconds gets here; every shorter one keeps the message.
+    if (time <= 0.005f) {
+      correctlevel->SetText("");
+      time = 0;
+    }
+  }
+}
+
+void LevelLockOff::Reflect(engine::Registry& registry) {
+  registry.Add<LevelLockOff>("LevelLockOff")
+      .Field("code", &LevelLockOff::code)
+      .Field("levelcount", &LevelLockOff::levelcount);
+}
+
+void LevelLockOff2::Reflect(engine::Registry& registry) {
+  registry.Add<LevelLockOff2>("LevelLockOff2").Field("levelcount", &LevelLockOff2::levelcount);
+}
+
+void LevelLockOff34::Reflect(engine::Registry& registry) {
+  registry.Add<LevelLockOff34>("LevelLockOff34").Field("levelcount", &LevelLockOff34::levelcount);
+}
+
+void TevelLockOff::Reflect(engine::Registry& registry) {
+  registry.Add<TevelLockOff>("TevelLockOff").Field("levelcount", &TevelLockOff::levelcount);
+}
+
+void DirectLevelOff::Reflect(engine::Registry& registry) {
+  registry.Add<DirectLevelOff>("DirectLevelOff").Field("level", &DirectLevelOff::level);
+}
+
+void ClearNoClaer::Reflect(engine::Registry& registry) {
+  registry.Add<ClearNoClaer>("ClearNoClaer")
+      .Field("mylevel", &ClearNoClaer::mylevel)
+      .Field("noclear", &ClearNoClaer::noclear)
+      .Field("clear", &ClearNoClaer::clear);
+}
+
+void CorrectLevelText::Reflect(engine::Registry& registry) {
+  registry.Add<CorrectLevelText>("CorrectLevelText")
+      .Field("correctlevel", &CorrectLevelText::correctlevel)
+      .Field("lockofflevel", &CorrectLevelText::lockofflevel);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// Fits the canvas to the screen's shape: portrait screens of 9:16 and narrower by width,
+// anything wider by height. The scaler gets the mode computed in the frame before, so a
+// change of shape reaches it one frame late.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class MatchCanvas : public engine::Component {
+ public:
+  void Awake() override;
+  void Update() override;
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  std::int32_t canvasMatchMode = 0;
+  float fixedAspectRatio = 0.5625f;  // 9:16, width over height
+  float currentAspectRatio = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,246 @@
+// The whole game through `tovi drive` on the bundled pack, in a temporary data directory: a
+// player's way from Start through a category, answers, pages, the shop, hints, ads and the
+// reset, and a second process that finds the same progress.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "content/pack.h"
+#include "e2e/process.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Drive {
+ public:
+  explicit Drive(const std::string& dataDirectory)
+      : process_({TOVI_BINARY, "drive", "--data-dir", dataDirectory}) {
+    Read();
+  }
+
+  const json& Do(json command) {
+    process_.Send(command.dump() + "\n");
+    Read();
+    EXPECT_TRUE(reply_["ok"].get<bool>()) << command.dump() << " -> " << reply_.value("error", "");
+    return reply_;
+  }
+  const json& Press(const std::string& path, int frames = 3) {
+    Do({{"cmd", "press"}, {"path", path}});
+    return Frames(frames);
+  }
+  const json& Frames(int n) { return Do({{"cmd", "frames"}, {"n", n}}); }
+  void Answer(int slot, const std::string& text) {
+    std::string level = "Levels/L" + std::to_string(slot);
+    Do({{"cmd", "type"}, {"path", level + "/Input"}, {"text", text}});
+    Press(level + "/Answer", 1);
+  }
+  const json& Reply() const { return reply_; }
+  // The text of the visible object at `path`, or "" when there is none.
+  std::string Text(const std::string& path) const {
+    for (auto& o : reply_["objects"])
+      if (o["path"] == path) return o["text"];
+    return "";
+  }
+  bool Visible(const std::string& path) const {
+    for (auto& o : reply_["objects"])
+      if (o["path"] == path) return true;
+    return false;
+  }
+  // Whether `line` was logged since the previous call.
+  bool Logged(const std::string& line) {
+    bool found = std::find(log_.begin(), log_.end(), line) != log_.end();
+    log_.clear();
+    return found;
+  }
+  int Counter(const std::string& name) const { return reply_["counters"][name]; }
+
+ private:
+  void Read() {
+    std::string line;
+    ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";
+    reply_ = json::parse(line);
+    for (auto& l : reply_["log"]) log_.push_back(l);
+  }
+  e2e::Process process_;
+  json reply_;
+  std::vector<std::string> log_;
+};
+
+class DriveTest : public ::testing::Test {
+ protected:
+  DriveTest() {
+    content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+    content::Diagnostics d;
+    pack_ = content::ReadPack(source, d);
+  }
+  const content::LevelSpec& LevelOf(const std::string& prefix, int number) {
+    return pack_->CategoryByPrefix(prefix)->levels.at(static_cast<std::size_t>(number - 1));
+  }
+  testing_support::TempDir data_;
+  std::unique_ptr<content::Pack> pack_;
+};
+
+TEST_F(DriveTest, APlayersWayThroughTheGame) {
+  Drive drive(data_.path());
+  EXPECT_EQ(drive.Reply()["scene"], "Start");
+  EXPECT_EQ(drive.Reply()["meso"], 1000);
+
+  drive.Press("Play");
+  EXPECT_EQ(drive.Reply()["scene"], "Select");
+  drive.Press("Categories/C_Level");
+  EXPECT_EQ(drive.Reply()["scene"], "Level");
+  EXPECT_TRUE(drive.Visible("Tiles/T1/Open"));
+  EXPECT_FALSE(drive.Visible("Tiles/T2/Open")) << "level 2 is locked";
+
+  // A wrong answer, then the right one.
+  drive.Press("Tiles/T1/Open", 1);
+  drive.Answer(1, "Atlantis");
+  EXPECT_EQ(drive.Text("Feedback"), "Think about it again!");
+  EXPECT_EQ(drive.Reply()["meso"], 1000);
+  drive.Answer(1, LevelOf("Level", 1).answers[0]);
+  EXPECT_EQ(drive.Text("Feedback"), "That's the answer!");
+  EXPECT_EQ(drive.Reply()["meso"], 1050);
+  EXPECT_EQ(drive.Counter("count"), 2);
+  EXPECT_TRUE(drive.Logged("저장"));
+  EXPECT_FALSE(drive.Visible("Levels/L1/Input")) << "the clear panel covers the input";
+
+  // Back to the page by progress: level 1 solved, level 2 open.
+  drive.Press("Levels/L1/Back");
+  EXPECT_EQ(drive.Reply()["scene"], "Level");
+  EXPECT_TRUE(drive.Visible("Tiles/T1/Solved"));
+  EXPECT_TRUE(drive.Visible("Tiles/T2/Open"));
+
+  // Levels 2 to 20 in a row, then on to page 2 and level 21.
+  drive.Press("Tiles/T2/Open", 1);
+  for (int n = 2; n <= 20; ++n) {
+    drive.Answer(n, LevelOf("Level", n).answers[0]);
+    ASSERT_EQ(drive.Counter("count"), n + 1) << "level " << n;
+    if (n < 20) drive.Press("Levels/L" + std::to_string(n) + "/Next", 1);
+  }
+  drive.Press("Levels/L20/NextPage");
+  EXPECT_EQ(drive.Reply()["scene"], "Level 2");
+  drive.Press("Tiles/T1/Open", 1);
+  drive.Answer(1, LevelOf("Level", 21).answers[0]);
+  EXPECT_EQ(drive.Counter("count"), 22);
+  EXPECT_EQ(drive.Reply()["meso"], 1000 + 21 * 50);
+
+  // Page 2 by the back operation and by the entry operation.
+  drive.Press("Levels/L1/Back");
+  EXPECT_EQ(drive.Reply()["scene"], "Level 2");
+  drive.Press("Nav/Back");
+  EXPECT_EQ(drive.Reply()["scene"], "Select");
+  drive.Press("Categories/C_Level");
+  EXPECT_EQ(drive.Reply()["scene"], "Level 2");
+  EXPECT_TRUE(drive.Visible("Tiles/T2/Open"));
+  std::int32_t meso = 1000 + 21 * 50;
+
+  // The shop: buy a hint item, sell it back, buy another.
+  drive.Press("Nav/Back");
+  drive.Press("Back");
+  EXPECT_EQ(drive.Reply()["scene"], "Start");
+  drive.Press("Shop");
+  EXPECT_EQ(drive.Reply()["scene"], "Shop");
+  // The last clear's message runs out, then the wrong answer's, which waited behind it.
+  drive.Frames(220);
+  EXPECT_EQ(drive.Text("Feedback"), "");
+  drive.Press("Buy", 1);
+  drive.Press("BuyPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
+  EXPECT_EQ(drive.Reply()["hint"], 1);
+  EXPECT_TRUE(drive.Logged("저장"));
+  EXPECT_FALSE(drive.Visible("BuyPopup/Box/OK")) << "the trade closes its popup";
+  drive.Press("Sell", 1);
+  drive.Press("SellPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 400);
+  EXPECT_EQ(drive.Reply()["hint"], 0);
+  drive.Press("Sell", 1);
+  drive.Press("SellPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.") << "nothing to sell";
+  drive.Press("Buy", 1);
+  drive.Press("BuyPopup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
+
+  // An advertisement watched to the end pays 1000 coins; one per visit.
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 1000);
+  EXPECT_TRUE(drive.Logged("광고 시청 완료"));
+  EXPECT_FALSE(drive.Visible("AdPopup/Box/OK"));
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso) << "the scene's one ad was shown already";
+  drive.Press("AdPopup/Box/Cancel", 1);
+
+  // The next visit prepares a new ad; dismissed early, it pays nothing.
+  drive.Press("Back");
+  drive.Press("Shop");
+  drive.Do({{"cmd", "ad"}, {"outcome", "dismiss-early"}});
+  drive.Press("Watch", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], meso);
+  EXPECT_TRUE(drive.Logged("광고 시청 실패"));
+  EXPECT_FALSE(drive.Visible("AdPopup/Box/OK")) << "the popup closes either way";
+
+  // A hint item answers level 22.
+  drive.Press("Back");
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  EXPECT_EQ(drive.Reply()["scene"], "Level 2");
+  drive.Press("Tiles/T2/Open", 1);
+  drive.Press("Levels/L2/HintButton", 1);
+  drive.Press("Levels/L2/HintUsePopup/Box/OK", 1);
+  EXPECT_EQ(drive.Counter("count"), 23);
+  EXPECT_EQ(drive.Reply()["hint"], 0);
+  EXPECT_EQ(drive.Reply()["meso"], meso += 50);
+  EXPECT_EQ(drive.Text("Feedback"), "That's the answer!");
+
+  // The reset starts category 1 again and keeps the coins.
+  drive.Press("Levels/L2/Back");
+  drive.Press("Nav/Back");
+  drive.Press("Back");
+  drive.Press("Settings", 1);
+  drive.Press("SettingsPopup/Box/Reset", 1);
+  EXPECT_EQ(drive.Counter("count"), 1);
+  EXPECT_EQ(drive.Reply()["meso"], meso);
+  drive.Do({{"cmd", "quit"}});
+
+  // A second process reads the same progress back.
+  Drive again(data_.path());
+  EXPECT_EQ(again.Reply()["meso"], meso);
+  EXPECT_EQ(again.Counter("count"), 1);
+  EXPECT_EQ(again.Reply()["hint"], 0);
+  again.Press("Play");
+  again.Press("Categories/C_Level");
+  EXPECT_EQ(again.Reply()["scene"], "Level");
+}
+
+TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
+  e2e::Process process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
+  std::string line;
+  ASSERT_TRUE(process.ReadLine(line));
+  const std::pair<const char*, const char*> cases[] = {
+      {"not json", "not a JSON line"},
+      {R"({"cmd": "fly"})", "unknown command \"fly\""},
+      {R"({"cmd": "press", "path": "Nowhere"})", "no object at \"Nowhere\" in scene \"Start\""},
+      {R"({"cmd": "press", "path": "SettingsPopup/Box/Reset"})", "is not visible to the player now"},
+      {R"({"cmd": "press", "path": "Title"})", "\"Title\" is not a button"},
+      {R"({"cmd": "type", "path": "Play"})", "\"Play\" is not a text input"},
+      {R"({"cmd": "frames", "n": -1})", "\"n\" is a whole number of frames"},
+      {R"({"cmd": "ad", "outcome": "maybe"})", "\"outcome\" is one of"},
+  };
+  for (const auto& [command, error] : cases) {
+    process.Send(std::string(command) + "\n");
+    ASSERT_TRUE(process.ReadLine(line));
+    json reply = json::parse(line);
+    EXPECT_FALSE(reply["ok"].get<bool>()) << command;
+    EXPECT_NE(reply.value("error", "").find(error), std::string::npos) << command << " -> " << reply.value("error", "");
+    EXPECT_EQ(reply["scene"], "Start");
+  }
+  process.CloseInput();
+  EXPECT_EQ(process.Wait(), 0);
+}
+
+}  // namespace

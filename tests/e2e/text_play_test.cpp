@@ -1,0 +1,57 @@
+// `tovi play --text` with its input piped: a player answers the first level in the terminal,
+// and the save file holds the clear.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "content/pack.h"
+#include "e2e/process.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// The number the screen gives the control whose caption starts with `caption`.
+std::string NumberOf(const std::string& screen, const std::string& caption) {
+  std::smatch m;
+  std::regex line("\\[(\\d+)\\] " + caption);
+  EXPECT_TRUE(std::regex_search(screen, m, line)) << "no " << caption << " in:\n" << screen;
+  return m.size() > 1 ? m[1].str() : "0";
+}
+
+TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  const auto& level = pack->CategoryByPrefix("Level")->levels.at(0);
+  testing_support::TempDir data;
+
+  e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
+  std::string screen = game.ReadUntil("> ");
+  EXPECT_NE(screen.find("Tovi Quiz"), std::string::npos);
+  game.Send(NumberOf(screen, "Play") + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, pack->CategoryByPrefix("Level")->title) + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, "1 play") + "\n");
+  screen = game.ReadUntil("> ");
+  EXPECT_NE(screen.find(level.question), std::string::npos) << screen;
+  game.Send(NumberOf(screen, "____") + " " + level.answers[0] + "\n");
+  screen = game.ReadUntil("> ");
+  EXPECT_NE(screen.find("That's the answer!"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Tovi Coins 1050"), std::string::npos) << screen;
+  game.Send("q\n");
+  game.ReadAll();
+  EXPECT_EQ(game.Wait(), 0);
+
+  game::SaveData saved;
+  ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(data.path() + "/Saves/SaveFile.txt"), saved), "");
+  EXPECT_EQ(saved.count, 2);
+  EXPECT_EQ(saved.meso, 1050);
+
+  e2e::Process show({TOVI_BINARY, "save", "show", "--data-dir", data.path()});
+  std::string printed = show.ReadAll();
+  EXPECT_NE(printed.find("count     2"), std::string::npos) << printed;
+  EXPECT_EQ(show.Wait(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Starting the seven main categories over: counters, the save file, and what stays.
+#include <gtest/gtest.h>
+
+#include "support/by_name.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using game::DirectScript;
+
+class ProgressResetTest : public testing_support::GameFixture {
+ protected:
+  engine::Component& Scene() {
+    LoadScene("Select", [](engine::Object& root) {
+      auto& saver = root.AddChild("Save").Add<game::SaveNLoad>();
+      testing_support::AddNamed(root.AddChild("Reset"), "Reset",
+                                {{"theSaveNLoad", testing_support::Ref(&saver)}});
+    });
+    engine_.Step(1 / 30.0f);  // the save component fixes its directory
+    return *engine_.sceneRoot().Find("Reset")->components().back();
+  }
+  game::SaveNLoad& Saver() { return *engine_.sceneRoot().Find("Save")->Get<game::SaveNLoad>(); }
+  game::SaveData Saved() {
+    game::SaveData record;
+    EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
+    return record;
+  }
+};
+
+TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
+  auto& reset = Scene();
+  Saver().LoadData();  // no file yet: the process may save from now on
+  // Every counter different, so that one reset too many or too few shows.
+  std::int32_t value = 10;
+  for (const auto& c : game::Categories()) *c.counter = value++;
+  DirectScript::count = 40;
+  DirectScript::count34 = 12;
+  DirectScript::count0 = 9;
+  DirectScript::count2 = 5;
+  DirectScript::meso = 3000;
+  DirectScript::hint = 4;
+  DirectScript::yesanswer = 0.5f;
+  DirectScript::noanswer = 0.25f;
+  DirectScript::nomoney = 0.125f;
+  const game::SaveData before = game::CaptureState();
+  TakeLog();
+
+  testing_support::Call(reset, "Reset1");
+
+  using D = DirectScript;
+  game::SaveData expected = before;
+  for (auto field : {&game::SaveData::count, &game::SaveData::count34, &game::SaveData::count56,
+                     &game::SaveData::count78, &game::SaveData::count9, &game::SaveData::count18,
+                     &game::SaveData::count8})
+    expected.*field = 1;
+  EXPECT_EQ(game::CaptureState(), expected);
+  EXPECT_EQ(D::count, 1);
+  EXPECT_EQ(D::count34, 1);
+  EXPECT_EQ(D::count0, 9);
+  EXPECT_EQ(D::count2, 5);
+  EXPECT_EQ(D::meso, 3000);
+  EXPECT_EQ(D::hint, 4);
+  EXPECT_EQ(D::yesanswer, 0.5f);
+  EXPECT_EQ(D::noanswer, 0.25f);
+  EXPECT_EQ(D::nomoney, 0.125f);
+  EXPECT_EQ(Saved(), expected);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"저장", "로드"}));
+}
+
+TEST_F(ProgressResetTest, BeforeTheFirstLoadTheStoredProgressWins) {
+  // A process that has not read its save file may not save over it; the reset's own load then
+  // brings the stored progress back instead of losing it.
+  game::SaveData stored = game::CaptureState();
+  stored.count = 40;
+  testing_support::WriteFile(SavePath(), game::EncodeSave(stored));
+  auto& reset = Scene();
+  testing_support::Call(reset, "Reset1");
+  EXPECT_EQ(DirectScript::count, 40);
+  EXPECT_EQ(Saved(), stored);
+}
+
+}  // namespace
