@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"Tovi Quiz: type the answer, clear the level."};
   cli.fallthrough();
   app::SessionOptions options;
-  cli.add_option("--pack", options.packDirectory, "Level pack directory (default: the built-in pack)")
+  cli.add_option("--pack", options.packDirectory,
+                 "Level pack directory (default: the built-in pack)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--data-dir", options.dataDirectory,
                  "Where the save file lives (default: $XDG_DATA_HOME/tovi or ~/.local/share/tovi)");
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
       ->type_name("WxH");
   auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
   play->add_flag("--text", playOptions.text, "Play in the terminal");
-  auto* drive = cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
+  auto* drive =
+      cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
   std::string checked;
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);

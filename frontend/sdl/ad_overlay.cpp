@@ -9,7 +9,7 @@
 namespace frontend::sdl {
 namespace {
 
-constexpr engine::Color kCover = 0x0b0f19f2;
+constexpr engine::Color kCover = 0x0b0f19ff;
 constexpr engine::Color kText = 0xffffffff;
 constexpr engine::Color kDim = 0xa8b3c7ff;
 constexpr engine::Color kTrack = 0x3a4257ff;
@@ -19,15 +19,19 @@ constexpr engine::Color kClose = 0x6c757dff;
 void Caption(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit& fit,
              const std::string& caption, float y, float height, float size, engine::Color color) {
   PixelRect rect = fit.ToPixels(20, y, 500, height);
-  const TextBlock& block = text.RichText(caption, {false, color, size}, fit.scale,
-                                         static_cast<int>(std::lround(rect.w)), engine::Align::Center);
-  DrawTextBlock(renderer, block, static_cast<int>(std::lround(rect.x)),
-                static_cast<int>(std::lround(rect.y + (rect.h - static_cast<float>(block.height)) / 2)));
+  const TextBlock& block =
+      text.RichText(caption, {false, color, size}, fit.scale, static_cast<int>(std::lround(rect.w)),
+                    engine::Align::Center);
+  DrawTextBlock(
+      renderer, block, static_cast<int>(std::lround(rect.x)),
+      static_cast<int>(std::lround(rect.y + (rect.h - static_cast<float>(block.height)) / 2)));
 }
 
 }  // namespace
 
-PixelRect AdCloseRect(const CanvasFit& fit) { return fit.ToPixels(170, 640, 200, 76); }
+PixelRect AdCloseRect(const CanvasFit& fit) {
+  return fit.ToPixels(170, 640, 200, 76);
+}
 
 int SecondsShown(const AdCountdown& countdown) {
   return std::max(0, static_cast<int>(std::ceil(countdown.secondsLeft)));

@@ -35,7 +35,8 @@ int MixerVolume(float volume) {
 
 AudioOutput::AudioOutput(engine::Log& log) : log_(log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      // The clips' own rate: nothing is resampled while it plays.
+      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log_.Write(std::string("No audio device (") + SDL_GetError() + "): the game plays silent.");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -54,7 +55,9 @@ AudioOutput::~AudioOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int AudioOutput::playingChannels() const { return open_ ? Mix_Playing(-1) : 0; }
+int AudioOutput::playingChannels() const {
+  return open_ ? Mix_Playing(-1) : 0;
+}
 
 void AudioOutput::SetHidden(bool hidden) {
   if (!open_ || hidden == hidden_) return;

@@ -25,7 +25,6 @@ struct CanvasFit {
 
 // The fit of the first canvas scaler among the visible objects (frontend::VisibleObjects);
 // without one, the packs' reference size fitted by width.
-CanvasFit FitCanvas(const std::vector<engine::Object*>& visible, int outputWidth,
-                    int outputHeight);
+CanvasFit FitCanvas(const std::vector<engine::Object*>& visible, int outputWidth, int outputHeight);
 
 }  // namespace frontend::sdl

@@ -16,7 +16,8 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 bool CoversGameText(FcPattern* font) {
   FcCharSet* chars = nullptr;
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
-  for (FcChar32 c : {FcChar32{'A'}, FcChar32{'z'}, FcChar32{'0'}, FcChar32{0xAC00}, FcChar32{0xD7A3}})
+  for (FcChar32 c :
+       {FcChar32{'A'}, FcChar32{'z'}, FcChar32{'0'}, FcChar32{0xAC00}, FcChar32{0xD7A3}})
     if (!FcCharSetHasChar(chars, c)) return false;
   return true;
 }

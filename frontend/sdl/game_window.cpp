@@ -70,7 +70,8 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::OutputSize(int& width, int& height) const {
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+    SDL_GetWindowSize(window_, &width, &height);
 }
 
 float GameWindow::PixelsPerPoint() const {

@@ -149,7 +149,7 @@ class LineBreaker {
       x += run.width;
       runs.push_back(std::move(run));
     }
-    int offset = align_ == engine::Align::Left     ? 0
+    int offset = align_ == engine::Align::Left    ? 0
                  : align_ == engine::Align::Right ? maxWidth_ - x
                                                   : (maxWidth_ - x) / 2;
     for (auto& run : runs) {

@@ -157,8 +157,9 @@ void SceneInput::Focus(engine::Object& object) {
   composition_.clear();
   // The IME places its candidate window by this rectangle, in the window's coordinates.
   PixelRect rect = fit_.ToPixels(object);
-  SDL_Rect area{static_cast<int>(rect.x / pixelsPerPoint_), static_cast<int>(rect.y / pixelsPerPoint_),
-                static_cast<int>(rect.w / pixelsPerPoint_), static_cast<int>(rect.h / pixelsPerPoint_)};
+  SDL_Rect area{
+      static_cast<int>(rect.x / pixelsPerPoint_), static_cast<int>(rect.y / pixelsPerPoint_),
+      static_cast<int>(rect.w / pixelsPerPoint_), static_cast<int>(rect.h / pixelsPerPoint_)};
   SDL_SetTextInputRect(&area);
   SDL_StartTextInput();
 }
@@ -172,8 +173,8 @@ void SceneInput::Blur() {
 
 void SceneInput::PlaceCaret(float pixelX) {
   auto* input = focused_->Get<engine::TextInput>();
-  FieldGeometry field = MeasureField(text_, *input, fit_.ToPixels(*focused_), fit_.scale,
-                                     edit_.caret, composition_);
+  FieldGeometry field =
+      MeasureField(text_, *input, fit_.ToPixels(*focused_), fit_.scale, edit_.caret, composition_);
   CommitComposition();
   edit_.caret = NearestBoundary(text_, edit_.text, field.pixelSize, pixelX - field.textLeft);
 }
@@ -187,7 +188,9 @@ void SceneInput::CommitComposition() {
   SDL_ClearComposition();
 }
 
-void SceneInput::WriteBack() { focused_->Get<engine::TextInput>()->SetText(edit_.text); }
+void SceneInput::WriteBack() {
+  focused_->Get<engine::TextInput>()->SetText(edit_.text);
+}
 
 bool SceneInput::KeyDown(SDL_Keycode key) {
   // While the IME composes, these keys are its own.

@@ -23,7 +23,9 @@ engine::Color Mix(engine::Color color, engine::Color toward, float amount) {
   return out;
 }
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
+int Round(float v) {
+  return static_cast<int>(std::lround(v));
+}
 
 bool Pressable(const engine::Object& object) {
   auto* button = object.Get<engine::Button>();
@@ -89,8 +91,7 @@ void PaintInput(SDL_Renderer* renderer, TextRenderer& text, const engine::Object
   if (focused && state.caretOn) {
     float width = std::max(1.0f, std::round(scale * 2));
     FillRect(renderer,
-             {x, field.textTop, width,
-              static_cast<float>(text.LineHeight(field.pixelSize, false))},
+             {x, field.textTop, width, static_cast<float>(text.LineHeight(field.pixelSize, false))},
              input.color);
   }
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -98,8 +99,12 @@ void PaintInput(SDL_Renderer* renderer, TextRenderer& text, const engine::Object
 
 }  // namespace
 
-engine::Color Lighten(engine::Color color) { return Mix(color, 0xffffffff, 0.18f); }
-engine::Color Darken(engine::Color color) { return Mix(color, 0x000000ff, 0.25f); }
+engine::Color Lighten(engine::Color color) {
+  return Mix(color, 0xffffffff, 0.18f);
+}
+engine::Color Darken(engine::Color color) {
+  return Mix(color, 0x000000ff, 0.25f);
+}
 
 void FillRect(SDL_Renderer* renderer, const PixelRect& rect, engine::Color color) {
   if ((color & 0xff) == 0 || rect.w <= 0 || rect.h <= 0) return;
@@ -144,7 +149,8 @@ std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixel
   float bestDistance = std::abs(x);
   for (std::size_t i = 0; i < utf8.size();) {
     i = NextCodePoint(utf8, i);
-    float distance = std::abs(static_cast<float>(text.Width(utf8.substr(0, i), pixelSize, false)) - x);
+    float distance =
+        std::abs(static_cast<float>(text.Width(utf8.substr(0, i), pixelSize, false)) - x);
     if (distance < bestDistance) {
       best = i;
       bestDistance = distance;
@@ -159,8 +165,10 @@ void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   for (const engine::Object* object : visible) {
     PixelRect rect = fit.ToPixels(*object);
-    if (auto* image = object->Get<engine::Image>()) PaintImage(renderer, *object, *image, rect, state);
-    if (auto* label = object->Get<engine::Label>()) PaintLabel(renderer, text, *label, rect, fit.scale);
+    if (auto* image = object->Get<engine::Image>())
+      PaintImage(renderer, *object, *image, rect, state);
+    if (auto* label = object->Get<engine::Label>())
+      PaintLabel(renderer, text, *label, rect, fit.scale);
     if (auto* input = object->Get<engine::TextInput>())
       PaintInput(renderer, text, *object, *input, rect, fit.scale, state);
   }

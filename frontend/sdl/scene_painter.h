@@ -34,7 +34,7 @@ struct FieldGeometry {
   int pixelSize = 0;
   float textLeft = 0;  // output pixels of the text's first character, scrolling included
   float textTop = 0;
-  PixelRect inner;     // the visible part of the text
+  PixelRect inner;  // the visible part of the text
 };
 FieldGeometry MeasureField(TextRenderer& text, const engine::TextInput& input,
                            const PixelRect& rect, float scale, std::size_t caret,

@@ -21,7 +21,8 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
                                                  const std::string& fontFile, std::string& error) {
   std::size_t size = 0;
   void* loaded = SDL_LoadFile(fontFile.c_str(), &size);
-  std::vector<char> data(static_cast<char*>(loaded), static_cast<char*>(loaded) + (loaded ? size : 0));
+  std::vector<char> data(static_cast<char*>(loaded),
+                         static_cast<char*>(loaded) + (loaded ? size : 0));
   SDL_free(loaded);
   if (data.empty()) {
     error = "cannot read the font file " + fontFile;

@@ -7,7 +7,9 @@
 
 namespace frontend::sdl {
 
-constexpr bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+constexpr bool IsContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
 
 // The index just after the code point that starts at `i` (i < text.size()).
 constexpr std::size_t NextCodePoint(std::string_view text, std::size_t i) {

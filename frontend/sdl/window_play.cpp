@@ -7,6 +7,7 @@
 #include "frontend/scene_view.h"
 #include "frontend/sdl/scene_painter.h"
 #include "frontend/sdl/screenshot.h"
+#include "game/state/direct_script.h"
 
 namespace frontend::sdl {
 namespace {
@@ -19,6 +20,17 @@ constexpr int kDefaultFrameRate = 60;
 // A frame time never exceeds this, so that a stall (a debugger, a suspended laptop) does not
 // run every timer out at once.
 constexpr float kLongestFrame = 1.0f / 3;
+// Quiet steps after a change before the game counts as idle.
+constexpr int kSettleSteps = 2;
+
+bool Running(float timer) {
+  return timer > 0 && timer < 2;
+}
+
+bool FeedbackRunning() {
+  return Running(game::DirectScript::yesanswer) || Running(game::DirectScript::noanswer) ||
+         Running(game::DirectScript::nomoney);
+}
 
 }  // namespace
 
@@ -45,9 +57,10 @@ bool WindowPlay::Frame() {
   WaitForEvents();
   if (ending()) return false;
 
-  // Step: the game advances by the time that really passed.
+  // Step: while the game has something to do, by the time since the previous frame.
   auto now = Clock::now();
-  Step(std::min(kLongestFrame, std::chrono::duration<float>(now - lastStep_).count()));
+  if (StepWanted())
+    Step(std::min(kLongestFrame, std::chrono::duration<float>(now - lastStep_).count()));
   lastStep_ = now;
   OpenUrls();
   if (ending()) return false;
@@ -56,14 +69,17 @@ bool WindowPlay::Frame() {
   if (NeedsDraw()) Draw();
 
   int rate = engine_.app().targetFrameRate > 0 ? engine_.app().targetFrameRate : kDefaultFrameRate;
-  auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   nextFrame_ += period;
   // After a stall the loop starts afresh instead of running frames back to back to catch up.
   if (nextFrame_ < Clock::now()) nextFrame_ = Clock::now() + period;
   return true;
 }
 
-double WindowPlay::Now() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+double WindowPlay::Now() const {
+  return std::chrono::duration<double>(Clock::now() - start_).count();
+}
 
 void WindowPlay::WaitForEvents() {
   SDL_Event event;
@@ -81,6 +97,7 @@ void WindowPlay::WaitForEvents() {
 }
 
 void WindowPlay::HandleEvent(const SDL_Event& event) {
+  settle_ = kSettleSteps;
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -170,9 +187,17 @@ void WindowPlay::Measure() {
   engine_.app().screenHeight = outputHeight_;
 }
 
+bool WindowPlay::StepWanted() const {
+  return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.loading() ||
+         engine_.mainThread().Pending() > 0 || FeedbackRunning() || (ads_ && ads_->Showing());
+}
+
 void WindowPlay::Step(float seconds) {
   Measure();
   engine_.Step(seconds);
+  // A change since the previous step, made by the step or by an event before it.
+  settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
+  steppedRevision_ = engine_.revision();
   if (ads_) ads_->Advance(seconds);
   audio_.Sync(engine_);
   visible_ = VisibleObjects(engine_);
@@ -184,8 +209,9 @@ bool WindowPlay::NeedsDraw() const {
   if (screenshotWanted_) return true;
   if (hidden_) return false;
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
-  bool adChanged = ad.has_value() != drawnAd_.has_value() ||
-                   (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
+  bool adChanged =
+      ad.has_value() != drawnAd_.has_value() ||
+      (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
   return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
          input_.CaretOn(Now()) != drawnCaret_;
 }
@@ -225,10 +251,17 @@ void WindowPlay::SaveScreenshot() {
   std::string path = directory + "/tovi-" + std::to_string(++screenshots_) + ".png";
   Surface picture = ReadOutput(window_.renderer());
   std::string error = picture ? "" : SDL_GetError();
-  if (picture && SavePng(picture.get(), path, error))
-    engine_.log().Write("Screenshot: " + path);
-  else
-    engine_.log().Write("Cannot save a screenshot to " + path + ": " + error);
+  // Written aside and renamed, so that a picture appears only whole.
+  std::string partial = path + ".part";
+  if (picture && SavePng(picture.get(), partial, error)) {
+    std::filesystem::rename(partial, path, ec);
+    if (!ec) {
+      engine_.log().Write("Screenshot: " + path);
+      return;
+    }
+    error = ec.message();
+  }
+  engine_.log().Write("Cannot save a screenshot to " + path + ": " + error);
 }
 
 }  // namespace frontend::sdl

@@ -1,8 +1,15 @@
 // The game in the window: the frame loop. Each frame waits for input until the frame is due
 // (the game's target frame rate, 30 a second), hands the events to the scene, steps the
-// engine by the time that passed, keeps the music going, and draws only when something on
-// screen changed: the engine's revision, the canvas fit, the pointer's looks, the caret's
-// blink, the ad's countdown. A static screen thus costs a step per frame and no drawing.
+// engine, keeps the music going, and draws only when something on screen changed: the engine's
+// revision, the canvas fit, the pointer's looks, the caret's blink, the ad's countdown.
+//
+// The engine steps only while the game has something to do, because a step of a page scene
+// walks every component, and thirty of them a second would be most of what a still screen
+// costs. The game has something to do after any event (a press, typing, a resize), while a step
+// changes what is drawn and for two quiet steps after that (objects shown in one frame start in
+// the next), while a scene load is pending, while work waits in the main-thread queue (the ad
+// service's notifications), while a feedback message runs its timer and while an ad is on
+// screen. The frames in between pass for nobody: the first step after them counts one frame.
 #pragma once
 
 #include <SDL.h>
@@ -51,6 +58,8 @@ class WindowPlay {
   SceneInput& input() { return input_; }
   AudioOutput& audio() { return audio_; }
   bool ending() const { return quit_ || engine_.app().quitRequested; }
+  // Whether the next frame steps the engine (see the rule above).
+  bool StepWanted() const;
 
  private:
   double Now() const;
@@ -81,6 +90,10 @@ class WindowPlay {
   bool drawnCaret_ = false;
   std::optional<AdCountdown> drawnAd_;
   bool dirty_ = true;
+
+  // Steps still to run after the last event or the last change, and the revision they left.
+  int settle_ = 0;
+  std::uint64_t steppedRevision_ = 0;
 
   bool quit_ = false;
   bool hidden_ = false;

@@ -123,7 +123,8 @@ TEST_F(AudioOutputTest, AnUnknownClipIsSilentAndLoggedOnce) {
   audio.Sync(engine_);
   beep->Play();
   audio.Sync(engine_);
-  EXPECT_EQ(log_->Lines(), std::vector<std::string>{"No sound clip named \"beep\": it plays silent."});
+  EXPECT_EQ(log_->Lines(),
+            std::vector<std::string>{"No sound clip named \"beep\": it plays silent."});
 }
 
 TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {

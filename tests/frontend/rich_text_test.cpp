@@ -16,7 +16,8 @@ class HalfWidthFont : public frontend::sdl::TextMeasure {
  public:
   int Width(std::string_view utf8, int pixelSize, bool bold) override {
     int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::sdl::NextCodePoint(utf8, i)) ++codePoints;
+    for (std::size_t i = 0; i < utf8.size(); i = frontend::sdl::NextCodePoint(utf8, i))
+      ++codePoints;
     return codePoints * (pixelSize / 2 + (bold ? 1 : 0));
   }
   int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }
@@ -127,8 +128,8 @@ TEST(RichTextLayout, AlignsEachLine) {
 TEST(RichTextLayout, SizesScaleAndShareABaseline) {
   HalfWidthFont font;
   // At scale 2 the base size 20 draws at 40 pixels and <size=40> at 80.
-  auto layout = LayoutText(ParseRichText("a<size=40>B</size>", kBase), 2, 500,
-                           engine::Align::Left, font);
+  auto layout =
+      LayoutText(ParseRichText("a<size=40>B</size>", kBase), 2, 500, engine::Align::Left, font);
   ASSERT_EQ(layout.runs.size(), 2u);
   EXPECT_EQ(layout.runs[0].pixelSize, 40);
   EXPECT_EQ(layout.runs[1].pixelSize, 80);

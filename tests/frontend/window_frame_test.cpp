@@ -1,9 +1,15 @@
 // The frame loop's decisions: when to draw, how a resize reaches the fit, the ad on screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
+#include <SDL_mixer.h>
 #include "frontend/sdl/ad_overlay.h"
+
+#include "engine/registry.h"
+#include "game/shell/canvas_fit.h"
+#include "game/state/direct_script.h"
 #include "window_fixture.h"
 
 namespace {
@@ -13,21 +19,6 @@ using window_testing::FromColor;
 using window_testing::PixelAt;
 using window_testing::Rgba;
 using window_testing::WindowFixture;
-
-// Follows the screen's shape as the game's canvas fit does: the scaler gets the mode that the
-// previous frame computed; wider than 9:16 fits by height.
-class FollowShape : public engine::Component {
- public:
-  void Update() override {
-    object().Get<engine::CanvasScaler>()->matchWidthOrHeight = static_cast<float>(mode_);
-    float ratio = static_cast<float>(engine().app().screenWidth) /
-                  static_cast<float>(engine().app().screenHeight);
-    mode_ = ratio > 0.5625f ? 1 : 0;
-  }
-
- private:
-  int mode_ = 0;
-};
 
 class WindowFrame : public WindowFixture {};
 
@@ -51,6 +42,112 @@ TEST_F(WindowFrame, AStaticScreenIsDrawnOnce) {
   EXPECT_TRUE(play_->NeedsDraw());
 }
 
+// Runs frames until the game has nothing to do; fails when it never settles.
+void Settle(frontend::sdl::WindowPlay& play) {
+  for (int i = 0; i < 10 && play.StepWanted(); ++i) play.Step(1.0f / 30);
+  ASSERT_FALSE(play.StepWanted());
+}
+
+TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
+  Open();
+  engine::Label* label = nullptr;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    label = &Box(root, "Feedback", 20, 780, 500, 56).Add<engine::Label>();
+  });
+  int texts = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"an event", [&] { Click(5, 5); }},
+      {"a change made outside a step", [&] { label->SetText(std::to_string(++texts)); }},
+      {"a scene load", [&] { engine_.LoadScene("Test"); }},
+      {"work from another thread", [&] { engine_.mainThread().Post([] {}); }},
+      {"a success message", [] { game::DirectScript::yesanswer = 1; }},
+      {"a wrong-answer message", [] { game::DirectScript::noanswer = 0.5f; }},
+      {"a not-enough-coins message", [] { game::DirectScript::nomoney = 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settle(*play_);
+    c.make();
+    EXPECT_TRUE(play_->StepWanted());
+    game::DirectScript::ResetToInitialValues();
+  }
+}
+
+TEST_F(WindowFrame, AChangeIsFollowedByTwoQuietSteps) {
+  Open();
+  engine::Label* label = nullptr;
+  Load([&](engine::Object& root) {
+    label = &Box(root, "Title", 0, 0, 100, 50).Add<engine::Label>();
+  });
+  Settle(*play_);
+  label->SetText("changed");
+  play_->Step(1.0f / 30);  // takes the change
+  EXPECT_TRUE(play_->StepWanted());
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->StepWanted());
+  play_->Step(1.0f / 30);
+  EXPECT_FALSE(play_->StepWanted());
+}
+
+TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
+  Open();
+  Load([](engine::Object& root) {
+    auto& music = root.AddChild("Music").Add<engine::AudioSource>();
+    music.clip = "theme";
+    music.loop = true;
+    music.Play();
+  });
+  Frame();
+  ASSERT_TRUE(Mix_PlayingMusic());
+  struct Case {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool paused;
+  };
+  const Case cases[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false},
+      {SDL_APP_WILLENTERBACKGROUND, 0, true},
+      {SDL_APP_DIDENTERFOREGROUND, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type == SDL_WINDOWEVENT ? c.windowEvent : c.type);
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    Send(e);
+    EXPECT_EQ(Mix_PausedMusic() == 1, c.paused);
+    play_->Step(1.0f / 30);
+    EXPECT_EQ(play_->NeedsDraw(), !c.paused);
+    if (play_->NeedsDraw()) play_->Draw();
+  }
+}
+
+TEST_F(WindowFrame, ClosingTheWindowEndsTheLoop) {
+  Open();
+  Load([](engine::Object& root) { Canvas(root, 0); });
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(play_->Frame());
+  EXPECT_EQ(play_->Run(), 0);
+}
+
+TEST_F(WindowFrame, AQuitRequestOfTheGameEndsTheLoop) {
+  Open();
+  Load([](engine::Object& root) { Canvas(root, 0); });
+  EXPECT_TRUE(play_->Frame());
+  engine_.app().quitRequested = true;
+  EXPECT_FALSE(play_->Frame());
+}
+
 TEST_F(WindowFrame, TheGameSeesTheDrawableSize) {
   Open(600, 900);
   Load([](engine::Object& root) { Canvas(root, 0); });
@@ -61,8 +158,10 @@ TEST_F(WindowFrame, TheGameSeesTheDrawableSize) {
 
 TEST_F(WindowFrame, AResizeAcrossNineBySixteenChangesTheFitOneFrameLater) {
   Open(540, 960);
-  Load([](engine::Object& root) {
-    Canvas(root, 0).object().Add<FollowShape>();
+  game::MatchCanvas::Reflect(engine_.registry());
+  Load([&](engine::Object& root) {
+    auto& canvas = Canvas(root, 0).object();
+    canvas.AddComponent(engine_.registry().Create(*engine_.registry().Find("MatchCanvas")));
     Fill(Box(root, "Background", 0, 0, 540, 960), 0x1e2a44ff);
   });
   Frame();

@@ -196,8 +196,8 @@ TEST_F(WindowInput, AClickPlacesTheCaretAtTheNearestCodePoint) {
     int x;
     const char* typedAt;
   };
-  for (auto [x, result] : {Case{between + 1, "abcXdef"}, Case{left - 5, "Xabcdef"},
-                           Case{490, "abcdefX"}}) {
+  for (auto [x, result] :
+       {Case{between + 1, "abcXdef"}, Case{left - 5, "Xabcdef"}, Case{490, "abcdefX"}}) {
     input_->SetText("abcdef");
     Frame();
     Click(x, 550);

@@ -21,7 +21,9 @@ struct Note {
   double loudness;  // 0..1
 };
 
-double Frequency(double pitch) { return 440.0 * std::pow(2.0, pitch / 12.0); }
+double Frequency(double pitch) {
+  return 440.0 * std::pow(2.0, pitch / 12.0);
+}
 
 // A soft bell: a few harmonics, a quick attack and an exponential fade that reaches silence
 // at the note's end, so that notes never click.
@@ -66,8 +68,8 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples) {
 
 std::vector<double> Chime() {
   std::vector<double> samples(static_cast<std::size_t>(0.8 * kRate));
-  Mix(samples, {0.0, 0.8, 19, 0.55}, 5);    // E6
-  Mix(samples, {0.09, 0.71, 26, 0.5}, 5);   // B6
+  Mix(samples, {0.0, 0.8, 19, 0.55}, 5);   // E6
+  Mix(samples, {0.09, 0.71, 26, 0.5}, 5);  // B6
   return samples;
 }
 
