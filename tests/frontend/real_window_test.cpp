@@ -57,11 +57,14 @@ class RealWindow : public ::testing::Test {
     tovi_ = std::make_unique<Child>(
         std::vector<std::string>{TOVI_BINARY, "--data-dir", data_.path()},
         std::vector<std::string>{"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
-                                 "WAYLAND_DISPLAY="});
+                                 "WAYLAND_DISPLAY="},
+        -1, true);
     ASSERT_TRUE(tovi_->started());
     window_ = x_->Xdotool({"search", "--sync", "--name", "^Tovi Quiz$"});
     window_ = window_.substr(0, window_.find('\n'));
     ASSERT_FALSE(window_.empty()) << "the window never showed";
+    // Keys go to the window under the pointer: there is no window manager to focus it.
+    x_->Xdotool({"mousemove", "--window", window_, "5", "5"});
   }
 
   void Click(int x, int y) {
@@ -90,7 +93,9 @@ class RealWindow : public ::testing::Test {
       if (picture_ && picture_->w == 540 && picture_->h == 960 && wanted(picture_.get()))
         return true;
     }
-    ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_ << ")";
+    ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_
+                  << "); the program's log:\n"
+                  << testing_support::ReadFile(data_.path() + "/tovi.log");
     return false;
   }
 

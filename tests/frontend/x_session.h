@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,8 +36,10 @@ inline std::string FindProgram(const std::string& name) {
 
 class Child {
  public:
-  // `env` entries ("NAME=value") replace those of the test's own environment.
-  Child(std::vector<std::string> args, const std::vector<std::string>& env, int stdoutFd = -1) {
+  // `env` entries ("NAME=value") replace those of the test's own environment. The input is
+  // empty; the error output is dropped when `quiet` (the program keeps a log of its own).
+  Child(std::vector<std::string> args, const std::vector<std::string>& env, int stdoutFd = -1,
+        bool quiet = false) {
     std::vector<std::string> entries = env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
@@ -53,16 +56,18 @@ class Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
     if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
   ~Child() {
-    if (pid_ > 0 && !Exited()) {
-      ::kill(pid_, SIGTERM);
-      int status;
-      ::waitpid(pid_, &status, 0);
-    }
+    if (pid_ <= 0 || Exited()) return;
+    ::kill(pid_, SIGTERM);
+    if (WaitFor(5)) return;
+    ::kill(pid_, SIGKILL);
+    int status;
+    ::waitpid(pid_, &status, 0);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -109,7 +114,7 @@ class XSession {
     x->server_ = std::make_unique<Child>(
         std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                  "1280x1100x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{});
+        std::vector<std::string>{}, -1, true);
     ::close(fds[1]);
     std::string number;
     char c;
@@ -125,22 +130,26 @@ class XSession {
 
   const std::string& display() const { return display_; }
 
-  // Runs xdotool with `args` and returns what it printed.
+  // Runs xdotool with `args` and returns what it printed; one that takes longer than ten
+  // seconds (a search for a window that never comes) is stopped.
   std::string Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), xdotool_);
     int fds[2];
     if (::pipe(fds) != 0) return "";
     std::string output;
-    {
-      Child tool(args, {"DISPLAY=" + display_}, fds[1]);
-      ::close(fds[1]);
+    Child tool(args, {"DISPLAY=" + display_}, fds[1]);
+    ::close(fds[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pollfd readable{fds[0], POLLIN, 0};
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::poll(&readable, 1, 100) <= 0) continue;
       char buffer[256];
-      ssize_t n;
-      while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<std::size_t>(n));
-      ::close(fds[0]);
-      tool.WaitFor(30);
+      ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      output.append(buffer, static_cast<std::size_t>(n));
     }
+    ::close(fds[0]);
+    tool.WaitFor(1);
     return output;
   }
 
