@@ -11,6 +11,10 @@ struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+struct ConfigDeleter {
+  void operator()(FcConfig* c) const { FcConfigDestroy(c); }
+};
+using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 
 // fontconfig always answers with its best match; the game needs one that has every glyph.
 bool CoversGameText(FcPattern* font) {
@@ -26,15 +30,17 @@ bool CoversGameText(FcPattern* font) {
 
 std::optional<std::string> FindFontFile(const std::string& family, std::string& error) {
   std::string install = "; install the Debian package fonts-nanum (apt-get install fonts-nanum)";
-  if (!FcInit()) {
+  // A configuration of our own, freed after the one look-up: the font is read once at start.
+  Config config(FcInitLoadConfigAndFonts());
+  if (!config) {
     error = "fontconfig cannot start" + install;
     return std::nullopt;
   }
   Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str())));
-  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+  FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
   FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
-  Pattern found(FcFontMatch(nullptr, wanted.get(), &result));
+  Pattern found(FcFontMatch(config.get(), wanted.get(), &result));
   FcChar8* file = nullptr;
   FcChar8* foundFamily = nullptr;
   if (!found || FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch ||

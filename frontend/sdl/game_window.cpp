@@ -66,7 +66,9 @@ GameWindow::~GameWindow() {
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // All of SDL: video, and what it started for it (the session bus of the screensaver and the
+  // input methods).
+  SDL_Quit();
 }
 
 void GameWindow::OutputSize(int& width, int& height) const {

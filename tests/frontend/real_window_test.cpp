@@ -56,8 +56,11 @@ class RealWindow : public ::testing::Test {
     if (!x_) GTEST_SKIP() << "no real window without " << missing;
     tovi_ = std::make_unique<Child>(
         std::vector<std::string>{TOVI_BINARY, "--data-dir", data_.path()},
+        // The X and session-bus libraries that SDL loads keep some memory to the end of the
+        // process, out of the reach of a leak check; the window's own code is leak-checked by
+        // the tests on the dummy driver.
         std::vector<std::string>{"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
-                                 "WAYLAND_DISPLAY="},
+                                 "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"},
         -1, true);
     ASSERT_TRUE(tovi_->started());
     window_ = x_->Xdotool({"search", "--sync", "--name", "^Tovi Quiz$"});
