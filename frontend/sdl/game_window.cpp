@@ -7,17 +7,22 @@
 namespace frontend::sdl {
 namespace {
 
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-    if (const char* value = std::getenv(name); value && *value) return true;
-  return false;
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// SDL falls back to drawing off screen when no display answers; a player would see nothing.
+bool Invisible(const char* driver) {
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
 }  // namespace
 
 GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
   Opened opened;
-  if (!DisplayNamed()) {
+  bool chosen = Named("SDL_VIDEODRIVER");
+  if (!chosen && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
     opened.noDisplay = true;
     opened.error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return opened;
@@ -29,6 +34,14 @@ GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     opened.noDisplay = true;
     opened.error = SDL_GetError();
+    return opened;
+  }
+  if (!chosen && Invisible(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    opened.noDisplay = true;
+    const char* display = std::getenv("DISPLAY");
+    opened.error = std::string("nothing answers at ") +
+                   (Named("DISPLAY") ? std::string("DISPLAY=") + display : "WAYLAND_DISPLAY");
     return opened;
   }
   std::unique_ptr<GameWindow> game(new GameWindow());

@@ -173,13 +173,13 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   EXPECT_EQ(tovi_->status(), 0);
 }
 
-// Runs tovi without a display, its input empty; returns its exit status and its output.
-int RunWithoutDisplay(std::vector<std::string> args, std::string& output) {
+// Runs tovi with `env` for its display, its input empty; returns its exit status and output.
+int RunWithout(std::vector<std::string> env, std::vector<std::string> args, std::string& output) {
   testing_support::TempDir data;
   args.insert(args.begin(), {TOVI_BINARY, "--data-dir", data.path()});
   int fds[2];
   if (::pipe(fds) != 0) return -1;
-  Child tovi(args, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, fds[1]);
+  Child tovi(args, env, fds[1], true);
   ::close(fds[1]);
   char buffer[4096];
   ssize_t n;
@@ -189,14 +189,30 @@ int RunWithoutDisplay(std::vector<std::string> args, std::string& output) {
   return tovi.WaitFor(10) ? tovi.status() : -1;
 }
 
+const std::vector<std::string> kNoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+
+int RunWithoutDisplay(std::vector<std::string> args, std::string& output) {
+  return RunWithout(kNoDisplay, std::move(args), output);
+}
+
 TEST(NoDisplay, TheTerminalPlaysAndSaysWhyInOneLine) {
-  std::string output;
-  EXPECT_EQ(RunWithoutDisplay({}, output), 0);
-  EXPECT_TRUE(
-      output.starts_with("No display (DISPLAY and WAYLAND_DISPLAY are not set): playing in "
-                         "the terminal.\n"))
-      << output;
-  EXPECT_NE(output.find("Tovi Quiz"), std::string::npos) << "the Start scene in text";
+  struct Case {
+    std::vector<std::string> env;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {kNoDisplay,
+       "No display (DISPLAY and WAYLAND_DISPLAY are not set): playing in the terminal.\n"},
+      // A display that nobody serves: SDL would draw off screen, where nobody sees it.
+      {{"DISPLAY=:4093", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+       "No display (nothing answers at DISPLAY=:4093): playing in the terminal.\n"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunWithout(c.env, {}, output), 0);
+    EXPECT_TRUE(output.starts_with(c.firstLine)) << output;
+    EXPECT_NE(output.find("Tovi Quiz"), std::string::npos) << "the Start scene in text";
+  }
 }
 
 TEST(WindowSize, TheSizeOptionTakesWidthByHeight) {
