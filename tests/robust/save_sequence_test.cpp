@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
+#include <sstream>
 
 #include "child_process.h"
 #include "support/game_fixture.h"
@@ -130,10 +132,17 @@ Trace ReadTrace(const std::string& traceText, const std::string& directory) {
   return trace;
 }
 
+// A failure strace injects into the first call of `syscall` on `file`.
+struct Injection {
+  std::string syscall;  // none when empty
+  std::string error;
+  std::string file;
+};
+
 struct SequenceCase {
   const char* name;
-  bool goodFileFirst;                // a save file with 1234 coins before the run
-  std::vector<std::string> strace;   // fault injection
+  bool goodFileFirst;  // a save file with 1234 coins before the run
+  Injection inject;
   std::vector<std::string> harness;  // options before the data directory
   std::vector<std::int32_t> saves;   // the coin counts saved in turn
   Events expected;
@@ -162,6 +171,50 @@ class SaveSequenceTest : public ::testing::Test {
     return record;
   }
   static std::size_t Size(std::int32_t meso) { return game::EncodeSave(Record(meso)).size(); }
+
+  struct Run {
+    std::unique_ptr<testing_support::TempDir> data;
+    std::string trace;
+    int status = -1;  // the harness's exit code
+  };
+
+  // The harness saving the case's coin counts under strace, in a data directory of its own.
+  static Run RunTraced(const SequenceCase& c, const std::string& inject) {
+    Run run;
+    run.data = std::make_unique<testing_support::TempDir>();
+    const std::string saves = run.data->path() + "/Saves";
+    if (c.goodFileFirst)
+      testing_support::WriteFile(saves + "/SaveFile.txt", game::EncodeSave(Record(1234)));
+    else
+      std::filesystem::create_directories(saves);
+    const std::string traceFile = run.data->path() + "/trace";
+    std::vector<std::string> argv = {
+        "strace",
+        "-f",
+        "-qq",
+        "-y",
+        "-x",
+        "-s",
+        "512",
+        "-o",
+        traceFile,
+        "-e",
+        "trace=openat,write,fsync,close,rename,renameat,renameat2,unlink,unlinkat"};
+    if (!inject.empty()) argv.insert(argv.end(), {"-e", inject});
+    argv.push_back(TOVI_SAVE_HARNESS);
+    argv.insert(argv.end(), c.harness.begin(), c.harness.end());
+    argv.insert(argv.end(), {run.data->path(), "save"});
+    for (auto meso : c.saves) argv.push_back(std::to_string(meso));
+    // LeakSanitizer stops the process with ptrace at exit, which a traced process cannot do.
+    robust::ChildProcess traced(argv, {"ASAN_OPTIONS=detect_leaks=0"});
+    if (!traced.started()) return run;
+    while (traced.ReadLine()) {
+    }
+    int status = traced.Wait();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.trace = testing_support::ReadFile(traceFile);
+    return run;
+  }
 };
 
 TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
@@ -192,7 +245,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        4242},
       {"an interrupted write is retried",
        false,
-       {"-e", "inject=write:error=EINTR:when=1"},
+       {"write", "EINTR", tmp},
        {},
        {4242},
        Events{"open-w " + tmp, "write " + tmp + " " + f + " -> EINTR",
@@ -213,7 +266,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        0},
       {"a failed write keeps the old file and the next save goes through",
        true,
-       {"-e", "inject=write:error=ENOSPC:when=2"},
+       {"write", "ENOSPC", bakTmp},
        {},
        {4242, 4343},
        load + readMain +
@@ -224,7 +277,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        4343},
       {"a failed fsync keeps the old file and the next save goes through",
        true,
-       {"-e", "inject=fsync:error=EIO:when=1"},
+       {"fsync", "EIO", bakTmp},
        {},
        {4242, 4343},
        load + readMain +
@@ -237,7 +290,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        4343},
       {"a failed directory fsync stops before the save file is touched",
        true,
-       {"-e", "inject=fsync:error=EIO:when=2"},
+       {"fsync", "EIO", "Saves"},
        {},
        {4242, 4343},
        [&] {
@@ -252,41 +305,33 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::TempDir data;
-    const std::string saves = data.path() + "/Saves";
-    if (c.goodFileFirst)
-      testing_support::WriteFile(saves + "/SaveFile.txt", game::EncodeSave(Record(1234)));
-    else
-      std::filesystem::create_directories(saves);
-
-    const std::string traceFile = data.path() + "/trace";
-    std::vector<std::string> argv = {"strace",
-                                     "-f",
-                                     "-qq",
-                                     "-y",
-                                     "-x",
-                                     "-s",
-                                     "512",
-                                     "-o",
-                                     traceFile,
-                                     "-e",
-                                     "trace=openat,write,fsync,close,rename,renameat,renameat2,"
-                                     "unlink,unlinkat"};
-    argv.insert(argv.end(), c.strace.begin(), c.strace.end());
-    argv.push_back(TOVI_SAVE_HARNESS);
-    argv.insert(argv.end(), c.harness.begin(), c.harness.end());
-    argv.push_back(data.path());
-    argv.push_back("save");
-    for (auto meso : c.saves) argv.push_back(std::to_string(meso));
-    // LeakSanitizer stops the process with ptrace at exit, which a traced process cannot do.
-    robust::ChildProcess traced(argv, {"ASAN_OPTIONS=detect_leaks=0"});
-    ASSERT_TRUE(traced.started());
-    while (traced.ReadLine()) {
+    std::string inject;
+    if (!c.inject.syscall.empty()) {
+      // strace counts every call of the syscall, and the sanitizers make calls of their own:
+      // a run without the fault tells which call is the first on the file.
+      Run dry = RunTraced(c, "");
+      ASSERT_EQ(dry.status, 0);
+      int ordinal = 0;
+      bool found = false;
+      std::istringstream lines(dry.trace);
+      for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex(R"(^(?:\d+ +)?([a-z0-9_]+)\(\d+<([^>]*)>)")))
+          continue;
+        if (m[1] != c.inject.syscall) continue;
+        ++ordinal;
+        found = BaseName(m[2]) == c.inject.file;
+        if (found) break;
+      }
+      ASSERT_TRUE(found) << "no " << c.inject.syscall << " on " << c.inject.file;
+      inject = "inject=" + c.inject.syscall + ":error=" + c.inject.error +
+               ":when=" + std::to_string(ordinal);
     }
-    int status = traced.Wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    Run run = RunTraced(c, inject);
+    ASSERT_EQ(run.status, 0);
+    const std::string saves = run.data->path() + "/Saves";
 
-    Trace trace = ReadTrace(testing_support::ReadFile(traceFile), saves);
+    Trace trace = ReadTrace(run.trace, saves);
     EXPECT_EQ(trace.events, c.expected);
     for (const auto& mention : c.failureMentions) {
       bool named = false;
