@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "faulty_file_system.h"
 #include "game_process.h"
 #include "support/game_fixture.h"
 
@@ -79,6 +80,37 @@ TEST(DamagedSaveTest, EverySingleByteChangeIsRefusedOrDecodedWhole) {
   }
   std::printf("%zu bytes x 255 changes: %ld refused, %ld decoded whole\n", text.size(), refused,
               decoded);
+}
+
+// Saving over a damaged file whose bytes could not be kept elsewhere would destroy them: saves
+// stay refused until a load has kept them.
+TEST(DamagedSaveTest, ADamagedFileNotYetKeptAsideIsNotSavedOver) {
+  testing_support::TempDir data;
+  auto fs = std::make_unique<robust::FaultyFileSystem>();
+  auto& faulty = *fs;
+  robust::GameProcess game(data.path(), std::move(fs));
+  const std::string path = game.saver().path(), kept = game::DamagedCopyPath(path);
+  testing_support::WriteFile(path, "not a save");
+
+  faulty.Arm("OpenForWrite SaveFile.txt.damaged.tmp", robust::FaultyFileSystem::Fault::Fail);
+  game.saver().LoadData();
+  EXPECT_EQ(game.TakeLog(),
+            std::vector<std::string>{"load failed: " + path +
+                                     ": the text is not Base64; could not keep a copy: " + kept +
+                                     ".tmp: injected failure"});
+  game.saver().SaveData();
+  auto log = game.TakeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("save refused: ", 0), 0u) << log[0];
+  EXPECT_EQ(testing_support::ReadFile(path), "not a save");
+
+  game.saver().LoadData();
+  EXPECT_EQ(game.TakeLog(),
+            std::vector<std::string>{"load failed: " + path +
+                                     ": the text is not Base64; kept a copy at " + kept});
+  game.saver().SaveData();
+  EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
+  EXPECT_EQ(testing_support::ReadFile(kept), "not a save");
 }
 
 // The same files through the game's load, with and without a good previous copy beside them.

@@ -24,8 +24,14 @@ class FaultyFileSystem : public engine::FileSystem {
   // Operation number `at` (1 is the first from now on) gets the fault.
   void Arm(int at, Fault fault) {
     at_ = at;
+    atName_.clear();
     fault_ = fault;
     done_.clear();
+  }
+  // The first operation from now on that is named `name` (as in operations()) gets the fault.
+  void Arm(std::string name, Fault fault) {
+    Arm(INT_MAX, fault);
+    atName_ = std::move(name);
   }
   // Counts and names the operations from now on, without any fault.
   void Record() { Arm(INT_MAX, Fault::Fail); }
@@ -103,7 +109,8 @@ class FaultyFileSystem : public engine::FileSystem {
   template <class Failure, class Operation>
   std::invoke_result_t<Operation> Do(std::string name, Failure fail, Operation operation) {
     done_.push_back(std::move(name));
-    const bool chosen = static_cast<int>(done_.size()) == at_;
+    const bool chosen = static_cast<int>(done_.size()) == at_ || done_.back() == atName_;
+    if (chosen) atName_.clear();
     if (chosen && fault_ == Fault::Fail) return fail();
     auto result = operation();
     if (chosen && fault_ == Fault::Stop) ::_exit(kStoppedExitCode);
@@ -112,6 +119,7 @@ class FaultyFileSystem : public engine::FileSystem {
 
   engine::PosixFileSystem real_;
   int at_ = INT_MAX;
+  std::string atName_;
   Fault fault_ = Fault::Fail;
   std::vector<std::string> done_;
   std::map<int, std::string> names_;
