@@ -52,7 +52,8 @@ void CheckEncode(const std::uint8_t* data, std::size_t size) {
     at += sizeof(std::int32_t);
   }
   game::SaveData back;
-  if (!game::DecodeSave(game::EncodeSave(record), back).empty()) Fail("an encoded record is refused");
+  if (!game::DecodeSave(game::EncodeSave(record), back).empty())
+    Fail("an encoded record is refused");
   if (!(back == record)) Fail("an encoded record decodes to another");
 }
 
