@@ -110,7 +110,7 @@ bool SceneInput::Handle(const SDL_Event& event, double now) {
       composition_ = event.edit.text;
       break;
     case SDL_KEYDOWN:
-      if (!focused_ || !KeyDown(event.key.keysym.sym)) return false;
+      if (!focused_ || !KeyDown(event.key.keysym.sym, event.key.repeat != 0)) return false;
       break;
     default:
       return false;
@@ -192,12 +192,14 @@ void SceneInput::WriteBack() {
   focused_->Get<engine::TextInput>()->SetText(edit_.text);
 }
 
-bool SceneInput::KeyDown(SDL_Keycode key) {
+bool SceneInput::KeyDown(SDL_Keycode key, bool repeat) {
   // While the IME composes, these keys are its own.
   bool composing = !composition_.empty();
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: {
+      // A held Enter submits once; Backspace and the arrows repeat.
+      if (repeat) return false;
       CommitComposition();
       focused_->Get<engine::TextInput>()->Submit();
       return true;

@@ -50,7 +50,7 @@ class SceneInput {
   void PlaceCaret(float pixelX);
   void CommitComposition();
   void WriteBack();
-  bool KeyDown(SDL_Keycode key);
+  bool KeyDown(SDL_Keycode key, bool repeat);
   void Forget();
 
   engine::Engine& engine_;

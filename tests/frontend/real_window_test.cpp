@@ -203,8 +203,9 @@ TEST(NoDisplay, TheTerminalPlaysAndSaysWhyInOneLine) {
   const Case cases[] = {
       {kNoDisplay,
        "No display (DISPLAY and WAYLAND_DISPLAY are not set): playing in the terminal.\n"},
-      // A display that nobody serves: SDL would draw off screen, where nobody sees it.
-      {{"DISPLAY=:4093", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+      // A display that nobody serves: SDL would draw off screen, where nobody sees it. (The
+      // session bus library that SDL tried keeps memory to the end, out of a leak check's reach.)
+      {{"DISPLAY=:4093", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "ASAN_OPTIONS=detect_leaks=0"},
        "No display (nothing answers at DISPLAY=:4093): playing in the terminal.\n"},
   };
   for (const auto& c : cases) {

@@ -123,6 +123,12 @@ TEST_F(WindowInput, TypingGoesToTheClickedInputAndEnterSubmits) {
   EXPECT_EQ(input_->text(), "car");
   Key(SDLK_RETURN);
   EXPECT_EQ(submitted_, std::vector<std::string>{"car"});
+  SDL_Event held{};
+  held.type = SDL_KEYDOWN;
+  held.key.keysym.sym = SDLK_RETURN;
+  held.key.repeat = 1;
+  Send(held);
+  EXPECT_EQ(submitted_.size(), 1u) << "a held Enter submits once";
 }
 
 TEST_F(WindowInput, EnterCommitsTheCompositionBeforeSubmitting) {
