@@ -7,7 +7,13 @@
 
 namespace app {
 
-int Play(const SessionOptions& options, bool text);
+struct PlayOptions {
+  bool text = false;  // the terminal instead of the window
+  int width = 540;    // the window's size
+  int height = 960;
+};
+
+int Play(const SessionOptions& options, const PlayOptions& play);
 int Drive(const SessionOptions& options);
 int Check(const std::string& packDirectory);
 int SaveShow(const std::string& dataDirectory);

@@ -2,21 +2,37 @@
 // packs and shows the save file.
 #include <CLI/CLI.hpp>
 
+#include <sstream>
+
 #include "app/commands.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Tovi Quiz: type the answer, clear the level."};
   cli.fallthrough();
   app::SessionOptions options;
-  cli.add_option("--pack", options.packDirectory, "Level pack directory (default: the built-in pack)")
+  cli.add_option("--pack", options.packDirectory,
+                 "Level pack directory (default: the built-in pack)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--data-dir", options.dataDirectory,
                  "Where the save file lives (default: $XDG_DATA_HOME/tovi or ~/.local/share/tovi)");
 
-  bool text = false;
-  auto* play = cli.add_subcommand("play", "Play the game (the default)");
-  play->add_flag("--text", text, "Play in the terminal");
-  auto* drive = cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
+  app::PlayOptions playOptions;
+  cli.add_option_function<std::string>(
+         "--size",
+         [&](const std::string& size) {
+           char x = 0;
+           std::istringstream in(size);
+           if (!(in >> playOptions.width >> x >> playOptions.height) || x != 'x' || !in.eof() ||
+               playOptions.width < 100 || playOptions.height < 100 || playOptions.width > 16384 ||
+               playOptions.height > 16384)
+             throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, such as 540x960");
+         },
+         "The window's size, WIDTHxHEIGHT (default 540x960)")
+      ->type_name("WxH");
+  auto* play = cli.add_subcommand("play", "Play the game in a window (the default)");
+  play->add_flag("--text", playOptions.text, "Play in the terminal");
+  auto* drive =
+      cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
   std::string checked;
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
@@ -30,5 +46,5 @@ int main(int argc, char** argv) {
   if (*drive) return app::Drive(options);
   if (*check) return app::Check(checked.empty() ? options.packDirectory : checked);
   if (*show) return app::SaveShow(options.dataDirectory);
-  return app::Play(options, text);
+  return app::Play(options, playOptions);
 }

@@ -6,9 +6,10 @@
 
 namespace content {
 
+// A file's text comes in pieces: compilers need not take string literals over 64 KiB.
 struct EmbeddedFile {
   std::string_view path;
-  std::string_view contents;
+  std::span<const std::string_view> pieces;
 };
 
 std::span<const EmbeddedFile> EmbeddedPackFiles();

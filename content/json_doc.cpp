@@ -84,7 +84,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t) override { return Open(JsonValue::Kind::Array); }
   bool end_array() override { return Close(); }
   bool key(string_t& k) override {
-    stack_.back()->members.emplace_back(std::move(k), JsonValue{});
+    stack_.back()->members.push_back({std::move(k), JsonValue{}});
     stack_.back()->keyPositions.push_back(At(StringStart()));
     return true;
   }

@@ -13,6 +13,8 @@
 
 namespace content {
 
+struct JsonMember;
+
 struct JsonValue {
   enum class Kind { Null, Bool, Int, Float, String, Array, Object };
   Kind kind = Kind::Null;
@@ -22,12 +24,17 @@ struct JsonValue {
   double number = 0;
   std::string string;
   std::vector<JsonValue> items;                            // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+  std::vector<JsonMember> members;                         // Object, in file order
   std::vector<Position> keyPositions;                      // Object: where each key stands
   Position where;
 
   const JsonValue* Member(std::string_view key) const;
   std::string_view KindName() const;
+};
+
+struct JsonMember {
+  std::string first;  // the key
+  JsonValue second;
 };
 
 // Parses `text` (named `file` in messages). On a syntax error, reports it and returns nothing.

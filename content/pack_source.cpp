@@ -51,8 +51,12 @@ std::vector<std::string> EmbeddedPackSource::Files() const {
 }
 
 std::optional<std::string> EmbeddedPackSource::Read(const std::string& relativePath) const {
-  for (const auto& file : EmbeddedPackFiles())
-    if (file.path == relativePath) return std::string(file.contents);
+  for (const auto& file : EmbeddedPackFiles()) {
+    if (file.path != relativePath) continue;
+    std::string text;
+    for (std::string_view piece : file.pieces) text += piece;
+    return text;
+  }
   return std::nullopt;
 }
 

@@ -95,7 +95,6 @@ class SceneLoader {
   const engine::Registry& registry_;
   const Pack& pack_;
   Diagnostics& d_;
-  engine::Object* sceneRoot_ = nullptr;
   std::vector<PendingField> pendingFields_;
   std::vector<PendingBindings> pendingBindings_;
   int depth_ = 0;  // prefab nesting, to stop a prefab that contains itself

@@ -248,6 +248,7 @@ void Engine::ReplaceScene(const std::string& name) {
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();
   sceneName_ = name;
+  ++sceneLoads_;
   scenes_.at(name)(*sceneRoot_);
   Touch();
   WakePass();

@@ -77,6 +77,8 @@ class Engine {
   bool HasScene(std::string_view name) const;
   std::vector<std::string> SceneNames() const;
   const std::string& sceneName() const { return sceneName_; }
+  // Grows with every scene replacement: a front end that holds scene objects lets them go.
+  std::uint64_t sceneLoads() const { return sceneLoads_; }
   Object& sceneRoot() { return *sceneRoot_; }
   Object& persistentRoot() { return *persistentRoot_; }
 
@@ -158,6 +160,7 @@ class Engine {
   float deltaTime_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t revision_ = 1;
+  std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace engine

@@ -117,7 +117,9 @@ Status PosixFileSystem::SyncDirectory(const std::string& directory) {
   int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Errno("cannot open directory", directory);
   Status synced = Sync(fd);
-  ::close(fd);
+  Status closed = Close(fd);
+  if (synced && !closed) synced = closed;
+  if (!synced) synced.error = directory + ": " + synced.error;
   return synced;
 }
 
@@ -136,9 +138,11 @@ Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::strin
   if (written) written = fs.Sync(fd);
   Status closed = fs.Close(fd);
   if (written && !closed) written = closed;
+  if (!written) written.error = temporary + ": " + written.error;
   if (written) written = fs.Rename(temporary, path);
   if (!written) {
-    fs.Remove(temporary);
+    // Never renamed, so `path` still holds its old content; only the temporary file goes.
+    if (Status removed = fs.Remove(temporary); !removed) written.error += "; " + removed.error;
     return written;
   }
   return fs.SyncDirectory(DirectoryOf(path));

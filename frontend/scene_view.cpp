@@ -46,7 +46,24 @@ bool Covered(const std::vector<engine::Object*>& objects, std::size_t index) {
   return false;
 }
 
-// A button's caption: the texts of the labels on it and under it, in drawing order.
+bool IsControl(const engine::Object& o) {
+  auto* button = o.Get<engine::Button>();
+  return o.Get<engine::TextInput>() || (button && !button->onClick.empty());
+}
+
+bool HasControlBelow(const engine::Object& object) {
+  for (auto& child : object.children())
+    if (child->activeSelf() && (IsControl(*child) || HasControlBelow(*child))) return true;
+  return false;
+}
+
+// A layer that takes clicks but does nothing with them (a locked tile, a solved level's cover)
+// reads as one text; one that holds controls (a level panel, a popup) is only their backdrop.
+bool IsCaptionedLayer(const engine::Object& o) {
+  return o.Get<engine::Button>() && !IsControl(o) && !HasControlBelow(o);
+}
+
+// The texts of the labels on an object and under it, in drawing order.
 void CaptionOf(const engine::Object& object, std::string& caption) {
   if (auto* label = object.Get<engine::Label>(); label && !label->text().empty()) {
     if (!caption.empty()) caption += ' ';
@@ -56,9 +73,10 @@ void CaptionOf(const engine::Object& object, std::string& caption) {
     if (child->activeSelf()) CaptionOf(*child, caption);
 }
 
-bool UnderButton(const engine::Object& object) {
+// Whether the object's text already belongs to a control or a captioned layer above it.
+bool Captioned(const engine::Object& object) {
   for (const engine::Object* o = object.parent(); o; o = o->parent())
-    if (o->Get<engine::Button>()) return true;
+    if (IsControl(*o) || IsCaptionedLayer(*o)) return true;
   return false;
 }
 
@@ -85,19 +103,19 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
   std::vector<ViewItem> items;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     engine::Object* o = objects[i];
-    auto* input = o->Get<engine::TextInput>();
-    auto* button = o->Get<engine::Button>();
+    bool control = IsControl(*o);
+    bool layer = !control && IsCaptionedLayer(*o);
     auto* label = o->Get<engine::Label>();
-    if (!input && !button && !(label && !UnderButton(*o))) continue;
-    if (Covered(objects, i)) continue;
-    if (input) {
+    if (!control && !layer && !label) continue;
+    if (Captioned(*o) || Covered(objects, i)) continue;
+    if (auto* input = o->Get<engine::TextInput>()) {
       items.push_back({ViewItem::Kind::Input, o, o->Path(), input->text()});
-    } else if (button) {
-      std::string text;
-      CaptionOf(*o, text);
-      // A bare layer that only swallows clicks is no control a player would press.
-      if (!button->onClick.empty() || !text.empty())
-        items.push_back({ViewItem::Kind::Button, o, o->Path(), text});
+    } else if (control || layer) {
+      std::string caption;
+      CaptionOf(*o, caption);
+      if (control || !caption.empty())
+        items.push_back({control ? ViewItem::Kind::Button : ViewItem::Kind::Label, o, o->Path(),
+                         caption});
     } else {
       items.push_back({ViewItem::Kind::Label, o, o->Path(), PlainText(label->text())});
     }

@@ -18,14 +18,14 @@ void ProgressLock::Reflect(engine::Registry& registry) {
   registry.Add<ProgressLock>("ProgressLock")
       .Field("prefix", engine::FieldKind::Text,
              [](ProgressLock& lock, const engine::FieldValue& value) -> std::string {
-               const auto& prefix = std::get<std::string>(value);
+               const auto& wanted = std::get<std::string>(value);
                for (const Category& category : Categories()) {
-                 if (!category.prefix.empty() && category.prefix == prefix) {
-                   lock.prefix = prefix;
+                 if (!category.prefix.empty() && category.prefix == wanted) {
+                   lock.prefix = wanted;
                    return {};
                  }
                }
-               return "no category has the prefix \"" + prefix + "\"";
+               return "no category has the prefix \"" + wanted + "\"";
              })
       .Field("levelcount", &ProgressLock::levelcount);
 }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/state/direct_script.h"
+#include "game/state/save_files.h"
 
 namespace game {
 namespace {
@@ -15,37 +16,16 @@ bool loadedThisProcess = false;
 
 std::string SaveDirectoryOf(const std::string& dataDirectory) { return dataDirectory + "/Saves/"; }
 
-// Reads the file at `path` into the state. Returns false when the file exists but could not be
-// used; the state and `record` are then untouched.
-enum class LoadResult { Missing, Loaded, Refused };
-
-LoadResult LoadInto(engine::Engine& engine, const std::string& path, game::SaveData& record) {
-  auto& fs = engine.files();
-  if (!fs.IsFile(path)) {
-    loadedThisProcess = true;
-    return LoadResult::Missing;
+void LoadInto(engine::Engine& engine, const std::string& path, game::SaveData& record) {
+  SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), path);
+  if (read.found == SaveFileFound::Good || read.found == SaveFileFound::Recovered) {
+    record = read.record;
+    ApplyState(record);
+    engine.log().Write("로드");
   }
-  std::string text;
-  if (engine::Status read = fs.ReadAll(path, text); !read) {
-    engine.log().Write("load failed: " + read.error);
-    return LoadResult::Refused;
-  }
-  game::SaveData loaded;
-  if (std::string why = DecodeSave(text, loaded); !why.empty()) {
-    std::string kept = DamagedCopyPath(path);
-    engine::Status copied = engine::ReplaceFileAtomically(fs, kept, text);
-    engine.log().Write("load failed: " + path + ": " + why + "; " +
-                       (copied ? "kept a copy at " + kept : "could not keep a copy: " + copied.error));
-    // The damaged bytes are safe beside the file (or could not be kept, and then saving over
-    // them would lose them): only a kept copy lets later saves replace the file.
-    if (copied) loadedThisProcess = true;
-    return LoadResult::Refused;
-  }
-  record = loaded;
-  ApplyState(record);
-  loadedThisProcess = true;
-  engine.log().Write("로드");
-  return LoadResult::Loaded;
+  // A damaged file whose bytes are not safe elsewhere must not be saved over yet; the next load
+  // tries to keep them again.
+  if (read.damageKept) loadedThisProcess = true;
 }
 
 }  // namespace
@@ -122,6 +102,7 @@ std::string DecodeSave(std::string_view fileText, game::SaveData& record) {
   return {};
 }
 
+std::string PreviousCopyPath(const std::string& savePath) { return savePath + ".bak"; }
 std::string DamagedCopyPath(const std::string& savePath) { return savePath + ".damaged"; }
 
 bool SaveFileLoadedThisProcess() { return loadedThisProcess; }
@@ -149,8 +130,7 @@ void SaveNLoad::SaveData() {
     return;
   }
   savedata_ = CaptureState();
-  if (engine::Status written = engine::ReplaceFileAtomically(engine().files(), path(),
-                                                             EncodeSave(savedata_));
+  if (engine::Status written = WriteSaveFiles(engine().files(), path(), EncodeSave(savedata_));
       !written) {
     engine().log().Write("save failed: " + written.error);
     return;
@@ -158,7 +138,9 @@ void SaveNLoad::SaveData() {
   engine().log().Write("저장");
 }
 
-void SaveNLoad::LoadData() { LoadInto(engine(), path(), savedata_); }
+void SaveNLoad::LoadData() {
+  LoadInto(engine(), path(), savedata_);
+}
 
 void SaveNLoad::Reflect(engine::Registry& registry) {
   registry.Add<SaveNLoad>("SaveNLoad")

@@ -54,7 +54,9 @@ void ApplyState(const SaveData& record);
 std::string EncodeSave(const SaveData& record);
 std::string DecodeSave(std::string_view fileText, SaveData& record);
 
-// Where the damaged file that a failed load found is kept, so that no later save destroys it.
+// The last good save before the current one, beside the save file; a load falls back on it.
+std::string PreviousCopyPath(const std::string& savePath);
+// Where a damaged file that a load found is kept, so that no later save destroys it.
 std::string DamagedCopyPath(const std::string& savePath);
 
 // Whether this process has loaded the save file, or found that there is none. Until then a

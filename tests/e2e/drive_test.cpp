@@ -118,9 +118,9 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   for (int n = 2; n <= 20; ++n) {
     drive.Answer(n, LevelOf("Level", n).answers[0]);
     ASSERT_EQ(drive.Counter("count"), n + 1) << "level " << n;
-    if (n < 20) drive.Press("Levels/L" + std::to_string(n) + "/Next", 1);
+    if (n < 20) drive.Press("Levels/L" + std::to_string(n) + "/Clear/Next", 1);
   }
-  drive.Press("Levels/L20/NextPage");
+  drive.Press("Levels/L20/Clear/NextPage");
   EXPECT_EQ(drive.Reply()["scene"], "Level 2");
   drive.Press("Tiles/T1/Open", 1);
   drive.Answer(1, LevelOf("Level", 21).answers[0]);

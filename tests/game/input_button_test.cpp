@@ -14,7 +14,9 @@ class InputButtonTest : public testing_support::GameFixture {
  protected:
   // One level: an input, a clear panel (hidden), a not-cleared mark, a sound, a save component.
   game::InputButton& Level(std::int32_t code = 1, std::int32_t mylevel = 1) {
-    std::filesystem::remove(SavePath());  // each level starts on the state in memory
+    // Each level starts on the state in memory: no save file, and no previous copy to fall back on.
+    std::filesystem::remove(SavePath());
+    std::filesystem::remove(game::PreviousCopyPath(SavePath()));
     LoadScene("Level", [](engine::Object&) {});
     auto& root = engine_.sceneRoot();
     auto& saveObject = root.AddChild("Save");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/navigation/page_routing.h"
+#include "support/by_name.h"
 #include "support/game_fixture.h"
 #include "support/press_in_frame.h"
 
@@ -105,20 +106,7 @@ class PageRoutingTest : public testing_support::GameFixture {
 
   // A component made by the registry, as a scene file makes it; its save reference is set.
   engine::Component& Control(const std::string& typeName) {
-    const auto* type = engine_.registry().Find(typeName);
-    EXPECT_NE(type, nullptr) << typeName;
-    auto& control =
-        engine_.sceneRoot().AddChild(typeName).AddComponent(engine_.registry().Create(*type), type);
-    if (const auto* field = type->Field("theSaveNLoad")) {
-      EXPECT_EQ(field->set(control, saver_), "");
-    }
-    return control;
-  }
-
-  void Call(engine::Component& control, const std::string& op) {
-    const auto* operation = control.type()->Operation(op);
-    ASSERT_NE(operation, nullptr) << op;
-    (*operation)(control);
+    return testing_support::AddControl(engine_.sceneRoot(), typeName, saver_);
   }
 
   DirectScript& Back(std::int32_t mycode) {
@@ -129,7 +117,7 @@ class PageRoutingTest : public testing_support::GameFixture {
 
   // Where the player is after the operation and two more frames.
   std::string Destination(engine::Component& control, const std::string& op) {
-    Call(control, op);
+    testing_support::Call(control, op);
     engine_.Step(kFrame);
     engine_.Step(kFrame);
     return engine_.sceneName();
@@ -297,7 +285,7 @@ TEST_F(PageRoutingTest, EntryReplacesTheSceneAtTheEndOfTheFrameOfThePress) {
   Menu();
   auto& entry = Control("StartScene9");
   engine_.sceneRoot().AddChild("Press").Add<PressInFrame>().action = [&] {
-    Call(entry, "LevelSceneMove");
+    testing_support::Call(entry, "LevelSceneMove");
   };
   engine_.Step(kFrame);  // the press
   EXPECT_EQ(engine_.sceneName(), "Nevel 2");
@@ -309,7 +297,7 @@ TEST_F(PageRoutingTest, BackActivatesAtTheNextFrameBoundary) {
   Menu();
   auto& back = Back(9);
   engine_.sceneRoot().AddChild("Press").Add<PressInFrame>().action = [&] {
-    Call(back, "BackMain");
+    testing_support::Call(back, "BackMain");
   };
   engine_.Step(kFrame);  // the press
   EXPECT_EQ(engine_.sceneName(), "Select");

@@ -9,6 +9,7 @@
 
 #include "game/navigation/loading_scene.h"
 #include "game/navigation/scene_moves.h"
+#include "support/by_name.h"
 #include "support/game_fixture.h"
 #include "support/press_in_frame.h"
 
@@ -53,14 +54,7 @@ class SceneMovesTest : public testing_support::GameFixture {
   }
 
   engine::Component& Control(const std::string& typeName) {
-    const auto* type = engine_.registry().Find(typeName);
-    EXPECT_NE(type, nullptr) << typeName;
-    auto& control =
-        engine_.sceneRoot().AddChild(typeName).AddComponent(engine_.registry().Create(*type), type);
-    if (const auto* field = type->Field("theSaveNLoad")) {
-      EXPECT_EQ(field->set(control, saver_), "");
-    }
-    return control;
+    return testing_support::AddControl(engine_.sceneRoot(), typeName, saver_);
   }
 
   // Presses the control's operation during the next frame step.

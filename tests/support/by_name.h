@@ -42,6 +42,15 @@ inline void Call(engine::Component& component, std::string_view operation) {
   (*op)(component);
 }
 
+// A control as a scene file makes it, on an object of its own under `parent`, with its save
+// reference set where it has one.
+inline engine::Component& AddControl(engine::Object& parent, std::string_view type,
+                                     engine::Component* saver) {
+  auto& control = AddNamed(parent.AddChild(std::string(type)), type);
+  if (control.type()->Field("theSaveNLoad")) SetField(control, "theSaveNLoad", saver);
+  return control;
+}
+
 // A reference field's value, which the variant cannot take from a derived pointer by itself.
 inline engine::FieldValue Ref(engine::Component* component) {
   return component;

@@ -1,0 +1,81 @@
+// The game's audio sources through SDL2_mixer. The looping source that plays is the music: one
+// music stream, at the source's volume, on across scene loads as long as its object lives. Every
+// other source plays its clip from the start on a free channel each time its play count grows.
+// Without an audio device the game runs silent and says so once in the log.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/widgets.h"
+
+namespace frontend::sdl {
+
+class AudioOutput {
+ public:
+  explicit AudioOutput(engine::Log& log);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  bool silent() const { return !open_; }
+
+  // After every step: starts, restarts, stops and turns the sources' sounds.
+  void Sync(engine::Engine& engine);
+  // While the window is hidden, nothing plays; back on screen, the music goes on.
+  void SetHidden(bool hidden);
+
+  // What plays, for tests and the log.
+  const std::string& musicClip() const { return musicClip_; }
+  int musicStarts() const { return musicStarts_; }
+  int playingChannels() const;
+
+ private:
+  struct Tracked {
+    std::uint64_t playCount = 0;
+    bool persistent = false;
+    int channel = -1;
+    float volume = -1;
+  };
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+  };
+  struct MusicDeleter {
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+  };
+
+  void Scan(engine::Engine& engine);
+  void Follow(engine::AudioSource& source, Tracked& tracked);
+  void StartMusic(engine::AudioSource& source);
+  void StopMusic();
+  Mix_Chunk* Chunk(const std::string& clip);
+  Mix_Music* Music(const std::string& clip);
+  void Missing(const std::string& clip);
+
+  engine::Log& log_;
+  bool open_ = false;
+  bool hidden_ = false;
+  std::uint64_t revision_ = 0;
+  std::uint64_t sceneLoads_ = 0;
+  std::map<engine::AudioSource*, Tracked> sources_;
+  engine::AudioSource* musicSource_ = nullptr;
+  std::string musicClip_;
+  bool musicPaused_ = false;
+  int musicStarts_ = 0;
+  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> chunks_;
+  std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>, std::less<>> music_;
+  std::set<std::string, std::less<>> missing_;
+};
+
+// Scale of the game's volume (0..1) to SDL2_mixer's (0..128).
+int MixerVolume(float volume);
+
+}  // namespace frontend::sdl

@@ -1,0 +1,225 @@
+#include "frontend/sdl/scene_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/widgets.h"
+
+namespace frontend::sdl {
+namespace {
+
+bool IsControl(const engine::Object& object) {
+  return object.Get<engine::Button>() || object.Get<engine::TextInput>();
+}
+
+}  // namespace
+
+SceneInput::SceneInput(engine::Engine& engine, TextRenderer& text)
+    : engine_(engine), text_(text), sceneLoads_(engine.sceneLoads()) {}
+
+void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                          float pixelsPerPoint) {
+  if (engine_.sceneLoads() != sceneLoads_) {
+    // The objects of the old scene are gone; none of them may be touched again.
+    sceneLoads_ = engine_.sceneLoads();
+    Forget();
+  }
+  visible_ = visible;
+  fit_ = fit;
+  pixelsPerPoint_ = pixelsPerPoint;
+  auto shown = [&](engine::Object* o) {
+    return o && std::find(visible_.begin(), visible_.end(), o) != visible_.end();
+  };
+  if (focused_ && !shown(focused_)) {
+    // Hidden, or destroyed: the text it had is all it gets.
+    focused_ = nullptr;
+    composition_.clear();
+    SDL_StopTextInput();
+  }
+  if (focused_) {
+    // Game code may have set the text (an answer clears the field).
+    auto* input = focused_->Get<engine::TextInput>();
+    if (input->text() != edit_.text) {
+      edit_.text = input->text();
+      edit_.Clamp();
+    }
+  }
+  if (pressed_ && !shown(pressed_)) pressed_ = nullptr;
+  hovered_ = ControlAt(pointerX_, pointerY_);
+}
+
+void SceneInput::Forget() {
+  if (focused_) SDL_StopTextInput();
+  hovered_ = pressed_ = focused_ = nullptr;
+  composition_.clear();
+}
+
+engine::Object* SceneInput::ControlAt(float pixelX, float pixelY) const {
+  for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
+    if (IsControl(**it) && fit_.ToPixels(**it).Contains(pixelX, pixelY)) return *it;
+  return nullptr;
+}
+
+bool SceneInput::CaretOn(double now) const {
+  if (!focused_) return false;
+  return std::fmod(now - blinkStart_, 1.0) < 0.5;
+}
+
+PaintState SceneInput::paintState(double now) const {
+  PaintState state;
+  state.hovered = hovered_;
+  state.pressed = pressed_ && hovered_ == pressed_ ? pressed_ : nullptr;
+  state.focused = focused_;
+  state.caret = edit_.caret;
+  state.composition = composition_;
+  state.caretOn = CaretOn(now);
+  return state;
+}
+
+bool SceneInput::Handle(const SDL_Event& event, double now) {
+  PaintState before = paintState(now);
+  std::string composing = composition_;
+  std::string text = edit_.text;
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      MovePointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      MovePointer(event.button.x, event.button.y);
+      PressDown();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      MovePointer(event.button.x, event.button.y);
+      Release();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+      pointerX_ = pointerY_ = -1;
+      hovered_ = nullptr;
+      break;
+    case SDL_TEXTINPUT:
+      if (!focused_) return false;
+      composition_.clear();
+      edit_.Insert(event.text.text);
+      WriteBack();
+      break;
+    case SDL_TEXTEDITING:
+      if (!focused_) return false;
+      composition_ = event.edit.text;
+      break;
+    case SDL_KEYDOWN:
+      if (!focused_ || !KeyDown(event.key.keysym.sym, event.key.repeat != 0)) return false;
+      break;
+    default:
+      return false;
+  }
+  if (composition_ != composing || edit_.text != text || focused_ != before.focused)
+    blinkStart_ = now;  // the caret shows at once after every edit
+  PaintState after = paintState(now);
+  return after.hovered != before.hovered || after.pressed != before.pressed ||
+         after.focused != before.focused || after.caret != before.caret ||
+         composition_ != composing || edit_.text != text;
+}
+
+void SceneInput::MovePointer(int x, int y) {
+  pointerX_ = static_cast<float>(x) * pixelsPerPoint_;
+  pointerY_ = static_cast<float>(y) * pixelsPerPoint_;
+  hovered_ = ControlAt(pointerX_, pointerY_);
+}
+
+void SceneInput::PressDown() {
+  engine::Object* target = ControlAt(pointerX_, pointerY_);
+  if (focused_ && target != focused_) Blur();
+  pressed_ = target;
+  if (target && target->Get<engine::TextInput>()) {
+    if (focused_ != target) Focus(*target);
+    PlaceCaret(pointerX_);
+  }
+}
+
+void SceneInput::Release() {
+  engine::Object* target = ControlAt(pointerX_, pointerY_);
+  engine::Object* pressed = pressed_;
+  pressed_ = nullptr;
+  if (!pressed || target != pressed) return;
+  if (auto* button = pressed->Get<engine::Button>()) {
+    CommitComposition();
+    button->Press();
+  }
+}
+
+void SceneInput::Focus(engine::Object& object) {
+  focused_ = &object;
+  edit_.text = object.Get<engine::TextInput>()->text();
+  edit_.caret = edit_.text.size();
+  composition_.clear();
+  // The IME places its candidate window by this rectangle, in the window's coordinates.
+  PixelRect rect = fit_.ToPixels(object);
+  SDL_Rect area{
+      static_cast<int>(rect.x / pixelsPerPoint_), static_cast<int>(rect.y / pixelsPerPoint_),
+      static_cast<int>(rect.w / pixelsPerPoint_), static_cast<int>(rect.h / pixelsPerPoint_)};
+  SDL_SetTextInputRect(&area);
+  SDL_StartTextInput();
+}
+
+void SceneInput::Blur() {
+  if (!focused_) return;
+  CommitComposition();
+  focused_ = nullptr;
+  SDL_StopTextInput();
+}
+
+void SceneInput::PlaceCaret(float pixelX) {
+  auto* input = focused_->Get<engine::TextInput>();
+  FieldGeometry field =
+      MeasureField(text_, *input, fit_.ToPixels(*focused_), fit_.scale, edit_.caret, composition_);
+  CommitComposition();
+  edit_.caret = NearestBoundary(text_, edit_.text, field.pixelSize, pixelX - field.textLeft);
+}
+
+void SceneInput::CommitComposition() {
+  if (!focused_ || composition_.empty()) return;
+  edit_.Insert(composition_);
+  composition_.clear();
+  WriteBack();
+  // The IME forgets the syllable it was composing, so that it does not arrive a second time.
+  SDL_ClearComposition();
+}
+
+void SceneInput::WriteBack() {
+  focused_->Get<engine::TextInput>()->SetText(edit_.text);
+}
+
+bool SceneInput::KeyDown(SDL_Keycode key, bool repeat) {
+  // While the IME composes, these keys are its own.
+  bool composing = !composition_.empty();
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: {
+      // A held Enter submits once; Backspace and the arrows repeat.
+      if (repeat) return false;
+      CommitComposition();
+      focused_->Get<engine::TextInput>()->Submit();
+      return true;
+    }
+    case SDLK_BACKSPACE:
+      if (composing) return false;
+      edit_.DeleteBefore();
+      WriteBack();
+      return true;
+    case SDLK_LEFT:
+      if (composing) return false;
+      edit_.Left();
+      return true;
+    case SDLK_RIGHT:
+      if (composing) return false;
+      edit_.Right();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace frontend::sdl

@@ -1,0 +1,26 @@
+#include "frontend/sdl/screenshot.h"
+
+#include <SDL_image.h>
+
+namespace frontend::sdl {
+
+Surface ReadOutput(SDL_Renderer* renderer) {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return nullptr;
+  Surface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) return nullptr;
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                           surface->pitch) != 0)
+    return nullptr;
+  return surface;
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+  if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace frontend::sdl

@@ -1,0 +1,267 @@
+#include "frontend/sdl/window_play.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "frontend/scene_view.h"
+#include "frontend/sdl/scene_painter.h"
+#include "frontend/sdl/screenshot.h"
+#include "game/state/direct_script.h"
+
+namespace frontend::sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr engine::Color kLetterbox = 0x0b0f19ff;
+// The game's own pace when it sets none.
+constexpr int kDefaultFrameRate = 60;
+// A frame time never exceeds this, so that a stall (a debugger, a suspended laptop) does not
+// run every timer out at once.
+constexpr float kLongestFrame = 1.0f / 3;
+// Quiet steps after a change before the game counts as idle.
+constexpr int kSettleSteps = 2;
+
+bool Running(float timer) {
+  return timer > 0 && timer < 2;
+}
+
+bool FeedbackRunning() {
+  return Running(game::DirectScript::yesanswer) || Running(game::DirectScript::noanswer) ||
+         Running(game::DirectScript::nomoney);
+}
+
+}  // namespace
+
+WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads)
+    : window_(window),
+      engine_(engine),
+      ads_(ads),
+      input_(engine, window.text()),
+      audio_(engine.log()),
+      start_(Clock::now()),
+      lastStep_(start_),
+      nextFrame_(start_) {
+  Measure();
+}
+
+int WindowPlay::Run() {
+  while (Frame()) {
+  }
+  return 0;
+}
+
+bool WindowPlay::Frame() {
+  // Events: what the player did while the frame was not yet due.
+  WaitForEvents();
+  if (ending()) return false;
+
+  // Step: while the game has something to do, by the time since the previous frame.
+  auto now = Clock::now();
+  if (StepWanted())
+    Step(std::min(kLongestFrame, std::chrono::duration<float>(now - lastStep_).count()));
+  lastStep_ = now;
+  OpenUrls();
+  if (ending()) return false;
+
+  // Draw: only when something on screen changed, and never while nobody can see it.
+  if (NeedsDraw()) Draw();
+
+  int rate = engine_.app().targetFrameRate > 0 ? engine_.app().targetFrameRate : kDefaultFrameRate;
+  auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  nextFrame_ += period;
+  // After a stall the loop starts afresh instead of running frames back to back to catch up.
+  if (nextFrame_ < Clock::now()) nextFrame_ = Clock::now() + period;
+  return true;
+}
+
+double WindowPlay::Now() const {
+  return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+void WindowPlay::WaitForEvents() {
+  SDL_Event event;
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - Clock::now()).count();
+    if (left <= 0) break;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(left))) continue;
+    HandleEvent(event);
+    if (ending()) return;
+  }
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    if (ending()) return;
+  }
+}
+
+void WindowPlay::HandleEvent(const SDL_Event& event) {
+  settle_ = kSettleSteps;
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetHidden(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetHidden(false);
+      return;
+    case SDL_WINDOWEVENT:
+      TakeWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F12) {
+        screenshotWanted_ = true;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (ads_ && ads_->Showing()) {
+    HandleAdEvent(event);
+    return;
+  }
+  if (input_.Handle(event, Now())) dirty_ = true;
+}
+
+void WindowPlay::TakeWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetHidden(true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetHidden(false);
+      dirty_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      dirty_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowPlay::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  audio_.SetHidden(hidden);
+  if (!hidden) dirty_ = true;
+}
+
+void WindowPlay::HandleAdEvent(const SDL_Event& event) {
+  // The ad covers the game: only its close control takes the pointer.
+  input_.Blur();
+  auto at = [&](int x, int y) {
+    pointerX_ = static_cast<float>(x) * window_.PixelsPerPoint();
+    pointerY_ = static_cast<float>(y) * window_.PixelsPerPoint();
+    return AdCloseRect(fit_).Contains(pointerX_, pointerY_);
+  };
+  CloseLook before = AdCloseLook();
+  if (event.type == SDL_MOUSEMOTION) {
+    at(event.motion.x, event.motion.y);
+  } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+    closePressed_ = at(event.button.x, event.button.y);
+  } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+    bool close = at(event.button.x, event.button.y) && closePressed_;
+    closePressed_ = false;
+    if (close) ads_->CloseEarly();
+  }
+  if (AdCloseLook() != before) dirty_ = true;
+}
+
+CloseLook WindowPlay::AdCloseLook() const {
+  if (!AdCloseRect(fit_).Contains(pointerX_, pointerY_)) return CloseLook::Normal;
+  return closePressed_ ? CloseLook::Pressed : CloseLook::Hovered;
+}
+
+void WindowPlay::Measure() {
+  window_.OutputSize(outputWidth_, outputHeight_);
+  // The game sees the drawable's pixels, as a phone reports its screen.
+  engine_.app().screenWidth = outputWidth_;
+  engine_.app().screenHeight = outputHeight_;
+}
+
+bool WindowPlay::StepWanted() const {
+  return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.loading() ||
+         engine_.mainThread().Pending() > 0 || FeedbackRunning() || (ads_ && ads_->Showing());
+}
+
+void WindowPlay::Step(float seconds) {
+  Measure();
+  engine_.Step(seconds);
+  // A change since the previous step, made by the step or by an event before it.
+  settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
+  steppedRevision_ = engine_.revision();
+  if (ads_) ads_->Advance(seconds);
+  audio_.Sync(engine_);
+  visible_ = VisibleObjects(engine_);
+  fit_ = FitCanvas(visible_, outputWidth_, outputHeight_);
+  input_.SetFrame(visible_, fit_, window_.PixelsPerPoint());
+}
+
+bool WindowPlay::NeedsDraw() const {
+  if (screenshotWanted_) return true;
+  if (hidden_) return false;
+  std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
+  bool adChanged =
+      ad.has_value() != drawnAd_.has_value() ||
+      (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
+  return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
+         input_.CaretOn(Now()) != drawnCaret_;
+}
+
+void WindowPlay::Draw() {
+  SDL_Renderer* renderer = window_.renderer();
+  double now = Now();
+  SDL_SetRenderDrawColor(renderer, kLetterbox >> 24, (kLetterbox >> 16) & 0xff,
+                         (kLetterbox >> 8) & 0xff, 0xff);
+  SDL_RenderClear(renderer);
+  PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now));
+  std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
+  if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
+  window_.text().EndDraw();
+  if (screenshotWanted_) SaveScreenshot();
+  SDL_RenderPresent(renderer);
+
+  drawnRevision_ = engine_.revision();
+  drawnFit_ = fit_;
+  drawnCaret_ = input_.CaretOn(now);
+  drawnAd_ = ad;
+  dirty_ = false;
+}
+
+void WindowPlay::OpenUrls() {
+  for (const std::string& url : engine_.app().urlsToOpen)
+    if (SDL_OpenURL(url.c_str()) != 0)
+      engine_.log().Write("Cannot open " + url + ": " + SDL_GetError());
+  engine_.app().urlsToOpen.clear();
+}
+
+void WindowPlay::SaveScreenshot() {
+  screenshotWanted_ = false;
+  std::string directory = engine_.app().dataDirectory + "/Screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  std::string path = directory + "/tovi-" + std::to_string(++screenshots_) + ".png";
+  Surface picture = ReadOutput(window_.renderer());
+  std::string error = picture ? "" : SDL_GetError();
+  // Written aside and renamed, so that a picture appears only whole.
+  std::string partial = path + ".part";
+  if (picture && SavePng(picture.get(), partial, error)) {
+    std::filesystem::rename(partial, path, ec);
+    if (!ec) {
+      engine_.log().Write("Screenshot: " + path);
+      return;
+    }
+    error = ec.message();
+  }
+  engine_.log().Write("Cannot save a screenshot to " + path + ": " + error);
+}
+
+}  // namespace frontend::sdl

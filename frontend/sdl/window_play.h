@@ -1,0 +1,106 @@
+// The game in the window: the frame loop. Each frame waits for input until the frame is due
+// (the game's target frame rate, 30 a second), hands the events to the scene, steps the
+// engine, keeps the music going, and draws only when something on screen changed: the engine's
+// revision, the canvas fit, the pointer's looks, the caret's blink, the ad's countdown.
+//
+// The engine steps only while the game has something to do, because a step of a page scene
+// walks every component, and thirty of them a second would be most of what a still screen
+// costs. The game has something to do after any event (a press, typing, a resize), while a step
+// changes what is drawn and for two quiet steps after that (objects shown in one frame start in
+// the next), while a scene load is pending, while work waits in the main-thread queue (the ad
+// service's notifications), while a feedback message runs its timer and while an ad is on
+// screen. The frames in between pass for nobody: the first step after them counts one frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "frontend/sdl/ad_overlay.h"
+#include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/canvas_fit.h"
+#include "frontend/sdl/game_window.h"
+#include "frontend/sdl/scene_input.h"
+
+namespace frontend::sdl {
+
+// The simulated ad's side of the screen; the desktop ad service stands behind it.
+class AdScreen {
+ public:
+  virtual ~AdScreen() = default;
+  virtual std::optional<AdCountdown> Showing() const = 0;
+  virtual void Advance(float seconds) = 0;
+  virtual void CloseEarly() = 0;
+};
+
+class WindowPlay {
+ public:
+  WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads = nullptr);
+
+  // The loop; returns the process's exit status when the window closes or the game quits.
+  int Run();
+
+  // One frame, top to bottom; false when the game ends.
+  bool Frame();
+
+  // The parts of a frame, for tests that drive it with their own events and frame times.
+  void HandleEvent(const SDL_Event& event);
+  void Step(float seconds);
+  bool NeedsDraw() const;
+  void Draw();
+
+  const CanvasFit& fit() const { return fit_; }
+  SceneInput& input() { return input_; }
+  AudioOutput& audio() { return audio_; }
+  bool ending() const { return quit_ || engine_.app().quitRequested; }
+  // Whether the next frame steps the engine (see the rule above).
+  bool StepWanted() const;
+
+ private:
+  double Now() const;
+  void WaitForEvents();
+  void TakeWindowEvent(const SDL_WindowEvent& event);
+  void SetHidden(bool hidden);
+  void HandleAdEvent(const SDL_Event& event);
+  void Measure();
+  void OpenUrls();
+  void SaveScreenshot();
+  CloseLook AdCloseLook() const;
+
+  GameWindow& window_;
+  engine::Engine& engine_;
+  AdScreen* ads_;
+  SceneInput input_;
+  AudioOutput audio_;
+  std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
+
+  // What the last step left on screen.
+  std::vector<engine::Object*> visible_;
+  CanvasFit fit_;
+  int outputWidth_ = 0, outputHeight_ = 0;
+
+  // What the last draw showed, to tell whether the next one is needed.
+  std::uint64_t drawnRevision_ = 0;
+  CanvasFit drawnFit_;
+  bool drawnCaret_ = false;
+  std::optional<AdCountdown> drawnAd_;
+  bool dirty_ = true;
+
+  // Steps still to run after the last event or the last change, and the revision they left.
+  int settle_ = 0;
+  std::uint64_t steppedRevision_ = 0;
+
+  bool quit_ = false;
+  bool hidden_ = false;
+  bool screenshotWanted_ = false;
+  int screenshots_ = 0;
+  bool closePressed_ = false;
+  float pointerX_ = -1, pointerY_ = -1;
+};
+
+}  // namespace frontend::sdl

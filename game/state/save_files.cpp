@@ -1,0 +1,113 @@
+#include "game/state/save_files.h"
+
+#include <array>
+
+namespace game {
+namespace {
+
+// One file of the pair as a load found it; `problem` is empty when it holds a usable save.
+struct FoundFile {
+  std::string path;
+  bool present = false;
+  bool readable = false;
+  std::string text;
+  std::string problem;
+  game::SaveData record;
+};
+
+FoundFile Examine(engine::FileSystem& fs, const std::string& path) {
+  FoundFile file;
+  file.path = path;
+  if (!fs.IsFile(path)) {
+    file.problem = "the file is missing";
+    return file;
+  }
+  file.present = true;
+  if (engine::Status read = fs.ReadAll(path, file.text); !read) {
+    file.problem = read.error;
+    return file;
+  }
+  file.readable = true;
+  file.problem = DecodeSave(file.text, file.record);
+  return file;
+}
+
+// Describes a file that cannot be used and puts its bytes where no later save overwrites them,
+// so that a person can still mend it. Returns whether the bytes are safe.
+bool KeepAside(engine::FileSystem& fs, const FoundFile& file, std::string& description) {
+  description = file.path + ": " + file.problem;
+  if (!file.present) return true;
+  if (!file.readable) return false;
+  const std::string kept = DamagedCopyPath(file.path);
+  if (engine::Status copied = engine::ReplaceFileAtomically(fs, kept, file.text); !copied) {
+    description += "; could not keep a copy: " + copied.error;
+    return false;
+  }
+  description += "; kept a copy at " + kept;
+  return true;
+}
+
+void RemoveStrayTemporaries(engine::FileSystem& fs, engine::Log& log, const std::string& path) {
+  const std::string previous = PreviousCopyPath(path);
+  const std::array<std::string, 4> written{path, previous, DamagedCopyPath(path),
+                                           DamagedCopyPath(previous)};
+  for (const auto& file : written) {
+    const std::string temporary = engine::TemporaryPathFor(file);
+    if (!fs.IsFile(temporary)) continue;
+    if (engine::Status removed = fs.Remove(temporary); !removed)
+      log.Write("stray temporary file left in place: " + removed.error);
+    else
+      log.Write("removed " + temporary + ": a save that did not finish left it");
+  }
+}
+
+}  // namespace
+
+engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
+                              std::string_view text) {
+  // Only a good save file may become the previous copy: a damaged one must never replace what
+  // may be the last good save.
+  std::string current;
+  game::SaveData unused;
+  if (fs.IsFile(path) && fs.ReadAll(path, current) && DecodeSave(current, unused).empty()) {
+    if (engine::Status copied = engine::ReplaceFileAtomically(fs, PreviousCopyPath(path), current);
+        !copied)
+      return copied;
+  }
+  return engine::ReplaceFileAtomically(fs, path, text);
+}
+
+SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path) {
+  RemoveStrayTemporaries(fs, log, path);
+  SaveFileRead result;
+  FoundFile main = Examine(fs, path);
+  if (main.problem.empty()) {
+    result.found = SaveFileFound::Good;
+    result.record = main.record;
+    return result;
+  }
+  // A save never leaves the save file missing once a previous copy exists (the rename replaces
+  // it in one step), so a missing save file beside a previous copy is a loss, not a first start.
+  FoundFile previous = Examine(fs, PreviousCopyPath(path));
+  if (!main.present && !previous.present) return result;
+
+  std::string mainDescription;
+  result.damageKept = KeepAside(fs, main, mainDescription);
+  if (previous.problem.empty()) {
+    log.Write("load recovered from " + previous.path + ": " + mainDescription);
+    result.found = SaveFileFound::Recovered;
+    result.record = previous.record;
+    return result;
+  }
+  std::string line = "load failed: " + mainDescription;
+  if (previous.present) {
+    std::string previousDescription;
+    if (!KeepAside(fs, previous, previousDescription)) result.damageKept = false;
+    line += "; previous copy " + previousDescription;
+  }
+  log.Write(line);
+  result.found = SaveFileFound::Unusable;
+  return result;
+}
+
+}  // namespace game

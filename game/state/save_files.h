@@ -1,0 +1,39 @@
+// The save file and its previous copy on disk. A save first refreshes the previous copy from a
+// good save file and then replaces the save file, each by an atomic replace, so that at every
+// instant one of the two holds a whole, recent save. A load that finds the save file damaged or
+// gone takes the previous copy instead, and keeps every damaged file it met beside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "game/state/save_n_load.h"
+
+namespace game {
+
+// Stops at the first failure; the save file then still holds what it held before.
+engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
+                              std::string_view text);
+
+enum class SaveFileFound {
+  Missing,    // neither file: a first start
+  Good,       // the save file
+  Recovered,  // the previous copy, because the save file was damaged or gone
+  Unusable,   // nothing that can be loaded
+};
+
+struct SaveFileRead {
+  SaveFileFound found = SaveFileFound::Missing;
+  game::SaveData record;  // for Good and Recovered
+  // False while the bytes of a damaged file could not be kept aside: a save would destroy them.
+  bool damageKept = true;
+};
+
+// Removes the temporary files that an interrupted save left, then reads the save file or, when
+// it cannot be used, its previous copy. Each recovery, failure and removal is one log line; the
+// "로드" of a load that found a file is the caller's.
+SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path);
+
+}  // namespace game

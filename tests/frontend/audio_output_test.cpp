@@ -1,0 +1,156 @@
+// The audio sources through SDL2_mixer on SDL's dummy audio driver.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include "frontend/sdl/audio_output.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using frontend::sdl::AudioOutput;
+
+// Plays its looping source once, kept across scene loads: the shape of the game's music.
+class KeepMusic : public engine::Component {
+ public:
+  void Awake() override {
+    engine().DontDestroyOnLoad(object());
+    auto* source = object().Get<engine::AudioSource>();
+    source->loop = true;
+    source->volume = 0.1f;
+    source->Play();
+  }
+};
+
+class AudioOutputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  AudioOutputTest() { engine_.log().SetSink(log_); }
+
+  void Load(const std::string& name, engine::Engine::SceneBuilder build) {
+    engine_.AddScene(name, std::move(build));
+    ASSERT_TRUE(engine_.LoadSceneNow(name));
+  }
+  static engine::AudioSource& Source(engine::Object& root, const std::string& name,
+                                     const std::string& clip) {
+    auto& source = root.AddChild(name).Add<engine::AudioSource>();
+    source.clip = clip;
+    return source;
+  }
+  static void WithMusic(engine::Object& root) {
+    Source(root, "Music", "theme");
+    root.Child("Music")->Add<KeepMusic>();
+  }
+
+  std::shared_ptr<engine::CaptureLogSink> log_ = std::make_shared<engine::CaptureLogSink>();
+  engine::Engine engine_;
+};
+
+TEST_F(AudioOutputTest, TheLoopingSourcePlaysAsMusicAtItsVolume) {
+  AudioOutput audio(engine_.log());
+  ASSERT_FALSE(audio.silent()) << log_->Lines().front();
+  Load("Start", WithMusic);
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.musicClip(), "theme");
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 13);  // 0.1 of 128
+}
+
+TEST_F(AudioOutputTest, MusicPlaysOnAcrossSceneLoadsWithoutARestart) {
+  AudioOutput audio(engine_.log());
+  Load("Start", WithMusic);
+  engine_.Step(0.03f);
+  audio.Sync(engine_);
+  // The next scene has a music object of its own that never plays.
+  Load("Select", [](engine::Object& root) { Source(root, "Music", "theme").loop = true; });
+  for (int i = 0; i < 3; ++i) {
+    engine_.Step(0.03f);
+    audio.Sync(engine_);
+  }
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(audio.musicClip(), "theme");
+  EXPECT_EQ(audio.musicStarts(), 1);
+}
+
+TEST_F(AudioOutputTest, MusicEndsWithTheSceneOfItsSource) {
+  AudioOutput audio(engine_.log());
+  Load("Start", [](engine::Object& root) { Source(root, "Music", "theme").loop = true; });
+  engine_.sceneRoot().Child("Music")->Get<engine::AudioSource>()->Play();
+  audio.Sync(engine_);
+  ASSERT_TRUE(Mix_PlayingMusic());
+  Load("Select", [](engine::Object&) {});
+  audio.Sync(engine_);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(audio.musicClip(), "");
+}
+
+TEST_F(AudioOutputTest, AOneShotPlaysFromTheStartEachTimeItsPlayCountGrows) {
+  AudioOutput audio(engine_.log());
+  engine::AudioSource* chime = nullptr;
+  Load("Level", [&](engine::Object& root) { chime = &Source(root, "Sound", "chime"); });
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 0);
+  chime->Play();
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 1);
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 1) << "a source that plays on is not started again";
+  chime->Play();
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 1) << "a restart replaces the sound that was playing";
+  chime->Stop();
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(AudioOutputTest, HidingPausesAndShowingResumesTheMusic) {
+  AudioOutput audio(engine_.log());
+  Load("Start", WithMusic);
+  audio.Sync(engine_);
+  audio.SetHidden(true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  audio.SetHidden(false);
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+TEST_F(AudioOutputTest, AnUnknownClipIsSilentAndLoggedOnce) {
+  AudioOutput audio(engine_.log());
+  engine::AudioSource* beep = nullptr;
+  Load("Level", [&](engine::Object& root) { beep = &Source(root, "Sound", "beep"); });
+  beep->Play();
+  audio.Sync(engine_);
+  beep->Play();
+  audio.Sync(engine_);
+  EXPECT_EQ(log_->Lines(),
+            std::vector<std::string>{"No sound clip named \"beep\": it plays silent."});
+}
+
+TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto log = std::make_shared<engine::CaptureLogSink>();
+  engine::Engine engine;
+  engine.log().SetSink(log);
+  {
+    AudioOutput audio(engine.log());
+    EXPECT_TRUE(audio.silent());
+    engine.AddScene("Start", [](engine::Object& root) {
+      auto& o = root.AddChild("Music");
+      o.Add<engine::AudioSource>().clip = "theme";
+      o.Add<KeepMusic>();
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Start"));
+    for (int i = 0; i < 3; ++i) {
+      engine.Step(0.03f);
+      audio.Sync(engine);
+    }
+    EXPECT_EQ(audio.musicClip(), "theme");  // followed, though nothing sounds
+  }
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto lines = log->Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("No audio device")) << lines[0];
+}
+
+}  // namespace

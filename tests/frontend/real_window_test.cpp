@@ -1,0 +1,237 @@
+// The tovi program in a real window on a private Xvfb display, played with the pointer and the
+// keyboard through xdotool; the program's own F12 screenshots show what a player would see.
+// Regions of the pictures are checked where the bundled pack's layout puts things.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "frontend/sdl/screenshot.h"
+#include "support/game_fixture.h"
+#include "x_session.h"
+
+namespace {
+
+using frontend::sdl::Surface;
+using window_testing::Child;
+using window_testing::XSession;
+
+struct Region {
+  int x, y, w, h;
+};
+
+Uint8* At(SDL_Surface* s, int x, int y) {
+  return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+// Pixels of `region` within `tolerance` of the colour 0xRRGGBB in every channel.
+int CountNear(SDL_Surface* s, Region region, std::uint32_t rgb, int tolerance = 40) {
+  int count = 0;
+  for (int y = region.y; y < region.y + region.h; ++y)
+    for (int x = region.x; x < region.x + region.w; ++x) {
+      Uint8* p = At(s, x, y);
+      if (std::abs(p[0] - static_cast<int>(rgb >> 16)) <= tolerance &&
+          std::abs(p[1] - static_cast<int>((rgb >> 8) & 0xff)) <= tolerance &&
+          std::abs(p[2] - static_cast<int>(rgb & 0xff)) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+bool IsColor(SDL_Surface* s, int x, int y, std::uint32_t rgb) {
+  return CountNear(s, {x, y, 1, 1}, rgb, 4) == 1;
+}
+
+class RealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string missing;
+    x_ = XSession::Start(missing);
+    if (!x_) GTEST_SKIP() << "no real window without " << missing;
+    tovi_ = std::make_unique<Child>(
+        std::vector<std::string>{TOVI_BINARY, "--data-dir", data_.path()},
+        // The X and session-bus libraries that SDL loads keep some memory to the end of the
+        // process, out of the reach of a leak check; the window's own code is leak-checked by
+        // the tests on the dummy driver.
+        std::vector<std::string>{"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
+                                 "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"},
+        -1, true);
+    ASSERT_TRUE(tovi_->started());
+    window_ = x_->Xdotool({"search", "--sync", "--name", "^Tovi Quiz$"});
+    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_FALSE(window_.empty()) << "the window never showed";
+    // Keys go to the window under the pointer: there is no window manager to focus it.
+    x_->Xdotool({"mousemove", "--window", window_, "5", "5"});
+  }
+
+  void Click(int x, int y) {
+    x_->Xdotool(
+        {"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
+  }
+  void Keys(std::vector<std::string> keys) {
+    keys.insert(keys.begin(), "key");
+    x_->Xdotool(keys);
+  }
+  void Type(const std::string& text) { x_->Xdotool({"type", "--delay", "20", text}); }
+
+  // Asks for screenshots until one shows what `wanted` looks for; the last one is kept.
+  bool WaitFor(const char* what, const std::function<bool(SDL_Surface*)>& wanted) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string path = data_.path() + "/Screenshots/tovi-" + std::to_string(++shots_) + ".png";
+      Keys({"F12"});
+      while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SDL_Surface* loaded = IMG_Load(path.c_str());
+      if (!loaded) continue;
+      picture_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+      SDL_FreeSurface(loaded);
+      lastPath_ = path;
+      if (picture_ && picture_->w == 540 && picture_->h == 960 && wanted(picture_.get()))
+        return true;
+    }
+    ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_
+                  << "); the program's log:\n"
+                  << testing_support::ReadFile(data_.path() + "/tovi.log");
+    return false;
+  }
+
+  testing_support::TempDir data_;
+  std::unique_ptr<XSession> x_;
+  std::unique_ptr<Child> tovi_;
+  std::string window_;
+  int shots_ = 0;
+  Surface picture_;
+  std::string lastPath_;
+};
+
+constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
+constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
+constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
+constexpr std::uint32_t kTeal = 0x2a9d8f;    // open tiles, the clear panel
+constexpr std::uint32_t kPaper = 0xf4f1e8;   // a level's panel
+
+TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
+  // Start: the title in amber where its rectangle is, on the night background.
+  ASSERT_TRUE(WaitFor("the Start scene's title", [](SDL_Surface* s) {
+    return IsColor(s, 5, 5, kNight) && CountNear(s, {20, 150, 500, 110}, kAmber) > 1500 &&
+           CountNear(s, {0, 0, 540, 140}, kAmber) == 0;
+  }));
+
+  Click(270, 405);  // Play
+  ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) {
+    return IsColor(s, 270, 5, kHeader) && IsColor(s, 30, 140, kTeal);
+  }));
+  Click(140, 170);  // the first category
+  ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) {
+    return IsColor(s, 30, 220, kTeal) && !IsColor(s, 160, 220, kTeal);  // only level 1 open
+  }));
+  Click(80, 260);  // level 1
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+
+  Region input{45, 522, 450, 66}, feedback{20, 780, 500, 56};
+  Click(200, 555);
+  Type("Lyon");
+  Click(270, 636);  // Check answer
+  ASSERT_TRUE(WaitFor("the wrong answer's message", [&](SDL_Surface* s) {
+    return CountNear(s, input, 0x202020, 60) > 100 && CountNear(s, feedback, kAmber) > 300;
+  }));
+  std::error_code ec;
+  std::filesystem::create_directories(TOVI_SCREENSHOT_DIR, ec);
+  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level.png",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+
+  Click(300, 555);
+  Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+  Type("Paris");
+  Keys({"Return"});
+  ASSERT_TRUE(WaitFor("the cleared level", [&](SDL_Surface* s) {
+    return IsColor(s, 40, 600, kTeal) && CountNear(s, {30, 512, 480, 170}, 0xffffff, 10) > 300 &&
+           CountNear(s, feedback, kAmber) > 300;
+  }));
+  EXPECT_TRUE(std::filesystem::exists(data_.path() + "/Saves/SaveFile.txt"));
+
+  // Back to Start through the page and the categories, and Quit ends the program with 0.
+  Click(145, 898);
+  ASSERT_TRUE(
+      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 160, 220, kTeal); }));
+  Click(270, 898);
+  ASSERT_TRUE(
+      WaitFor("the categories again", [](SDL_Surface* s) { return IsColor(s, 270, 5, kHeader); }));
+  Click(270, 890);
+  ASSERT_TRUE(WaitFor("Start again", [](SDL_Surface* s) {
+    return CountNear(s, {20, 150, 500, 110}, kAmber) > 1500;
+  }));
+  Click(347, 705);
+  ASSERT_TRUE(tovi_->WaitFor(10)) << "Quit did not end the program";
+  EXPECT_EQ(tovi_->status(), 0);
+}
+
+// Runs tovi with `env` for its display, its input empty; returns its exit status and output.
+int RunWithout(std::vector<std::string> env, std::vector<std::string> args, std::string& output) {
+  testing_support::TempDir data;
+  args.insert(args.begin(), {TOVI_BINARY, "--data-dir", data.path()});
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  Child tovi(args, env, fds[1], true);
+  ::close(fds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+    output.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  return tovi.WaitFor(10) ? tovi.status() : -1;
+}
+
+const std::vector<std::string> kNoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+
+int RunWithoutDisplay(std::vector<std::string> args, std::string& output) {
+  return RunWithout(kNoDisplay, std::move(args), output);
+}
+
+TEST(NoDisplay, TheTerminalPlaysAndSaysWhyInOneLine) {
+  struct Case {
+    std::vector<std::string> env;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {kNoDisplay,
+       "No display (DISPLAY and WAYLAND_DISPLAY are not set): playing in the terminal.\n"},
+      // A display that nobody serves: SDL would draw off screen, where nobody sees it. (The
+      // session bus library that SDL tried keeps memory to the end, out of a leak check's reach.)
+      {{"DISPLAY=:4093", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "ASAN_OPTIONS=detect_leaks=0"},
+       "No display (nothing answers at DISPLAY=:4093): playing in the terminal.\n"},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunWithout(c.env, {}, output), 0);
+    EXPECT_TRUE(output.starts_with(c.firstLine)) << output;
+    EXPECT_NE(output.find("Tovi Quiz"), std::string::npos) << "the Start scene in text";
+  }
+}
+
+TEST(WindowSize, TheSizeOptionTakesWidthByHeight) {
+  struct Case {
+    std::vector<std::string> args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"--size", "540x960"}, true}, {{"play", "--size", "768x1024"}, true},
+      {{"--size", "540"}, false},    {{"--size", "540x"}, false},
+      {{"--size", "x960"}, false},   {{"--size", "540x960x2"}, false},
+      {{"--size", "wide"}, false},   {{"--size", "20x20"}, false},
+  };
+  for (const auto& c : cases) {
+    std::string output;
+    int status = RunWithoutDisplay(c.args, output);
+    EXPECT_EQ(status == 0, c.accepted) << c.args.back() << ": " << output;
+  }
+}
+
+}  // namespace

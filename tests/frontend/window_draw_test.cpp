@@ -1,0 +1,164 @@
+// What the window draws, read back from the software renderer on SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include "frontend/sdl/canvas_fit.h"
+#include "window_fixture.h"
+
+namespace {
+
+using window_testing::CountOther;
+using window_testing::FromColor;
+using window_testing::PixelAt;
+using window_testing::Rgba;
+using window_testing::WindowFixture;
+
+constexpr engine::Color kBackground = 0x1e2a44ff;
+
+class WindowDraw : public WindowFixture {};
+
+TEST_F(WindowDraw, AnImageFillsItsRectangle) {
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+    Fill(Box(root, "Panel", 100, 200, 50, 40), 0xff8000ff);
+  });
+  Frame();
+  auto picture = Picture();
+  EXPECT_EQ(PixelAt(picture.get(), 100, 200), FromColor(0xff8000ff));
+  EXPECT_EQ(PixelAt(picture.get(), 149, 239), FromColor(0xff8000ff));
+  EXPECT_EQ(PixelAt(picture.get(), 99, 200), FromColor(kBackground));
+  EXPECT_EQ(PixelAt(picture.get(), 150, 239), FromColor(kBackground));
+  EXPECT_EQ(PixelAt(picture.get(), 120, 240), FromColor(kBackground));
+}
+
+TEST_F(WindowDraw, ATranslucentImageBlendsWithWhatIsUnder) {
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), 0xffffffff);
+    Fill(Box(root, "Shade", 0, 0, 540, 960), 0x00000080);
+  });
+  Frame();
+  Rgba shaded = PixelAt(Picture().get(), 10, 10);
+  EXPECT_NEAR(shaded.r, 127, 2);
+  EXPECT_NEAR(shaded.g, 127, 2);
+}
+
+TEST_F(WindowDraw, ALabelDrawsItsTextInsideItsRectangleOnly) {
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+    auto& label = Box(root, "Title", 40, 100, 200, 60).Add<engine::Label>();
+    label.SetText("Tovi <b>Quiz</b> 정답");
+    label.fontSize = 28;
+    label.color = 0xffb703ff;
+    label.align = engine::Align::Left;
+  });
+  Frame();
+  auto picture = Picture();
+  Rgba background = FromColor(kBackground);
+  EXPECT_GT(CountOther(picture.get(), 40, 100, 240, 160, background), 200);
+  EXPECT_EQ(CountOther(picture.get(), 0, 0, 540, 100, background), 0);
+  EXPECT_EQ(CountOther(picture.get(), 0, 160, 540, 960, background), 0);
+  EXPECT_EQ(CountOther(picture.get(), 240, 0, 540, 960, background), 0);
+  EXPECT_EQ(CountOther(picture.get(), 0, 0, 40, 960, background), 0);
+}
+
+TEST_F(WindowDraw, ALongLabelWrapsWithinItsWidth) {
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+    auto& label = Box(root, "Question", 100, 300, 160, 200).Add<engine::Label>();
+    label.SetText("What has keys but cannot open a single lock?");
+    label.color = 0xffffffff;
+  });
+  Frame();
+  auto picture = Picture();
+  Rgba background = FromColor(kBackground);
+  EXPECT_GT(CountOther(picture.get(), 100, 300, 260, 500, background), 300);
+  EXPECT_EQ(CountOther(picture.get(), 260, 0, 540, 960, background), 0);
+  EXPECT_EQ(CountOther(picture.get(), 0, 0, 100, 960, background), 0);
+}
+
+TEST_F(WindowDraw, TheFontDrawsLatinDigitsAndHangul) {
+  Open();
+  for (char32_t c : {U'A', U'z', U'7', U'가', U'힣', U'정'})
+    EXPECT_TRUE(window_->text().Provides(c)) << static_cast<std::uint32_t>(c);
+}
+
+// The same rectangle at a phone's 540 x 960 and a tablet's 1536 x 2048, fitted by width
+// (match 0) and by height (match 1); the canvas is centred.
+TEST_F(WindowDraw, TheCanvasScalerDecidesTheFit) {
+  struct Case {
+    const char* name;
+    int width, height;
+    float match;
+    float scale, offsetX, offsetY;
+  };
+  const Case cases[] = {
+      {"phone by width", 540, 960, 0, 1, 0, 0},
+      {"phone by height", 540, 960, 1, 1, 0, 0},
+      // 1536 / 540 = 2.8444: the canvas is taller than the screen and overhangs both ends.
+      {"tablet by width", 1536, 2048, 0, 1536.0f / 540, 0, (2048 - 960 * 1536.0f / 540) / 2},
+      // 2048 / 960 = 2.1333: the whole canvas shows, with bars left and right.
+      {"tablet by height", 1536, 2048, 1, 2048.0f / 960, (1536 - 540 * 2048.0f / 960) / 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.width, c.height);
+    engine_.AddScene(c.name, [&](engine::Object& root) {
+      Canvas(root, c.match);
+      Fill(Box(root, "Marker", 100, 400, 100, 100), 0x00ff00ff);
+    });
+    ASSERT_TRUE(engine_.LoadSceneNow(c.name));
+    Frame();
+    EXPECT_NEAR(play_->fit().scale, c.scale, 1e-4);
+    EXPECT_NEAR(play_->fit().offsetX, c.offsetX, 0.5);
+    EXPECT_NEAR(play_->fit().offsetY, c.offsetY, 0.5);
+    // The marker's middle, where the fit says it is.
+    auto picture = Picture();
+    int x = static_cast<int>(c.offsetX + 150 * c.scale);
+    int y = static_cast<int>(c.offsetY + 450 * c.scale);
+    EXPECT_EQ(PixelAt(picture.get(), x, y), FromColor(0x00ff00ff));
+    // Just outside its left edge and its top edge.
+    EXPECT_NE(PixelAt(picture.get(), static_cast<int>(c.offsetX + 100 * c.scale) - 2, y),
+              FromColor(0x00ff00ff));
+    EXPECT_NE(PixelAt(picture.get(), x, static_cast<int>(c.offsetY + 400 * c.scale) - 2),
+              FromColor(0x00ff00ff));
+    play_.reset();
+    window_.reset();
+  }
+}
+
+TEST_F(WindowDraw, AButtonLooksHoveredAndPressed) {
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    auto& play = Box(root, "Play", 100, 100, 200, 80);
+    Fill(play, 0x2a9d8fff);
+    play.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+  });
+  Frame();
+  Rgba normal = PixelAt(Picture().get(), 150, 150);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 150;
+  move.motion.y = 150;
+  Send(move);
+  Rgba hovered = PixelAt(Picture().get(), 150, 150);
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 150;
+  down.button.y = 150;
+  Send(down);
+  Rgba pressed = PixelAt(Picture().get(), 150, 150);
+  EXPECT_EQ(normal, FromColor(0x2a9d8fff));
+  EXPECT_GT(hovered.r + hovered.g + hovered.b, normal.r + normal.g + normal.b);
+  EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The frame loop's decisions: when to draw, how a resize reaches the fit, the ad on screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <SDL_mixer.h>
+#include "frontend/sdl/ad_overlay.h"
+
+#include "engine/registry.h"
+#include "game/shell/canvas_fit.h"
+#include "game/state/direct_script.h"
+#include "window_fixture.h"
+
+namespace {
+
+using window_testing::CountOther;
+using window_testing::FromColor;
+using window_testing::PixelAt;
+using window_testing::Rgba;
+using window_testing::WindowFixture;
+
+class WindowFrame : public WindowFixture {};
+
+TEST_F(WindowFrame, AStaticScreenIsDrawnOnce) {
+  Open();
+  engine::Label* label = nullptr;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    label = &Box(root, "Title", 20, 150, 500, 110).Add<engine::Label>();
+    label->SetText("Tovi Quiz");
+  });
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->NeedsDraw());
+  play_->Draw();
+  for (int i = 0; i < 5; ++i) {
+    play_->Step(1.0f / 30);
+    EXPECT_FALSE(play_->NeedsDraw()) << "frame " << i;
+  }
+  label->SetText("Think about it again!");
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->NeedsDraw());
+}
+
+// Runs frames until the game has nothing to do; fails when it never settles.
+void Settle(frontend::sdl::WindowPlay& play) {
+  for (int i = 0; i < 10 && play.StepWanted(); ++i) play.Step(1.0f / 30);
+  ASSERT_FALSE(play.StepWanted());
+}
+
+TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
+  Open();
+  engine::Label* label = nullptr;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    label = &Box(root, "Feedback", 20, 780, 500, 56).Add<engine::Label>();
+  });
+  int texts = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"an event", [&] { Click(5, 5); }},
+      {"a change made outside a step", [&] { label->SetText(std::to_string(++texts)); }},
+      {"a scene load", [&] { engine_.LoadScene("Test"); }},
+      {"work from another thread", [&] { engine_.mainThread().Post([] {}); }},
+      {"a success message", [] { game::DirectScript::yesanswer = 1; }},
+      {"a wrong-answer message", [] { game::DirectScript::noanswer = 0.5f; }},
+      {"a not-enough-coins message", [] { game::DirectScript::nomoney = 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settle(*play_);
+    c.make();
+    EXPECT_TRUE(play_->StepWanted());
+    game::DirectScript::ResetToInitialValues();
+  }
+}
+
+TEST_F(WindowFrame, AChangeIsFollowedByTwoQuietSteps) {
+  Open();
+  engine::Label* label = nullptr;
+  Load([&](engine::Object& root) {
+    label = &Box(root, "Title", 0, 0, 100, 50).Add<engine::Label>();
+  });
+  Settle(*play_);
+  label->SetText("changed");
+  play_->Step(1.0f / 30);  // takes the change
+  EXPECT_TRUE(play_->StepWanted());
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->StepWanted());
+  play_->Step(1.0f / 30);
+  EXPECT_FALSE(play_->StepWanted());
+}
+
+TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
+  Open();
+  Load([](engine::Object& root) {
+    auto& music = root.AddChild("Music").Add<engine::AudioSource>();
+    music.clip = "theme";
+    music.loop = true;
+    music.Play();
+  });
+  Frame();
+  ASSERT_TRUE(Mix_PlayingMusic());
+  struct Case {
+    Uint32 type;
+    Uint8 windowEvent;
+    bool paused;
+  };
+  const Case cases[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false},
+      {SDL_APP_WILLENTERBACKGROUND, 0, true},
+      {SDL_APP_DIDENTERFOREGROUND, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type == SDL_WINDOWEVENT ? c.windowEvent : c.type);
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    Send(e);
+    EXPECT_EQ(Mix_PausedMusic() == 1, c.paused);
+    play_->Step(1.0f / 30);
+    EXPECT_EQ(play_->NeedsDraw(), !c.paused);
+    if (play_->NeedsDraw()) play_->Draw();
+  }
+}
+
+TEST_F(WindowFrame, ClosingTheWindowEndsTheLoop) {
+  Open();
+  Load([](engine::Object& root) { Canvas(root, 0); });
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(play_->Frame());
+  EXPECT_EQ(play_->Run(), 0);
+}
+
+TEST_F(WindowFrame, AQuitRequestOfTheGameEndsTheLoop) {
+  Open();
+  Load([](engine::Object& root) { Canvas(root, 0); });
+  EXPECT_TRUE(play_->Frame());
+  engine_.app().quitRequested = true;
+  EXPECT_FALSE(play_->Frame());
+}
+
+TEST_F(WindowFrame, TheGameSeesTheDrawableSize) {
+  Open(600, 900);
+  Load([](engine::Object& root) { Canvas(root, 0); });
+  Frame();
+  EXPECT_EQ(engine_.app().screenWidth, 600);
+  EXPECT_EQ(engine_.app().screenHeight, 900);
+}
+
+TEST_F(WindowFrame, AResizeAcrossNineBySixteenChangesTheFitOneFrameLater) {
+  Open(540, 960);
+  game::MatchCanvas::Reflect(engine_.registry());
+  Load([&](engine::Object& root) {
+    auto& canvas = Canvas(root, 0).object();
+    canvas.AddComponent(engine_.registry().Create(*engine_.registry().Find("MatchCanvas")));
+    Fill(Box(root, "Background", 0, 0, 540, 960), 0x1e2a44ff);
+  });
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(play_->fit().scale, 1);
+
+  // 768 x 1024 is 3:4, wider than 9:16.
+  SDL_SetWindowSize(window_->window(), 768, 1024);
+  Frame();
+  EXPECT_FLOAT_EQ(play_->fit().scale, 768.0f / 540) << "the first frame still fits by width";
+  EXPECT_EQ(PixelAt(Picture().get(), 5, 512), FromColor(0x1e2a44ff));
+  Frame();
+  EXPECT_FLOAT_EQ(play_->fit().scale, 1024.0f / 960) << "the next one by height";
+  EXPECT_FLOAT_EQ(play_->fit().offsetX, (768 - 540 * 1024.0f / 960) / 2);
+  EXPECT_NE(PixelAt(Picture().get(), 5, 512), FromColor(0x1e2a44ff)) << "bars left and right";
+
+  SDL_SetWindowSize(window_->window(), 540, 1170);  // 9:19.5, a tall phone
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(play_->fit().scale, 1);
+}
+
+class FakeAds : public frontend::sdl::AdScreen {
+ public:
+  std::optional<frontend::sdl::AdCountdown> Showing() const override { return countdown; }
+  void Advance(float seconds) override {
+    if (countdown) countdown->secondsLeft -= seconds;
+  }
+  void CloseEarly() override {
+    ++closes;
+    countdown.reset();
+  }
+  std::optional<frontend::sdl::AdCountdown> countdown;
+  int closes = 0;
+};
+
+class WindowAd : public WindowFixture {
+ protected:
+  WindowAd() { ads_ = &fake_; }
+  void SetUp() override {
+    Open();
+    Load([&](engine::Object& root) {
+      Canvas(root, 0);
+      Fill(Box(root, "Background", 0, 0, 540, 960), 0xf4f1e8ff);
+      auto& button = Box(root, "Watch", 170, 640, 200, 76);  // where the ad's Close will be
+      Fill(button, 0x2a9d8fff);
+      button.Add<engine::Button>().onClick.push_back({"watch", [this] { ++watchPresses_; }});
+    });
+    Frame();
+  }
+  FakeAds fake_;
+  int watchPresses_ = 0;
+};
+
+TEST_F(WindowAd, TheCountdownCoversTheGame) {
+  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  play_->Step(2.5f);  // half the countdown
+  ASSERT_TRUE(play_->NeedsDraw());
+  auto picture = Picture();
+  Rgba cover = PixelAt(picture.get(), 5, 5);
+  EXPECT_LT(cover.r + cover.g + cover.b, 100) << "a dark cover over the light scene";
+  // The bar runs from x 70 to 470 at y 500..520; half of it is filled.
+  EXPECT_NE(PixelAt(picture.get(), 170, 510), PixelAt(picture.get(), 370, 510));
+  EXPECT_EQ(PixelAt(picture.get(), 170, 510), FromColor(0xffb703ff));
+  // "Ad: 3" in the countdown's rectangle.
+  EXPECT_GT(CountOther(picture.get(), 20, 360, 520, 460, cover), 300);
+  EXPECT_EQ(frontend::sdl::SecondsShown(*fake_.countdown), 3);
+}
+
+TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {
+  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  Frame();
+  Click(20, 20);
+  EXPECT_EQ(fake_.closes, 0);
+  Click(270, 678);  // on Close, over the scene's button
+  EXPECT_EQ(fake_.closes, 1);
+  EXPECT_EQ(watchPresses_, 0);
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->NeedsDraw()) << "the game shows again";
+  Click(270, 678);
+  EXPECT_EQ(watchPresses_, 1);
+}
+
+TEST_F(WindowAd, TheCountdownRedrawsAsItRuns) {
+  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  Frame();
+  play_->Step(1.0f / 30);
+  EXPECT_TRUE(play_->NeedsDraw());
+}
+
+struct ShownCase {
+  float left;
+  int shown;
+};
+
+TEST(AdOverlay, TheCountdownShowsWholeSecondsRoundedUp) {
+  for (auto [left, shown] : {ShownCase{5, 5}, ShownCase{4.99f, 5}, ShownCase{4, 4},
+                             ShownCase{0.01f, 1}, ShownCase{0, 0}, ShownCase{-0.5f, 0}})
+    EXPECT_EQ(frontend::sdl::SecondsShown({left, 5}), shown) << left;
+}
+
+}  // namespace

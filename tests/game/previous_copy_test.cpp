@@ -1,0 +1,194 @@
+// The previous copy beside the save file: which save it holds after each save, and how a load
+// falls back on it when the save file is damaged or gone, keeps what is damaged aside, and
+// clears the temporary files of an interrupted save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "support/game_fixture.h"
+
+namespace {
+
+using game::DirectScript;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+game::SaveData Record(std::int32_t meso, std::int32_t count56) {
+  game::SaveData record;
+  record.meso = meso;
+  record.count56 = count56;
+  return record;
+}
+
+class PreviousCopyTest : public testing_support::GameFixture {
+ protected:
+  game::SaveNLoad& Scene() {
+    LoadScene("Level", [](engine::Object&) {});
+    auto& saver = AddComponent<game::SaveNLoad>(engine_.sceneRoot().AddChild("Save"));
+    engine_.Step(0.1f);
+    TakeLog();
+    return saver;
+  }
+  std::string Previous() const { return game::PreviousCopyPath(SavePath()); }
+  static std::int32_t MesoIn(const std::string& path) {
+    game::SaveData record;
+    EXPECT_EQ(game::DecodeSave(ReadFile(path), record), "") << path;
+    return record.meso;
+  }
+};
+
+TEST_F(PreviousCopyTest, HoldsTheSaveBeforeTheLast) {
+  auto& saver = Scene();
+  saver.LoadData();
+  DirectScript::meso = 1;
+  saver.SaveData();
+  EXPECT_FALSE(std::filesystem::exists(Previous())) << "the first save has nothing before it";
+  for (std::int32_t meso : {2, 3, 4}) {
+    DirectScript::meso = meso;
+    saver.SaveData();
+    EXPECT_EQ(MesoIn(SavePath()), meso);
+    EXPECT_EQ(MesoIn(Previous()), meso - 1);
+  }
+  EXPECT_EQ(TakeLog(), std::vector<std::string>(4, "저장"));
+}
+
+TEST_F(PreviousCopyTest, ADamagedSaveFileNeverBecomesThePreviousCopy) {
+  auto& saver = Scene();
+  WriteFile(SavePath(), "damaged");
+  WriteFile(Previous(), game::EncodeSave(Record(70, 2)));
+  saver.LoadData();
+  DirectScript::meso = 71;
+  saver.SaveData();
+  EXPECT_EQ(MesoIn(SavePath()), 71);
+  EXPECT_EQ(MesoIn(Previous()), 70);
+  DirectScript::meso = 72;
+  saver.SaveData();
+  EXPECT_EQ(MesoIn(Previous()), 71);
+}
+
+struct MendCase {
+  const char* name;
+  std::optional<std::string> main;       // the save file's content; none: no file
+  std::optional<std::string> previous;   // the previous copy's content
+  std::vector<std::string> strays;       // temporary files left by an interrupted save
+  std::optional<game::SaveData> loaded;  // none: the state and the record stay as they were
+  // The log, with M standing for the save file's path and B for the previous copy's.
+  std::vector<std::string> log;
+};
+
+std::string Expand(std::string line, const std::string& main) {
+  for (auto [mark, path] : {std::pair{'B', main + ".bak"}, std::pair{'M', main}}) {
+    for (auto at = line.find(std::string("{") + mark + "}"); at != std::string::npos;
+         at = line.find(std::string("{") + mark + "}"))
+      line.replace(at, 3, path);
+  }
+  return line;
+}
+
+TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
+  const std::string good = game::EncodeSave(Record(600, 6));
+  const std::string older = game::EncodeSave(Record(500, 5));
+  const std::string notBase64 = "not a save!";
+  const MendCase cases[] = {
+      {"a good save file: the previous copy is not looked at",
+       good,
+       notBase64,
+       {},
+       Record(600, 6),
+       {"로드"}},
+      {"a damaged save file: the previous copy is taken",
+       notBase64,
+       older,
+       {},
+       Record(500, 5),
+       {"load recovered from {B}: {M}: the text is not Base64; kept a copy at {M}.damaged",
+        "로드"}},
+      {"an empty save file counts as damaged",
+       "",
+       older,
+       {},
+       Record(500, 5),
+       {"load recovered from {B}: {M}: the file is empty; kept a copy at {M}.damaged", "로드"}},
+      {"a missing save file beside a previous copy is a loss, not a first start",
+       std::nullopt,
+       older,
+       {},
+       Record(500, 5),
+       {"load recovered from {B}: {M}: the file is missing", "로드"}},
+      {"both damaged: nothing is loaded and both are kept",
+       notBase64,
+       "",
+       {},
+       std::nullopt,
+       {"load failed: {M}: the text is not Base64; kept a copy at {M}.damaged; previous copy "
+        "{B}: the file is empty; kept a copy at {B}.damaged"}},
+      {"no save file and a damaged previous copy",
+       std::nullopt,
+       notBase64,
+       {},
+       std::nullopt,
+       {"load failed: {M}: the file is missing; previous copy {B}: the text is not Base64; kept "
+        "a copy at {B}.damaged"}},
+      {"neither file: a first start", std::nullopt, std::nullopt, {}, std::nullopt, {}},
+      {"stray temporary files are removed first",
+       good,
+       older,
+       {"SaveFile.txt.tmp", "SaveFile.txt.bak.tmp", "SaveFile.txt.damaged.tmp"},
+       Record(600, 6),
+       {"removed {M}.tmp: a save that did not finish left it",
+        "removed {B}.tmp: a save that did not finish left it",
+        "removed {M}.damaged.tmp: a save that did not finish left it", "로드"}},
+  };
+  auto& saver = Scene();
+  const std::string saves = data_.path() + "/Saves/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(saves);
+    std::filesystem::create_directories(saves);
+    if (c.main) WriteFile(SavePath(), *c.main);
+    if (c.previous) WriteFile(Previous(), *c.previous);
+    for (const auto& stray : c.strays) WriteFile(saves + stray, "half a sa");
+    DirectScript::ResetToInitialValues();
+    game::ForgetSaveFileLoad();
+    DirectScript::meso = 4321;
+    const game::SaveData stateBefore = game::CaptureState();
+    const game::SaveData recordBefore = saver.savedata();
+
+    saver.LoadData();
+
+    std::vector<std::string> expectedLog;
+    for (const auto& line : c.log) expectedLog.push_back(Expand(line, saver.path()));
+    EXPECT_EQ(TakeLog(), expectedLog);
+    if (c.loaded) {
+      EXPECT_EQ(game::CaptureState(), *c.loaded);
+      EXPECT_EQ(saver.savedata(), *c.loaded);
+    } else {
+      EXPECT_EQ(game::CaptureState(), stateBefore);
+      EXPECT_EQ(saver.savedata(), recordBefore);
+    }
+    for (const auto& stray : c.strays) EXPECT_FALSE(std::filesystem::exists(saves + stray));
+    // A damaged file is kept aside exactly where the log says, byte for byte.
+    for (auto [file, content] : {std::pair{saver.path(), c.main},
+                                 std::pair{game::PreviousCopyPath(saver.path()), c.previous}}) {
+      const std::string kept = game::DamagedCopyPath(file);
+      bool said = false;
+      for (const auto& line : expectedLog)
+        said |= line.find("kept a copy at " + kept) != std::string::npos;
+      ASSERT_EQ(std::filesystem::exists(kept), said) << kept;
+      if (said) {
+        EXPECT_EQ(ReadFile(kept), *content);
+      }
+    }
+
+    // Whatever the load found, the next save goes through and writes the state in memory.
+    DirectScript::count78 = 12;
+    saver.SaveData();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
+    game::SaveData saved;
+    ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), saved), "");
+    EXPECT_EQ(saved, game::CaptureState());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// The save sequence as the kernel sees it: strace watches the save harness, and each case
+// compares the system calls on the save directory, the log lines and the printed values with
+// the one order that keeps a save whole: write the temporary file, fsync it, close it, rename it
+// over the file, fsync the directory, and only then log "저장". Failures are injected by strace
+// (EINTR, ENOSPC, EIO) or by a file size limit (a short write).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "child_process.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+Events operator+(Events a, const Events& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The calls of one atomic replace of `file` with `bytes` bytes.
+Events Replace(const std::string& file, std::size_t bytes) {
+  const std::string temporary = file + ".tmp";
+  const std::string n = std::to_string(bytes);
+  return {"open-w " + temporary,
+          "write " + temporary + " " + n + "=" + n,
+          "fsync " + temporary,
+          "close " + temporary,
+          "rename " + temporary + " " + file,
+          "open-dir Saves",
+          "fsync Saves",
+          "close Saves"};
+}
+
+// strace prints strings with C escapes (-x: \xNN for bytes outside ASCII).
+std::string Unescape(std::string_view quoted) {
+  std::string out;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    char c = quoted[i];
+    if (c != '\\' || i + 1 == quoted.size()) {
+      out += c;
+      continue;
+    }
+    char e = quoted[++i];
+    if (e == 'x' && i + 2 < quoted.size()) {
+      out += static_cast<char>(std::stoi(std::string(quoted.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else if (e >= '0' && e <= '7') {
+      std::size_t end = i;
+      while (end < quoted.size() && end < i + 3 && quoted[end] >= '0' && quoted[end] <= '7') ++end;
+      out += static_cast<char>(std::stoi(std::string(quoted.substr(i, end - i)), nullptr, 8));
+      i = end - 1;
+    } else {
+      out += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> QuotedStrings(const std::string& arguments) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] != '"') continue;
+    std::size_t end = i + 1;
+    while (end < arguments.size() && arguments[end] != '"') end += arguments[end] == '\\' ? 2 : 1;
+    found.push_back(Unescape(std::string_view(arguments).substr(i + 1, end - i - 1)));
+    i = end;
+  }
+  return found;
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+struct Trace {
+  Events events;                 // on the save directory, plus log lines and printed values
+  std::vector<std::string> log;  // the whole log lines
+};
+
+// Reduces an strace log to what happened under `directory`, on the log (stderr) and on stdout.
+Trace ReadTrace(const std::string& traceText, const std::string& directory) {
+  static const std::regex kCall(
+      R"(^(?:\d+ +)?([a-z0-9_]+)\((.*)\) += (-?\d+)(?:<[^>]*>)?(?: (E[A-Z0-9]+))?)");
+  static const std::regex kFd(R"(^(\d+)<([^>]*)>)");
+  Trace trace;
+  std::istringstream lines(traceText);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kCall)) continue;
+    const std::string call = m[1], arguments = m[2], error = m[4];
+    const std::string failure = std::stol(m[3]) < 0 ? " -> " + error : "";
+    std::smatch fd;
+    const bool onFd = std::regex_search(arguments, fd, kFd);
+    const std::string fdPath = onFd ? fd[2].str() : "";
+    auto strings = QuotedStrings(arguments);
+    auto under = [&](const std::string& path) { return path.rfind(directory, 0) == 0; };
+
+    if (call == "write" && onFd && (fd[1] == "1" || fd[1] == "2")) {
+      std::string text = strings.empty() ? "" : strings[0];
+      if (!text.empty() && text.back() == '\n') text.pop_back();
+      if (fd[1] == "1") {
+        trace.events.push_back("print " + text);
+      } else {
+        trace.log.push_back(text);
+        trace.events.push_back("log " + text.substr(0, text.find(':')));
+      }
+    } else if (call == "write" && under(fdPath)) {
+      std::string requested = arguments.substr(arguments.find_last_of(' ') + 1);
+      trace.events.push_back("write " + BaseName(fdPath) + " " + requested +
+                             (failure.empty() ? "=" + m[3].str() : failure));
+    } else if ((call == "fsync" || call == "close") && under(fdPath)) {
+      trace.events.push_back(call + " " + BaseName(fdPath) + failure);
+    } else if (call == "openat" && !strings.empty() && under(strings[0])) {
+      const char* kind = arguments.find("O_DIRECTORY") != std::string::npos ? "open-dir "
+                         : arguments.find("O_WRONLY") != std::string::npos  ? "open-w "
+                                                                            : "open-r ";
+      std::string name = BaseName(strings[0]);
+      if (name.empty()) name = BaseName(strings[0].substr(0, strings[0].size() - 1));
+      trace.events.push_back(kind + name + failure);
+    } else if (call.rfind("rename", 0) == 0 && strings.size() == 2 && under(strings[0])) {
+      trace.events.push_back("rename " + BaseName(strings[0]) + " " + BaseName(strings[1]) +
+                             failure);
+    } else if (call.rfind("unlink", 0) == 0 && !strings.empty() && under(strings[0])) {
+      trace.events.push_back("unlink " + BaseName(strings[0]) + failure);
+    }
+  }
+  return trace;
+}
+
+// A failure strace injects into the first call of `syscall` on `file`.
+struct Injection {
+  std::string syscall;  // none when empty
+  std::string error;
+  std::string file;
+};
+
+struct SequenceCase {
+  const char* name;
+  bool goodFileFirst;  // a save file with 1234 coins before the run
+  Injection inject;
+  std::vector<std::string> harness;  // options before the data directory
+  std::vector<std::int32_t> saves;   // the coin counts saved in turn
+  Events expected;
+  std::vector<std::string> failureMentions;  // what the "save failed" line must name
+  std::int32_t savedAtEnd;                   // the coins in the save file afterwards; 0: no file
+};
+
+class SaveSequenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::TempDir scratch;
+    const std::string err = scratch.path() + "/strace.err";
+    robust::ChildProcess probe({"strace", "-qq", "-o", "/dev/null", "true"}, {}, err);
+    if (!probe.started())
+      GTEST_SKIP() << "strace is not installed: " << strerror(probe.spawnError());
+    int status = probe.Wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      GTEST_SKIP() << "strace cannot trace here (is ptrace permitted?): "
+                   << testing_support::ReadFile(err);
+  }
+
+  static game::SaveData Record(std::int32_t meso) {
+    game::DirectScript::ResetToInitialValues();
+    game::SaveData record = game::CaptureState();
+    record.meso = meso;
+    return record;
+  }
+  static std::size_t Size(std::int32_t meso) { return game::EncodeSave(Record(meso)).size(); }
+
+  struct Run {
+    std::unique_ptr<testing_support::TempDir> data;
+    std::string trace;
+    int status = -1;  // the harness's exit code
+  };
+
+  // The harness saving the case's coin counts under strace, in a data directory of its own.
+  static Run RunTraced(const SequenceCase& c, const std::string& inject) {
+    Run run;
+    run.data = std::make_unique<testing_support::TempDir>();
+    const std::string saves = run.data->path() + "/Saves";
+    if (c.goodFileFirst)
+      testing_support::WriteFile(saves + "/SaveFile.txt", game::EncodeSave(Record(1234)));
+    else
+      std::filesystem::create_directories(saves);
+    const std::string traceFile = run.data->path() + "/trace";
+    std::vector<std::string> argv = {
+        "strace",
+        "-f",
+        "-qq",
+        "-y",
+        "-x",
+        "-s",
+        "512",
+        "-o",
+        traceFile,
+        "-e",
+        "trace=openat,write,fsync,close,rename,renameat,renameat2,unlink,unlinkat"};
+    if (!inject.empty()) argv.insert(argv.end(), {"-e", inject});
+    argv.push_back(TOVI_SAVE_HARNESS);
+    argv.insert(argv.end(), c.harness.begin(), c.harness.end());
+    argv.insert(argv.end(), {run.data->path(), "save"});
+    for (auto meso : c.saves) argv.push_back(std::to_string(meso));
+    // LeakSanitizer stops the process with ptrace at exit, which a traced process cannot do.
+    robust::ChildProcess traced(argv, {"ASAN_OPTIONS=detect_leaks=0"});
+    if (!traced.started()) return run;
+    while (traced.ReadLine()) {
+    }
+    int status = traced.Wait();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.trace = testing_support::ReadFile(traceFile);
+    return run;
+  }
+};
+
+TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
+  const std::string main = "SaveFile.txt", bak = "SaveFile.txt.bak";
+  const Events load = {"open-r " + main, "close " + main, "log 로드"};
+  const Events readMain = {"open-r " + main, "close " + main};
+  const std::size_t good = Size(1234), first = Size(4242), second = Size(4343);
+  const std::string tmp = main + ".tmp", bakTmp = bak + ".tmp";
+  const std::string f = std::to_string(first);
+
+  const SequenceCase cases[] = {
+      {"first save into an empty directory",
+       false,
+       {},
+       {},
+       {4242},
+       Replace(main, first) + Events{"log 저장", "print 4242"},
+       {},
+       4242},
+      {"a save over a good file refreshes the previous copy first",
+       true,
+       {},
+       {},
+       {4242},
+       load + readMain + Replace(bak, good) + Replace(main, first) +
+           Events{"log 저장", "print 4242"},
+       {},
+       4242},
+      {"an interrupted write is retried",
+       false,
+       {"write", "EINTR", tmp},
+       {},
+       {4242},
+       Events{"open-w " + tmp, "write " + tmp + " " + f + " -> EINTR",
+              "write " + tmp + " " + f + "=" + f, "fsync " + tmp, "close " + tmp,
+              "rename " + tmp + " " + main, "open-dir Saves", "fsync Saves", "close Saves",
+              "log 저장", "print 4242"},
+       {},
+       4242},
+      {"a short write goes on from where it stopped",
+       false,
+       {},
+       {"--file-size-limit", "100"},
+       {4242},
+       Events{"open-w " + tmp, "write " + tmp + " " + f + "=100",
+              "write " + tmp + " " + std::to_string(first - 100) + " -> EFBIG", "close " + tmp,
+              "unlink " + tmp, "log save failed"},
+       {tmp, "File too large"},
+       0},
+      {"a failed write keeps the old file and the next save goes through",
+       true,
+       {"write", "ENOSPC", bakTmp},
+       {},
+       {4242, 4343},
+       load + readMain +
+           Events{"open-w " + bakTmp, "write " + bakTmp + " " + std::to_string(good) + " -> ENOSPC",
+                  "close " + bakTmp, "unlink " + bakTmp, "log save failed"} +
+           readMain + Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"},
+       {bakTmp, "No space left on device"},
+       4343},
+      {"a failed fsync keeps the old file and the next save goes through",
+       true,
+       {"fsync", "EIO", bakTmp},
+       {},
+       {4242, 4343},
+       load + readMain +
+           Events{"open-w " + bakTmp,
+                  "write " + bakTmp + " " + std::to_string(good) + "=" + std::to_string(good),
+                  "fsync " + bakTmp + " -> EIO", "close " + bakTmp, "unlink " + bakTmp,
+                  "log save failed"} +
+           readMain + Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"},
+       {bakTmp, "Input/output error"},
+       4343},
+      {"a failed directory fsync stops before the save file is touched",
+       true,
+       {"fsync", "EIO", "Saves"},
+       {},
+       {4242, 4343},
+       [&] {
+         Events refreshed = Replace(bak, good);
+         refreshed[6] += " -> EIO";
+         return load + readMain + refreshed + Events{"log save failed"} + readMain +
+                Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"};
+       }(),
+       {"Saves", "Input/output error"},
+       4343},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string inject;
+    if (!c.inject.syscall.empty()) {
+      // strace counts every call of the syscall, and the sanitizers make calls of their own:
+      // a run without the fault tells which call is the first on the file.
+      Run dry = RunTraced(c, "");
+      ASSERT_EQ(dry.status, 0);
+      int ordinal = 0;
+      bool found = false;
+      std::istringstream lines(dry.trace);
+      for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex(R"(^(?:\d+ +)?([a-z0-9_]+)\(\d+<([^>]*)>)")))
+          continue;
+        if (m[1] != c.inject.syscall) continue;
+        ++ordinal;
+        found = BaseName(m[2]) == c.inject.file;
+        if (found) break;
+      }
+      ASSERT_TRUE(found) << "no " << c.inject.syscall << " on " << c.inject.file;
+      inject = "inject=" + c.inject.syscall + ":error=" + c.inject.error +
+               ":when=" + std::to_string(ordinal);
+    }
+    Run run = RunTraced(c, inject);
+    ASSERT_EQ(run.status, 0);
+    const std::string saves = run.data->path() + "/Saves";
+
+    Trace trace = ReadTrace(run.trace, saves);
+    EXPECT_EQ(trace.events, c.expected);
+    for (const auto& mention : c.failureMentions) {
+      bool named = false;
+      for (const auto& line : trace.log)
+        named |= line.rfind("save failed: ", 0) == 0 && line.find(mention) != std::string::npos;
+      EXPECT_TRUE(named) << "no \"save failed\" line names " << mention;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(saves))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    if (c.savedAtEnd == 0) {
+      EXPECT_FALSE(std::filesystem::exists(saves + "/SaveFile.txt"));
+    } else {
+      game::SaveData saved;
+      ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(saves + "/SaveFile.txt"), saved), "");
+      EXPECT_EQ(saved.meso, c.savedAtEnd);
+    }
+  }
+}
+
+}  // namespace
