@@ -1,5 +1,10 @@
 #include "frontend/sdl/text_renderer.h"
 
+#include <fcntl.h>     // Required for: open()
+#include <sys/mman.h>  // Required for: mmap(), munmap()
+#include <sys/stat.h>  // Required for: fstat()
+#include <unistd.h>    // Required for: close()
+
 #include <cmath>
 
 namespace frontend::sdl {
@@ -19,12 +24,17 @@ void AppendKey(std::string& key, long long value) {
 
 std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
                                                  const std::string& fontFile, std::string& error) {
-  std::size_t size = 0;
-  void* loaded = SDL_LoadFile(fontFile.c_str(), &size);
-  std::vector<char> data(static_cast<char*>(loaded),
-                         static_cast<char*>(loaded) + (loaded ? size : 0));
-  SDL_free(loaded);
-  if (data.empty()) {
+  std::unique_ptr<MappedFile> mapped;
+  if (int fd = ::open(fontFile.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      auto size = static_cast<std::size_t>(st.st_size);
+      void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) mapped = std::make_unique<MappedFile>(data, size);
+    }
+    ::close(fd);
+  }
+  if (!mapped) {
     error = "cannot read the font file " + fontFile;
     return nullptr;
   }
@@ -33,7 +43,7 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
     return nullptr;
   }
   ++ttfUsers_;
-  std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, std::move(data)));
+  std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, std::move(mapped)));
   if (!text->Font(16, false)) {
     error = "cannot open the font " + fontFile + ": " + TTF_GetError();
     return nullptr;
@@ -41,8 +51,10 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
   return text;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<char> fontData)
-    : renderer_(renderer), fontData_(std::move(fontData)) {}
+TextRenderer::MappedFile::~MappedFile() { ::munmap(data, size); }
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font)
+    : renderer_(renderer), fontFile_(std::move(font)) {}
 
 TextRenderer::~TextRenderer() {
   blocks_.clear();
@@ -56,7 +68,7 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
   auto [it, added] = fonts_.try_emplace({pixelSize, bold}, OpenFont{nullptr});
   it->second.used = true;
   if (added) {
-    SDL_RWops* memory = SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size()));
+    SDL_RWops* memory = SDL_RWFromConstMem(fontFile_->data, static_cast<int>(fontFile_->size));
     it->second.font = TTF_OpenFontRW(memory, 1, pixelSize);
     // The one font has no bold face of its own; SDL_ttf emboldens it.
     if (it->second.font && bold) TTF_SetFontStyle(it->second.font, TTF_STYLE_BOLD);

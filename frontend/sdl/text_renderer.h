@@ -1,4 +1,4 @@
-// Text on the window with SDL2_ttf: one font in memory, opened at each pixel size and weight
+// Text on the window with SDL2_ttf: one font file mapped into memory, opened at each pixel size and weight
 // that is drawn, and textures of laid-out labels and input lines that live as long as they are
 // drawn. A draw that does not use a texture frees it, so the cache follows the screen.
 #pragma once
@@ -56,7 +56,18 @@ class TextRenderer : public TextMeasure {
   bool Provides(char32_t codePoint);
 
  private:
-  TextRenderer(SDL_Renderer* renderer, std::vector<char> fontData);
+  // The font file, mapped read-only: SDL_ttf reads glyphs from it for as long as a font is
+  // open, and only the pages it reads count against the game's memory.
+  struct MappedFile {
+    MappedFile(void* at, std::size_t bytes) : data(at), size(bytes) {}
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    void* data;
+    std::size_t size;
+  };
+
+  TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font);
   TTF_Font* Font(int pixelSize, bool bold);
   TextPiece Render(std::string_view utf8, int pixelSize, bool bold, engine::Color color);
   const TextBlock& Remember(std::string key, TextBlock block);
@@ -71,7 +82,7 @@ class TextRenderer : public TextMeasure {
   };
 
   SDL_Renderer* renderer_;
-  std::vector<char> fontData_;  // TTF reads glyphs from it for as long as a font is open
+  std::unique_ptr<MappedFile> fontFile_;
   std::map<std::pair<int, bool>, OpenFont> fonts_;
   std::unordered_map<std::string, Cached> blocks_;
   static inline int ttfUsers_ = 0;

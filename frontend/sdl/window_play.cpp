@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "frontend/scene_view.h"
@@ -39,7 +41,6 @@ WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads
       engine_(engine),
       ads_(ads),
       input_(engine, window.text()),
-      audio_(engine.log()),
       start_(Clock::now()),
       lastStep_(start_),
       nextFrame_(start_) {
@@ -150,7 +151,7 @@ void WindowPlay::TakeWindowEvent(const SDL_WindowEvent& event) {
 
 void WindowPlay::SetHidden(bool hidden) {
   hidden_ = hidden;
-  audio_.SetHidden(hidden);
+  if (audio_) audio_->SetHidden(hidden);
   if (!hidden) dirty_ = true;
 }
 
@@ -199,7 +200,7 @@ void WindowPlay::Step(float seconds) {
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
   if (ads_) ads_->Advance(seconds);
-  audio_.Sync(engine_);
+  if (audio_) audio_->Sync(engine_);
   visible_ = VisibleObjects(engine_);
   fit_ = FitCanvas(visible_, outputWidth_, outputHeight_);
   input_.SetFrame(visible_, fit_, window_.PixelsPerPoint());
@@ -228,12 +229,28 @@ void WindowPlay::Draw() {
   window_.text().EndDraw();
   if (screenshotWanted_) SaveScreenshot();
   SDL_RenderPresent(renderer);
+  if (!presented_) {
+    presented_ = true;
+    // bench/run times the start up to this moment.
+    if (const char* report = std::getenv("TOVI_REPORT_FIRST_FRAME"); report && *report)
+      std::fprintf(stderr, "first frame presented\n");
+    OpenAudio();
+  }
 
   drawnRevision_ = engine_.revision();
   drawnFit_ = fit_;
   drawnCaret_ = input_.CaretOn(now);
   drawnAd_ = ad;
   dirty_ = false;
+}
+
+void WindowPlay::OpenAudio() {
+  // Opening the device can take a tenth of a second (ALSA looking for a card that is not
+  // there), so it waits until the player sees the first frame. The sources count from zero
+  // when first seen: what the first steps started plays now.
+  audio_ = std::make_unique<AudioOutput>(engine_.log());
+  audio_->SetHidden(hidden_);
+  audio_->Sync(engine_);
 }
 
 void WindowPlay::OpenUrls() {

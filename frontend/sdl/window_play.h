@@ -1,11 +1,12 @@
 // The game in the window: the frame loop. Each frame waits for input until the frame is due
 // (the game's target frame rate, 30 a second), hands the events to the scene, steps the
 // engine, keeps the music going, and draws only when something on screen changed: the engine's
-// revision, the canvas fit, the pointer's looks, the caret's blink, the ad's countdown.
+// revision, the canvas fit, the pointer's looks, the caret's blink, the ad's countdown. The
+// audio device opens once the first frame is on screen.
 //
-// The engine steps only while the game has something to do, because a step of a page scene
-// walks every component, and thirty of them a second would be most of what a still screen
-// costs. The game has something to do after any event (a press, typing, a resize), while a step
+// The engine steps only while the game has something to do, because after each step the window
+// walks the scene for what is visible and where clicks land, and thirty of those a second would
+// be most of what a still screen costs. The game has something to do after any event (a press, typing, a resize), while a step
 // changes what is drawn and for two quiet steps after that (objects shown in one frame start in
 // the next), while a scene load is pending, while work waits in the main-thread queue (the ad
 // service's notifications), while a feedback message runs its timer and while an ad is on
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +58,8 @@ class WindowPlay {
 
   const CanvasFit& fit() const { return fit_; }
   SceneInput& input() { return input_; }
-  AudioOutput& audio() { return audio_; }
+  // From the first frame on screen (nullptr before).
+  AudioOutput* audio() { return audio_.get(); }
   bool ending() const { return quit_ || engine_.app().quitRequested; }
   // Whether the next frame steps the engine (see the rule above).
   bool StepWanted() const;
@@ -68,6 +71,7 @@ class WindowPlay {
   void SetHidden(bool hidden);
   void HandleAdEvent(const SDL_Event& event);
   void Measure();
+  void OpenAudio();
   void OpenUrls();
   void SaveScreenshot();
   CloseLook AdCloseLook() const;
@@ -76,7 +80,7 @@ class WindowPlay {
   engine::Engine& engine_;
   AdScreen* ads_;
   SceneInput input_;
-  AudioOutput audio_;
+  std::unique_ptr<AudioOutput> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
 
   // What the last step left on screen.
@@ -90,6 +94,7 @@ class WindowPlay {
   bool drawnCaret_ = false;
   std::optional<AdCountdown> drawnAd_;
   bool dirty_ = true;
+  bool presented_ = false;  // a frame has reached the screen
 
   // Steps still to run after the last event or the last change, and the revision they left.
   int settle_ = 0;
