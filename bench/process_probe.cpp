@@ -71,17 +71,28 @@ Options Parse(int argc, char** argv) {
   };
   for (; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--runs") o.runs = std::max(1, std::atoi(value("--runs").c_str()));
-    else if (a == "--ready") o.ready = value("--ready");
-    else if (a == "--idle") o.idleSeconds = std::atof(value("--idle").c_str());
-    else if (a == "--label") o.label = value("--label");
-    else if (a == "--term") o.term = true;
-    else if (a == "--setup") o.setup = value("--setup");
-    else if (a == "--during") o.during = value("--during");
-    else if (a == "--") { ++i; break; }
-    else Fail("unknown option " + a + "; usage: tovi_probe [--runs N] [--ready TEXT] "
-              "[--idle SECONDS] [--term] [--label NAME] [--setup SCRIPT] [--during SCRIPT] -- "
-              "PROGRAM [ARGS...]");
+    if (a == "--runs")
+      o.runs = std::max(1, std::atoi(value("--runs").c_str()));
+    else if (a == "--ready")
+      o.ready = value("--ready");
+    else if (a == "--idle")
+      o.idleSeconds = std::atof(value("--idle").c_str());
+    else if (a == "--label")
+      o.label = value("--label");
+    else if (a == "--term")
+      o.term = true;
+    else if (a == "--setup")
+      o.setup = value("--setup");
+    else if (a == "--during")
+      o.during = value("--during");
+    else if (a == "--") {
+      ++i;
+      break;
+    } else
+      Fail("unknown option " + a +
+           "; usage: tovi_probe [--runs N] [--ready TEXT] "
+           "[--idle SECONDS] [--term] [--label NAME] [--setup SCRIPT] [--during SCRIPT] -- "
+           "PROGRAM [ARGS...]");
   }
   for (; i < argc; ++i) o.command.push_back(argv[i]);
   if (o.command.empty()) Fail("no program given after --");
@@ -123,7 +134,8 @@ class Outputs {
         ::usleep(1000);
         continue;
       }
-      int ready = ::poll(p, static_cast<nfds_t>(n), static_cast<int>(std::max<long>(left.count(), 1)));
+      int ready =
+          ::poll(p, static_cast<nfds_t>(n), static_cast<int>(std::max<long>(left.count(), 1)));
       if (ready < 0 && errno == EINTR) continue;
       for (int k = 0; k < n; ++k) {
         if (!(p[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -164,7 +176,8 @@ pid_t Shell(const std::string& command) {
   posix_spawnattr_setpgroup(&attributes, 0);
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid;
-  int spawned = ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
+  int spawned =
+      ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) Fail("cannot run /bin/sh: " + std::string(std::strerror(spawned)));
   return pid;
@@ -191,14 +204,16 @@ Run RunOnce(const Options& o) {
 
   Outputs outputs(out[0], err[0]);
   Run run;
-  bool ready = outputs.ReadUntil(start + std::chrono::seconds(30), [&](int stream, const std::string& line) {
-    return o.ready.empty() ? stream == 0 : line.find(o.ready) != std::string::npos;
-  });
+  bool ready =
+      outputs.ReadUntil(start + std::chrono::seconds(30), [&](int stream, const std::string& line) {
+        return o.ready.empty() ? stream == 0 : line.find(o.ready) != std::string::npos;
+      });
   if (!ready) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     Fail(std::string(o.command[0]) + " was not ready within 30 s" +
-         (o.ready.empty() ? " (no line on standard output)" : " (no line with \"" + o.ready + "\")"));
+         (o.ready.empty() ? " (no line on standard output)"
+                          : " (no line with \"" + o.ready + "\")"));
   }
   run.readyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 

@@ -1,5 +1,6 @@
-// The save file: SaveNLoad.SaveData (an atomic replace, synced) beside the least any durable
-// write of the same bytes costs here, and SaveNLoad.LoadData.
+// The save file: SaveNLoad.SaveData (two atomic replaces, synced: the previous copy, then the
+// save file; docs/robustness.md) beside the least a durable write of the same bytes costs
+// here, and SaveNLoad.LoadData.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,31 +30,36 @@ BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same bytes written to a new file in the same directory, synced and renamed
 // over a file of their own; no encoding, no log line and, unless `syncDirectory`, no sync of
-// the directory (without which the rename itself may not survive a power cut).
-void BM_SaveFloor(benchmark::State& state, bool syncDirectory) {
+// the directory (without which the rename itself may not survive a power cut). `files` such
+// replaces one after the other: a save replaces the previous copy, then the save file.
+void BM_SaveFloor(benchmark::State& state, bool syncDirectory, int files) {
   BenchGame game;
   game.Enter("Level");
   game::SaveNLoad& saver = SaverOf(game);
   const std::string bytes = game::EncodeSave(game::CaptureState());
   const std::string directory = saver.path().substr(0, saver.path().rfind('/'));
-  const std::string temporary = directory + "/floor.tmp", target = directory + "/floor.txt";
   for (auto _ : state) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) ==
-                             static_cast<ssize_t>(bytes.size());
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (ok && syncDirectory) {
-      int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      ok = dir >= 0 && ::fsync(dir) == 0;
-      ok = ::close(dir) == 0 && ok;
+    for (int f = 0; f < files; ++f) {
+      const std::string name = directory + "/floor" + std::to_string(f);
+      const std::string temporary = name + ".tmp", target = name + ".txt";
+      int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      bool ok =
+          fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      ok = ok && ::fsync(fd) == 0;
+      ok = ::close(fd) == 0 && ok;
+      ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+      if (ok && syncDirectory) {
+        int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = dir >= 0 && ::fsync(dir) == 0;
+        ok = ::close(dir) == 0 && ok;
+      }
+      if (!ok) state.SkipWithError("the floor's write failed");
     }
-    if (!ok) state.SkipWithError("the floor's write failed");
   }
 }
-BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRename, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRenameSyncDir, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRename, false, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveFloor, WriteSyncRenameSyncDir, true, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveFloor, TwoFilesSyncDir, true, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadData(benchmark::State& state) {
   BenchGame game;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kPageTemplate = "templates/page.json";
 constexpr int kTileColumns = 4;
-constexpr float kTileSize = 108, kTileGap = 16, kTilesTop = 214;
+// Four columns of tiles, centred on the 540-wide canvas.
+constexpr float kTileSize = 108, kTileGap = 16, kTilesLeft = 30, kTilesTop = 214;
 
 std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
 
@@ -158,7 +159,7 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     const std::string levelName = "L" + std::to_string(i + 1);
 
     SlotScope tileSlots(&pageSlots);
-    tileSlots.Set("tile.x", kTileGap + 10 + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
+    tileSlots.Set("tile.x", kTilesLeft + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
     tileSlots.Set("tile.y", kTilesTop + static_cast<float>(i / kTileColumns) * (kTileSize + kTileGap));
     tileSlots.Set("tile.label", std::to_string(number));
     // A tile past the authored levels stays locked: its open faces lead nowhere.

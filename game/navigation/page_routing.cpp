@@ -8,7 +8,10 @@ namespace game {
 
 std::string PageSceneName(std::string_view prefix, std::int32_t page) {
   std::string name(prefix);
-  if (page != 1) name += " " + std::to_string(page);
+  if (page != 1) {
+    name += ' ';
+    name += std::to_string(page);
+  }
   return name;
 }
 
