@@ -64,8 +64,10 @@ ObjectKeys KeysOf(const JsonValue& json, Unknown unknown) {
                              : key == "prefab"     ? &keys.prefab
                              : key == "slots"      ? &keys.slots
                                                    : nullptr;
-    if (!slot) unknown(i);
-    else if (!*slot) *slot = value;
+    if (!slot)
+      unknown(i);
+    else if (!*slot)
+      *slot = value;
   }
   return keys;
 }
@@ -241,7 +243,8 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
   if (const JsonValue* active = own.active ? own.active : fromBody.active) {
     const JsonValue* raw;
     const SlotValue* slot = Resolve(*active, context, raw);
-    if (slot && std::holds_alternative<bool>(*slot)) object.SetActive(std::get<bool>(*slot));
+    if (slot && std::holds_alternative<bool>(*slot))
+      object.SetActive(std::get<bool>(*slot));
     else if (!slot && raw && raw->kind == Kind::Bool) object.SetActive(raw->boolean);
     else if (slot || raw) Error(active->where, context, "\"active\" is true or false");
   }
@@ -251,8 +254,10 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
     for (std::size_t i = 0; good && i < 4; ++i) {
       const JsonValue* raw;
       if (const SlotValue* v = Resolve(rect->items[i], context, raw)) {
-        if (auto* n = std::get_if<std::int32_t>(v)) r[i] = static_cast<float>(*n);
-        else if (auto* f = std::get_if<float>(v)) r[i] = *f;
+        if (auto* n = std::get_if<std::int32_t>(v))
+          r[i] = static_cast<float>(*n);
+        else if (auto* f = std::get_if<float>(v))
+          r[i] = *f;
         else good = false;
       } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
         r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
@@ -425,9 +430,9 @@ bool SceneLoader::Finish() {
     if (p.field->kind == engine::FieldKind::Component) {
       auto colon = p.path.rfind(':');
       if (colon == std::string::npos) {
-        Error(*p.where, p.context, "field " + Quoted(p.field->name) +
-                                      " takes a component reference \"path:Type\", not " +
-                                      Quoted(p.path));
+        Error(*p.where, p.context,
+              "field " + Quoted(p.field->name) +
+                  " takes a component reference \"path:Type\", not " + Quoted(p.path));
         continue;
       }
       objectPath = p.path.substr(0, colon);
@@ -435,22 +440,24 @@ bool SceneLoader::Finish() {
     }
     engine::Object* object = FindObject(objectPath, p.context);
     if (!object) {
-      Error(*p.where, p.context, "field " + Quoted(p.field->name) + ": no object at " +
-                                    Quoted(objectPath));
+      Error(*p.where, p.context,
+            "field " + Quoted(p.field->name) + ": no object at " + Quoted(objectPath));
       continue;
     }
     engine::FieldValue v = object;
     if (p.field->kind == engine::FieldKind::Component) {
       engine::Component* target = object->GetByTypeName(typeName);
       if (!target) {
-        Error(*p.where, p.context, "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) +
-                                      " has no " + typeName + " component");
+        Error(*p.where, p.context,
+              "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) + " has no " + typeName +
+                  " component");
         continue;
       }
       const engine::TypeInfo* wanted = registry_.Find(p.field->componentType);
       if (wanted && target->type() != wanted) {
-        Error(*p.where, p.context, "field " + Quoted(p.field->name) + " takes a " + wanted->name +
-                                      ", not a " + typeName);
+        Error(
+            *p.where, p.context,
+            "field " + Quoted(p.field->name) + " takes a " + wanted->name + ", not a " + typeName);
         continue;
       }
       v = target;

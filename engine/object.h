@@ -53,8 +53,7 @@ class Component {
 
 // Whether T, or a base of T below Component, has an Update of its own.
 template <class T>
-inline constexpr bool kHasOwnUpdate =
-    !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+inline constexpr bool kHasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 class Object {
  public:

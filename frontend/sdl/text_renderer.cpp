@@ -51,7 +51,9 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
   return text;
 }
 
-TextRenderer::MappedFile::~MappedFile() { ::munmap(data, size); }
+TextRenderer::MappedFile::~MappedFile() {
+  ::munmap(data, size);
+}
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font)
     : renderer_(renderer), fontFile_(std::move(font)) {}

@@ -1,6 +1,6 @@
-// Text on the window with SDL2_ttf: one font file mapped into memory, opened at each pixel size and weight
-// that is drawn, and textures of laid-out labels and input lines that live as long as they are
-// drawn. A draw that does not use a texture frees it, so the cache follows the screen.
+// Text on the window with SDL2_ttf: one font file mapped into memory, opened at each pixel size and
+// weight that is drawn, and textures of laid-out labels and input lines that live as long as they
+// are drawn. A draw that does not use a texture frees it, so the cache follows the screen.
 #pragma once
 
 #include <SDL.h>

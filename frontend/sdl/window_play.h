@@ -6,11 +6,12 @@
 //
 // The engine steps only while the game has something to do, because after each step the window
 // walks the scene for what is visible and where clicks land, and thirty of those a second would
-// be most of what a still screen costs. The game has something to do after any event (a press, typing, a resize), while a step
-// changes what is drawn and for two quiet steps after that (objects shown in one frame start in
-// the next), while a scene load is pending, while work waits in the main-thread queue (the ad
-// service's notifications), while a feedback message runs its timer and while an ad is on
-// screen. The frames in between pass for nobody: the first step after them counts one frame.
+// be most of what a still screen costs. The game has something to do after any event (a press,
+// typing, a resize), while a step changes what is drawn and for two quiet steps after that (objects
+// shown in one frame start in the next), while a scene load is pending, while work waits in the
+// main-thread queue (the ad service's notifications), while a feedback message runs its timer and
+// while an ad is on screen. The frames in between pass for nobody: the first step after them counts
+// one frame.
 #pragma once
 
 #include <SDL.h>
