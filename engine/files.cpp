@@ -130,7 +130,7 @@ Status PosixFileSystem::Remove(const std::string& path) {
 
 std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
-Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view data) {
+Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data) {
   const std::string temporary = TemporaryPathFor(path);
   int fd = -1;
   if (Status opened = fs.OpenForWrite(temporary, fd); !opened) return opened;
@@ -138,14 +138,26 @@ Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::strin
   if (written) written = fs.Sync(fd);
   Status closed = fs.Close(fd);
   if (written && !closed) written = closed;
-  if (!written) written.error = temporary + ": " + written.error;
-  if (written) written = fs.Rename(temporary, path);
   if (!written) {
-    // Never renamed, so `path` still holds its old content; only the temporary file goes.
+    written.error = temporary + ": " + written.error;
     if (Status removed = fs.Remove(temporary); !removed) written.error += "; " + removed.error;
-    return written;
+  }
+  return written;
+}
+
+Status CommitTemporary(FileSystem& fs, const std::string& path) {
+  const std::string temporary = TemporaryPathFor(path);
+  if (Status renamed = fs.Rename(temporary, path); !renamed) {
+    // Never renamed, so `path` still holds its old content; only the temporary file goes.
+    if (Status removed = fs.Remove(temporary); !removed) renamed.error += "; " + removed.error;
+    return renamed;
   }
   return fs.SyncDirectory(DirectoryOf(path));
+}
+
+Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view data) {
+  if (Status written = WriteSyncedTemporary(fs, path, data); !written) return written;
+  return CommitTemporary(fs, path);
 }
 
 }  // namespace engine

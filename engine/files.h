@@ -58,4 +58,10 @@ std::string TemporaryPathFor(const std::string& path);
 // the directory. On failure the temporary file is removed and `path` keeps its old content.
 Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view data);
 
+// The two halves of a replace, for a caller that does more between them: the temporary file
+// written whole and synced (removed again on failure), then renamed over `path` and the
+// directory synced (the temporary file removed when the rename fails).
+Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data);
+Status CommitTemporary(FileSystem& fs, const std::string& path);
+
 }  // namespace engine

@@ -69,12 +69,21 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
   // may be the last good save.
   std::string current;
   game::SaveData unused;
-  if (fs.IsFile(path) && fs.ReadAll(path, current) && DecodeSave(current, unused).empty()) {
-    if (engine::Status copied = engine::ReplaceFileAtomically(fs, PreviousCopyPath(path), current);
-        !copied)
-      return copied;
+  bool keepCurrent =
+      fs.IsFile(path) && fs.ReadAll(path, current) && DecodeSave(current, unused).empty();
+  if (engine::Status written = engine::WriteSyncedTemporary(fs, path, text); !written)
+    return written;
+  // The current file becomes the previous copy by its name alone: its bytes were synced when it
+  // was written. Until the new save takes its place the save file is missing, and a load then
+  // takes the previous copy, so one of the two always holds a whole save.
+  if (keepCurrent) {
+    if (engine::Status kept = fs.Rename(path, PreviousCopyPath(path)); !kept) {
+      if (engine::Status removed = fs.Remove(engine::TemporaryPathFor(path)); !removed)
+        kept.error += "; " + removed.error;
+      return kept;
+    }
   }
-  return engine::ReplaceFileAtomically(fs, path, text);
+  return engine::CommitTemporary(fs, path);
 }
 
 SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path) {

@@ -1,7 +1,8 @@
 // The save sequence as the kernel sees it: strace watches the save harness, and each case
 // compares the system calls on the save directory, the log lines and the printed values with
-// the one order that keeps a save whole: write the temporary file, fsync it, close it, rename it
-// over the file, fsync the directory, and only then log "저장". Failures are injected by strace
+// the one order that keeps a save whole: write the temporary file, fsync it, close it, rename a
+// good save file to its previous copy, rename the temporary file over the save file, fsync the
+// directory, and only then log "저장". Failures are injected by strace
 // (EINTR, ENOSPC, EIO) or by a file size limit (a short write).
 #include <gtest/gtest.h>
 
@@ -22,18 +23,16 @@ Events operator+(Events a, const Events& b) {
   return a;
 }
 
-// The calls of one atomic replace of `file` with `bytes` bytes.
-Events Replace(const std::string& file, std::size_t bytes) {
-  const std::string temporary = file + ".tmp";
+// The calls of one save of `bytes` bytes; over a good save file, that file is renamed to the
+// previous copy just before the new one takes its name.
+Events Save(std::size_t bytes, bool keepsPrevious) {
+  const std::string main = "SaveFile.txt", temporary = main + ".tmp";
   const std::string n = std::to_string(bytes);
-  return {"open-w " + temporary,
-          "write " + temporary + " " + n + "=" + n,
-          "fsync " + temporary,
-          "close " + temporary,
-          "rename " + temporary + " " + file,
-          "open-dir Saves",
-          "fsync Saves",
-          "close Saves"};
+  Events events = {"open-w " + temporary, "write " + temporary + " " + n + "=" + n,
+                   "fsync " + temporary, "close " + temporary};
+  if (keepsPrevious) events.push_back("rename " + main + " " + main + ".bak");
+  return events + Events{"rename " + temporary + " " + main, "open-dir Saves", "fsync Saves",
+                         "close Saves"};
 }
 
 // strace prints strings with C escapes (-x: \xNN for bytes outside ASCII).
@@ -218,11 +217,11 @@ class SaveSequenceTest : public ::testing::Test {
 };
 
 TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
-  const std::string main = "SaveFile.txt", bak = "SaveFile.txt.bak";
+  const std::string main = "SaveFile.txt";
   const Events load = {"open-r " + main, "close " + main, "log 로드"};
   const Events readMain = {"open-r " + main, "close " + main};
-  const std::size_t good = Size(1234), first = Size(4242), second = Size(4343);
-  const std::string tmp = main + ".tmp", bakTmp = bak + ".tmp";
+  const std::size_t first = Size(4242), second = Size(4343);
+  const std::string tmp = main + ".tmp";
   const std::string f = std::to_string(first);
 
   const SequenceCase cases[] = {
@@ -231,16 +230,15 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {},
        {4242},
-       Replace(main, first) + Events{"log 저장", "print 4242"},
+       Save(first, false) + Events{"log 저장", "print 4242"},
        {},
        4242},
-      {"a save over a good file refreshes the previous copy first",
+      {"a save over a good file keeps it as the previous copy",
        true,
        {},
        {},
        {4242},
-       load + readMain + Replace(bak, good) + Replace(main, first) +
-           Events{"log 저장", "print 4242"},
+       load + readMain + Save(first, true) + Events{"log 저장", "print 4242"},
        {},
        4242},
       {"an interrupted write is retried",
@@ -266,38 +264,36 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        0},
       {"a failed write keeps the old file and the next save goes through",
        true,
-       {"write", "ENOSPC", bakTmp},
+       {"write", "ENOSPC", tmp},
        {},
        {4242, 4343},
        load + readMain +
-           Events{"open-w " + bakTmp, "write " + bakTmp + " " + std::to_string(good) + " -> ENOSPC",
-                  "close " + bakTmp, "unlink " + bakTmp, "log save failed"} +
-           readMain + Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"},
-       {bakTmp, "No space left on device"},
+           Events{"open-w " + tmp, "write " + tmp + " " + f + " -> ENOSPC", "close " + tmp,
+                  "unlink " + tmp, "log save failed"} +
+           readMain + Save(second, true) + Events{"log 저장", "print 4343"},
+       {tmp, "No space left on device"},
        4343},
       {"a failed fsync keeps the old file and the next save goes through",
        true,
-       {"fsync", "EIO", bakTmp},
+       {"fsync", "EIO", tmp},
        {},
        {4242, 4343},
        load + readMain +
-           Events{"open-w " + bakTmp,
-                  "write " + bakTmp + " " + std::to_string(good) + "=" + std::to_string(good),
-                  "fsync " + bakTmp + " -> EIO", "close " + bakTmp, "unlink " + bakTmp,
-                  "log save failed"} +
-           readMain + Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"},
-       {bakTmp, "Input/output error"},
+           Events{"open-w " + tmp, "write " + tmp + " " + f + "=" + f, "fsync " + tmp + " -> EIO",
+                  "close " + tmp, "unlink " + tmp, "log save failed"} +
+           readMain + Save(second, true) + Events{"log 저장", "print 4343"},
+       {tmp, "Input/output error"},
        4343},
-      {"a failed directory fsync stops before the save file is touched",
+      {"a failed directory fsync is reported and the next save goes through",
        true,
        {"fsync", "EIO", "Saves"},
        {},
        {4242, 4343},
        [&] {
-         Events refreshed = Replace(bak, good);
-         refreshed[6] += " -> EIO";
-         return load + readMain + refreshed + Events{"log save failed"} + readMain +
-                Replace(bak, good) + Replace(main, second) + Events{"log 저장", "print 4343"};
+         Events unsynced = Save(first, true);
+         unsynced[7] += " -> EIO";
+         return load + readMain + unsynced + Events{"log save failed"} + readMain +
+                Save(second, true) + Events{"log 저장", "print 4343"};
        }(),
        {"Saves", "Input/output error"},
        4343},
