@@ -28,7 +28,11 @@ int Play(const SessionOptions& options, const PlayOptions& play) {
     }
     std::printf("No display (%s): playing in the terminal.\n", result.message.c_str());
   }
-  auto session = Session::Start(options);
+  // The terminal is the screen: the engine log goes to its file only (tovi.log in the data
+  // directory), not between the lines of the game.
+  SessionOptions terminal = options;
+  terminal.logToStderr = false;
+  auto session = Session::Start(terminal);
   if (!session) return 1;
   return frontend::RunTextPlay(session->engine(), std::cin, std::cout);
 }
