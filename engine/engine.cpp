@@ -210,11 +210,7 @@ void Engine::RoutinePass() {
 }
 
 void Engine::Forget(const Object& object) {
-  auto under = [&](const Component* c) {
-    for (const Object* o = c->object_; o; o = o->parent_)
-      if (o == &object) return true;
-    return false;
-  };
+  auto under = [&](const Component* c) { return c->object_->IsWithin(object); };
   std::erase_if(routines_, [&](const RunningRoutine& r) { return under(r.owner); });
   std::erase_if(unwoken_, under);
   std::erase_if(unstarted_, under);
@@ -240,11 +236,7 @@ void Engine::DestroyPass() {
 
 void Engine::ReplaceScene(const std::string& name) {
   Forget(*sceneRoot_);
-  std::erase_if(toDestroy_, [&](Object* o) {
-    for (const Object* p = o; p; p = p->parent_)
-      if (p == sceneRoot_.get()) return true;
-    return false;
-  });
+  std::erase_if(toDestroy_, [&](const Object* o) { return o->IsWithin(*sceneRoot_); });
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();
   sceneName_ = name;

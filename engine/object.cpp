@@ -52,6 +52,12 @@ std::string Object::Path() const {
   return path;
 }
 
+bool Object::IsWithin(const Object& ancestor) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
 bool Object::activeInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_) return false;

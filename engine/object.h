@@ -74,6 +74,9 @@ class Object {
   // Names from the scene root down to this object, separated by "/".
   std::string Path() const;
 
+  // Whether this object is `ancestor` or lies somewhere under it.
+  bool IsWithin(const Object& ancestor) const;
+
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);

@@ -26,12 +26,6 @@ bool Covers(const Rect& outer, const Rect& inner) {
          outer.y + outer.h >= inner.y + inner.h;
 }
 
-bool IsAncestor(const engine::Object& maybe, const engine::Object& of) {
-  for (const engine::Object* o = of.parent(); o; o = o->parent())
-    if (o == &maybe) return true;
-  return false;
-}
-
 // A control or a text is hidden when something drawn later takes clicks over all of it: a
 // full-screen panel, a popup, the solved cover of an input.
 bool Covered(const std::vector<engine::Object*>& objects, std::size_t index) {
@@ -40,7 +34,7 @@ bool Covered(const std::vector<engine::Object*>& objects, std::size_t index) {
   for (std::size_t j = index + 1; j < objects.size(); ++j) {
     const engine::Object& other = *objects[j];
     if (!other.Get<engine::Button>() || !other.Get<engine::Image>()) continue;
-    if (IsAncestor(item, other)) continue;
+    if (other.IsWithin(item)) continue;
     if (Covers(RectOf(other), rect)) return true;
   }
   return false;

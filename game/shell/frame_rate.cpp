@@ -2,11 +2,12 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "game/state/direct_script.h"
 
 namespace game {
 
 void Fps::Awake() {
-  engine().app().targetFrameRate = 30;
+  engine().app().targetFrameRate = kTargetFrameRate;
 }
 
 void Fps::Reflect(engine::Registry& registry) {

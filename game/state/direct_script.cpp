@@ -41,7 +41,7 @@ void DirectScript::ResetToInitialValues() {
   for (const Category& c : Categories()) *c.counter = 1;
 }
 
-void DirectScript::Awake() { engine().app().targetFrameRate = 30; }
+void DirectScript::Awake() { engine().app().targetFrameRate = kTargetFrameRate; }
 
 const std::array<Category, 16>& Categories() {
   using D = DirectScript;

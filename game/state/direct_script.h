@@ -24,6 +24,9 @@ constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
+// The frame rate the game asks for, whenever a DirectScript or an Fps wakes.
+inline constexpr int kTargetFrameRate = 30;
+
 class DirectScript : public engine::Component {
  public:
   // Feedback timers: idle at 0, started by setting 1, lowered only by the feedback label.
