@@ -11,7 +11,8 @@
 namespace app {
 
 std::string DefaultDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tovi";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/tovi";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/tovi";
   return ".tovi";

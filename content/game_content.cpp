@@ -13,7 +13,9 @@ constexpr int kTileColumns = 4;
 // Four columns of tiles, centred on the 540-wide canvas.
 constexpr float kTileSize = 108, kTileGap = 16, kTilesLeft = 30, kTilesTop = 214;
 
-std::string SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+std::string SceneFile(const std::string& name) {
+  return "scenes/" + name + ".json";
+}
 
 // The page count a category's pages run to: category 18's entry reaches 58.
 int PagesOf(const CategorySpec& category) {
@@ -138,8 +140,8 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
   pageSlots.Set("page.nextScene",
                 game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
   pageSlots.Set("page.empty", first > authored);
-  pageSlots.Set("page.backCall",
-                std::string(uncoded ? "Director:DirectScript.BackMain2" : "Director:DirectScript.BackMain"));
+  pageSlots.Set("page.backCall", std::string(uncoded ? "Director:DirectScript.BackMain2"
+                                                     : "Director:DirectScript.BackMain"));
   loader.BuildScene(*pack_->files.at(kPageTemplate), root, pageSlots);
 
   engine::Object* tiles = root.Find("Tiles");
@@ -159,8 +161,10 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     const std::string levelName = "L" + std::to_string(i + 1);
 
     SlotScope tileSlots(&pageSlots);
-    tileSlots.Set("tile.x", kTilesLeft + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
-    tileSlots.Set("tile.y", kTilesTop + static_cast<float>(i / kTileColumns) * (kTileSize + kTileGap));
+    tileSlots.Set("tile.x",
+                  kTilesLeft + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
+    tileSlots.Set("tile.y",
+                  kTilesTop + static_cast<float>(i / kTileColumns) * (kTileSize + kTileGap));
     tileSlots.Set("tile.label", std::to_string(number));
     // A tile past the authored levels stays locked: its open faces lead nowhere.
     tileSlots.Set("tile.level", hasLevel ? "Levels/" + levelName : std::string("."));
@@ -185,16 +189,19 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
                      has ? level.hints[static_cast<std::size_t>(k)] : std::string("No hint here."));
     }
     levelSlots.Set("level.hasNextOnPage", !lastOnPage);
-    levelSlots.Set("level.next", lastOnPage ? std::string(".") : "Levels/L" + std::to_string(i + 2));
+    levelSlots.Set("level.next",
+                   lastOnPage ? std::string(".") : "Levels/L" + std::to_string(i + 2));
     levelSlots.Set("level.hasNextPage", lastOnPage && page < pages && number < authored);
-    levelSlots.Set("level.nextPage", game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
+    levelSlots.Set("level.nextPage",
+                   game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
     engine::Object* instance = loader.Instantiate(*levelPrefab, *levels, levelName, levelSlots);
     if (!instance) continue;
     engine::Component* input = instance->GetByTypeName(inputType->name);
     if (!input) {
-      diagnostics.Error({"prefabs/level.json", 0, 0},
-                        "the level prefab's root needs a {\"type\": {\"slot\": \"level.inputType\"}} "
-                        "component");
+      diagnostics.Error(
+          {"prefabs/level.json", 0, 0},
+          "the level prefab's root needs a {\"type\": {\"slot\": \"level.inputType\"}} "
+          "component");
       continue;
     }
     SetField(*input, "verzioncode", category.code.value_or(0));

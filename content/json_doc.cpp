@@ -151,7 +151,9 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
            c == 'E';
   }
 
-  bool Add(JsonValue value, std::size_t length) { return Place(std::move(value), TokenStart(length)); }
+  bool Add(JsonValue value, std::size_t length) {
+    return Place(std::move(value), TokenStart(length));
+  }
   bool AddNumber(JsonValue value) { return Place(std::move(value), NumberStart()); }
 
   bool Place(JsonValue value, std::size_t offset) {
@@ -205,13 +207,20 @@ const JsonValue* JsonValue::Member(std::string_view key) const {
 
 std::string_view JsonValue::KindName() const {
   switch (kind) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "a boolean";
-    case Kind::Int: return "an integer";
-    case Kind::Float: return "a number";
-    case Kind::String: return "a string";
-    case Kind::Array: return "an array";
-    case Kind::Object: return "an object";
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Int:
+      return "an integer";
+    case Kind::Float:
+      return "a number";
+    case Kind::String:
+      return "a string";
+    case Kind::Array:
+      return "an array";
+    case Kind::Object:
+      return "an object";
   }
   return "a value";
 }

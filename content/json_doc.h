@@ -23,9 +23,9 @@ struct JsonValue {
   bool integerOverflow = false;  // an integer literal beyond 64 bits
   double number = 0;
   std::string string;
-  std::vector<JsonValue> items;                            // Array
-  std::vector<JsonMember> members;                         // Object, in file order
-  std::vector<Position> keyPositions;                      // Object: where each key stands
+  std::vector<JsonValue> items;        // Array
+  std::vector<JsonMember> members;     // Object, in file order
+  std::vector<Position> keyPositions;  // Object: where each key stands
   Position where;
 
   const JsonValue* Member(std::string_view key) const;

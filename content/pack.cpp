@@ -1,9 +1,9 @@
 #include "content/pack.h"
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <cctype>
 #include <set>
-#include <toml++/toml.h>
 
 #include "game/state/direct_script.h"
 
@@ -26,7 +26,9 @@ Position AtKey(const toml::key& key) {
           static_cast<int>(where.begin.column)};
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 class LevelsReader {
  public:
@@ -61,7 +63,8 @@ class LevelsReader {
     }
   }
 
-  const toml::table* Table(const toml::table& parent, std::string_view key, std::string_view where) {
+  const toml::table* Table(const toml::table& parent, std::string_view key,
+                           std::string_view where) {
     const toml::node* node = parent.get(key);
     if (!node) {
       d_.Error({kLevelsFile, 1, 1}, "missing [" + std::string(key) + "] in " + std::string(where));
@@ -78,7 +81,8 @@ class LevelsReader {
                                   const Position& owner, bool required = true) {
     const toml::node* node = table.get(key);
     if (!node) {
-      if (required) d_.Error(owner, "missing " + Quoted(key) + "; add " + std::string(key) + " = \"...\"");
+      if (required)
+        d_.Error(owner, "missing " + Quoted(key) + "; add " + std::string(key) + " = \"...\"");
       return std::nullopt;
     }
     if (!node->is_string()) {
@@ -92,7 +96,8 @@ class LevelsReader {
                                   const Position& owner, bool required = true) {
     const toml::node* node = table.get(key);
     if (!node) {
-      if (required) d_.Error(owner, "missing " + Quoted(key) + "; add " + std::string(key) + " = 123");
+      if (required)
+        d_.Error(owner, "missing " + Quoted(key) + "; add " + std::string(key) + " = 123");
       return std::nullopt;
     }
     if (!node->is_integer() || node->as_integer()->get() < INT32_MIN ||
@@ -193,10 +198,11 @@ class LevelsReader {
     }
     category.code = Int(table, "code", owner, false);
     if (known->code == 0 && category.code)
-      d_.Error(At(*table.get("code")), "category " + Quoted(*prefix) +
-                                           " has no code in this game; remove the code line");
+      d_.Error(At(*table.get("code")),
+               "category " + Quoted(*prefix) + " has no code in this game; remove the code line");
     if (known->code != 0 && !category.code)
-      d_.Error(owner, "category " + Quoted(*prefix) + " needs code = " + std::to_string(known->code));
+      d_.Error(owner,
+               "category " + Quoted(*prefix) + " needs code = " + std::to_string(known->code));
     if (known->code != 0 && category.code && *category.code != known->code)
       d_.Error(At(*table.get("code")), "category " + Quoted(*prefix) + " has code " +
                                            std::to_string(known->code) + ", not " +
@@ -207,8 +213,7 @@ class LevelsReader {
       if (!list || !list->is_array_of_tables()) {
         d_.Error(At(*levels), "\"level\" must be an array of tables; write [[category.level]]");
       } else {
-        for (const toml::node& entry : *list)
-          ReadLevel(*entry.as_table(), category);
+        for (const toml::node& entry : *list) ReadLevel(*entry.as_table(), category);
       }
     }
     pack_.categories.push_back(std::move(category));
@@ -242,7 +247,8 @@ class LevelsReader {
   }
 
   // Answers match exactly, so a player who types "paris" for "Paris" is told it is wrong.
-  void WarnMissingVariants(const LevelSpec& level, const Position& where, const std::string& which) {
+  void WarnMissingVariants(const LevelSpec& level, const Position& where,
+                           const std::string& which) {
     auto has = [&](const std::string& s) {
       return std::find(level.answers.begin(), level.answers.end(), s) != level.answers.end();
     };
@@ -251,7 +257,8 @@ class LevelsReader {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::string capital = lower;
-    if (!capital.empty()) capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
+    if (!capital.empty())
+      capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
     if (!has(lower))
       d_.Warning(where, which + " does not accept " + Quoted(lower) + " (all lower case)");
     if (!has(capital) && !has(main.substr(0, 1) + lower.substr(1)) && capital != main)

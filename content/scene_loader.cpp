@@ -11,14 +11,20 @@ namespace {
 
 using Kind = JsonValue::Kind;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string SlotTypeName(const SlotValue& v) {
   switch (v.index()) {
-    case 0: return "an integer";
-    case 1: return "a number";
-    case 2: return "a boolean";
-    default: return "a string";
+    case 0:
+      return "an integer";
+    case 1:
+      return "a number";
+    case 2:
+      return "a boolean";
+    default:
+      return "a string";
   }
 }
 
@@ -143,11 +149,11 @@ const SlotValue* SceneLoader::Resolve(const JsonValue& value, const Context& con
   return found;
 }
 
-void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
-                              const Context& outer, const std::string* nameOverride) {
+void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, const Context& outer,
+                              const std::string* nameOverride) {
   if (json.kind != Kind::Object) {
-    Error(json.where, outer, "an object is written {\"name\": \"...\", ...}, not " +
-                                 std::string(json.KindName()));
+    Error(json.where, outer,
+          "an object is written {\"name\": \"...\", ...}, not " + std::string(json.KindName()));
     return;
   }
   const ObjectKeys own = KeysOf(json, [&](std::size_t i) {
@@ -191,8 +197,9 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
     }
     const JsonValue* prefab = pack_.Prefab(prefabName->string);
     if (!prefab) {
-      Error(prefabName->where, outer, "no prefab " + Quoted(prefabName->string) +
-                                          "; expected a file prefabs/" + prefabName->string + ".json");
+      Error(prefabName->where, outer,
+            "no prefab " + Quoted(prefabName->string) + "; expected a file prefabs/" +
+                prefabName->string + ".json");
       return;
     }
     body = prefab->kind == Kind::Object ? prefab->Member("prefab") : nullptr;
@@ -245,8 +252,10 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
     const SlotValue* slot = Resolve(*active, context, raw);
     if (slot && std::holds_alternative<bool>(*slot))
       object.SetActive(std::get<bool>(*slot));
-    else if (!slot && raw && raw->kind == Kind::Bool) object.SetActive(raw->boolean);
-    else if (slot || raw) Error(active->where, context, "\"active\" is true or false");
+    else if (!slot && raw && raw->kind == Kind::Bool)
+      object.SetActive(raw->boolean);
+    else if (slot || raw)
+      Error(active->where, context, "\"active\" is true or false");
   }
   if (const JsonValue* rect = own.rect ? own.rect : fromBody.rect) {
     float r[4] = {0, 0, 0, 0};
@@ -258,7 +267,8 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent,
           r[i] = static_cast<float>(*n);
         else if (auto* f = std::get_if<float>(v))
           r[i] = *f;
-        else good = false;
+        else
+          good = false;
       } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
         r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
                                       : static_cast<float>(raw->number);
@@ -380,26 +390,36 @@ void SceneLoader::SetField(engine::Component& component, const engine::FieldInfo
       }
       break;
     case FK::Float:
-      if (fromSlot && std::holds_alternative<float>(slot)) v = std::get<float>(slot);
+      if (fromSlot && std::holds_alternative<float>(slot))
+        v = std::get<float>(slot);
       else if (fromSlot && std::holds_alternative<std::int32_t>(slot))
         v = static_cast<float>(std::get<std::int32_t>(slot));
-      else if (!fromSlot && raw->kind == Kind::Int) v = static_cast<float>(raw->integer);
-      else if (!fromSlot && raw->kind == Kind::Float) v = static_cast<float>(raw->number);
-      else return wrong(got());
+      else if (!fromSlot && raw->kind == Kind::Int)
+        v = static_cast<float>(raw->integer);
+      else if (!fromSlot && raw->kind == Kind::Float)
+        v = static_cast<float>(raw->number);
+      else
+        return wrong(got());
       break;
     case FK::Bool:
-      if (fromSlot && std::holds_alternative<bool>(slot)) v = std::get<bool>(slot);
-      else if (!fromSlot && raw->kind == Kind::Bool) v = raw->boolean;
-      else return wrong(got());
+      if (fromSlot && std::holds_alternative<bool>(slot))
+        v = std::get<bool>(slot);
+      else if (!fromSlot && raw->kind == Kind::Bool)
+        v = raw->boolean;
+      else
+        return wrong(got());
       break;
     case FK::Text:
     case FK::Rgba:
     case FK::Object:
     case FK::Component: {
       std::string text;
-      if (fromSlot && std::holds_alternative<std::string>(slot)) text = std::get<std::string>(slot);
-      else if (!fromSlot && raw->kind == Kind::String) text = raw->string;
-      else return wrong(got());
+      if (fromSlot && std::holds_alternative<std::string>(slot))
+        text = std::get<std::string>(slot);
+      else if (!fromSlot && raw->kind == Kind::String)
+        text = raw->string;
+      else
+        return wrong(got());
       if (field.kind == FK::Text) {
         v = std::move(text);
       } else if (field.kind == FK::Rgba) {
@@ -479,7 +499,8 @@ bool SceneLoader::Finish() {
           continue;
         }
         bool show = verb == "show";
-        bindings.push_back({verb + " " + object->Path(), [object, show] { object->SetActive(show); }});
+        bindings.push_back(
+            {verb + " " + object->Path(), [object, show] { object->SetActive(show); }});
       } else if (verb == "call") {
         auto colon = text.rfind(':');
         auto dot = text.rfind('.');

@@ -41,7 +41,9 @@ void Engine::AddScene(std::string name, SceneBuilder build) {
   scenes_[std::move(name)] = std::move(build);
 }
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> Engine::SceneNames() const {
   std::vector<std::string> names;
@@ -50,8 +52,7 @@ std::vector<std::string> Engine::SceneNames() const {
 }
 
 static std::string MissingScene(std::string_view name, const std::string& current) {
-  return "scene \"" + std::string(name) + "\" is not in this build; staying in \"" + current +
-         "\"";
+  return "scene \"" + std::string(name) + "\" is not in this build; staying in \"" + current + "\"";
 }
 
 void Engine::LoadScene(std::string_view name) {

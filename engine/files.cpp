@@ -128,7 +128,9 @@ Status PosixFileSystem::Remove(const std::string& path) {
   return {};
 }
 
-std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string TemporaryPathFor(const std::string& path) {
+  return path + ".tmp";
+}
 
 Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data) {
   const std::string temporary = TemporaryPathFor(path);

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 Object::Object(Engine& engine, std::string name, Object* parent)
     : engine_(&engine), name_(std::move(name)), parent_(parent) {}

@@ -6,13 +6,20 @@ namespace engine {
 
 std::string_view KindName(FieldKind kind) {
   switch (kind) {
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::Text: return "a string";
-    case FieldKind::Rgba: return "a colour \"#rrggbb\" or \"#rrggbbaa\"";
-    case FieldKind::Object: return "an object path";
-    case FieldKind::Component: return "a component reference \"path:Type\"";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::Text:
+      return "a string";
+    case FieldKind::Rgba:
+      return "a colour \"#rrggbb\" or \"#rrggbbaa\"";
+    case FieldKind::Object:
+      return "an object path";
+    case FieldKind::Component:
+      return "a component reference \"path:Type\"";
   }
   return "a value";
 }

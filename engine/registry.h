@@ -75,8 +75,7 @@ class TypeBuilder {
 
   // A plain data member (of T or of a base of T); its kind follows from its C++ type.
   template <class M, class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Field(std::string name, M B::*member) {
+  requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
     FieldInfo field{std::move(name), KindOf<M>(), typeid(void), {}};
     if constexpr (std::is_pointer_v<M> && !std::is_same_v<M, Object*>) {
       using Target = std::remove_pointer_t<M>;
@@ -101,34 +100,38 @@ class TypeBuilder {
   // A field with a setter of its own, for values that need checking or conversion.
   TypeBuilder& Field(std::string name, FieldKind kind,
                      std::function<std::string(T&, const FieldValue&)> set) {
-    info_.fields.push_back(
-        {std::move(name), kind, typeid(void),
-         [set = std::move(set)](Component& c, const FieldValue& v) {
-           return set(static_cast<T&>(c), v);
-         }});
+    info_.fields.push_back({std::move(name), kind, typeid(void),
+                            [set = std::move(set)](Component& c, const FieldValue& v) {
+                              return set(static_cast<T&>(c), v);
+                            }});
     return *this;
   }
 
   template <class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& Op(const std::string& name, void (B::*fn)()) {
+  requires std::is_base_of_v<B, T> TypeBuilder& Op(const std::string& name, void (B::*fn)()) {
     info_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
     return *this;
   }
 
  private:
   template <class M>
-  using Stored = std::conditional_t<std::is_pointer_v<M> && !std::is_same_v<M, Object*>,
-                                    Component*, M>;
+  using Stored =
+      std::conditional_t<std::is_pointer_v<M> && !std::is_same_v<M, Object*>, Component*, M>;
 
   template <class M>
   static constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::Text;
-    else if constexpr (std::is_same_v<M, std::uint32_t>) return FieldKind::Rgba;
-    else if constexpr (std::is_same_v<M, Object*>) return FieldKind::Object;
+    if constexpr (std::is_same_v<M, std::int32_t>)
+      return FieldKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+      return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, bool>)
+      return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>)
+      return FieldKind::Text;
+    else if constexpr (std::is_same_v<M, std::uint32_t>)
+      return FieldKind::Rgba;
+    else if constexpr (std::is_same_v<M, Object*>)
+      return FieldKind::Object;
     else {
       static_assert(std::is_pointer_v<M>, "unsupported field type");
       return FieldKind::Component;

@@ -47,7 +47,9 @@ void AudioSource::Pause() {
   if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
   // Blend in log space, so that a match of 0.5 is the geometric mean of the two fits.
@@ -61,10 +63,14 @@ namespace {
 
 std::string SetAlign(Align& align, const FieldValue& value) {
   const auto& name = std::get<std::string>(value);
-  if (name == "left") align = Align::Left;
-  else if (name == "center") align = Align::Center;
-  else if (name == "right") align = Align::Right;
-  else return "expected \"left\", \"center\" or \"right\"";
+  if (name == "left")
+    align = Align::Left;
+  else if (name == "center")
+    align = Align::Center;
+  else if (name == "right")
+    align = Align::Right;
+  else
+    return "expected \"left\", \"center\" or \"right\"";
   return {};
 }
 
@@ -96,7 +102,9 @@ void TextInput::Reflect(Registry& registry) {
       .Op("Submit", &TextInput::Submit);
 }
 
-void Button::Reflect(Registry& registry) { registry.Add<Button>("Button").Op("Press", &Button::Press); }
+void Button::Reflect(Registry& registry) {
+  registry.Add<Button>("Button").Op("Press", &Button::Press);
+}
 
 void Image::Reflect(Registry& registry) {
   registry.Add<Image>("Image").Field("color", &Image::color).Field("sprite", &Image::sprite);

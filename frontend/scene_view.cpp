@@ -78,9 +78,12 @@ bool Captioned(const engine::Object& object) {
 
 const char* KindName(ViewItem::Kind kind) {
   switch (kind) {
-    case ViewItem::Kind::Button: return "button";
-    case ViewItem::Kind::Input: return "input";
-    case ViewItem::Kind::Label: return "label";
+    case ViewItem::Kind::Button:
+      return "button";
+    case ViewItem::Kind::Input:
+      return "input";
+    case ViewItem::Kind::Label:
+      return "label";
   }
   return "object";
 }
@@ -108,8 +111,8 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
       std::string caption;
       CaptionOf(*o, caption);
       if (control || !caption.empty())
-        items.push_back({control ? ViewItem::Kind::Button : ViewItem::Kind::Label, o, o->Path(),
-                         caption});
+        items.push_back(
+            {control ? ViewItem::Kind::Button : ViewItem::Kind::Label, o, o->Path(), caption});
     } else {
       items.push_back({ViewItem::Kind::Label, o, o->Path(), PlainText(label->text())});
     }

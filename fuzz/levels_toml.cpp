@@ -8,7 +8,8 @@
 #include "fuzz/memory_pack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MemoryPack source({{"levels.toml", std::string(reinterpret_cast<const char*>(data), size)}});
+  fuzz::MemoryPack source(
+      {{"levels.toml", std::string(reinterpret_cast<const char*>(data), size)}});
   content::Diagnostics diagnostics;
   auto pack = content::ReadPack(source, diagnostics);
   if (!pack) std::abort();
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What was read must hold together: answers within the slots, hints within three.
   for (const auto& category : pack->categories)
     for (const auto& level : category.levels)
-      if (!diagnostics.HasErrors() && (level.answers.empty() || level.answers.size() > 16 ||
-                                       level.hints.size() > 3))
+      if (!diagnostics.HasErrors() &&
+          (level.answers.empty() || level.answers.size() > 16 || level.hints.size() > 3))
         std::abort();
   return 0;
 }

@@ -29,17 +29,18 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log) {
     objects.push_back({{"path", item.path}, {"kind", KindName(item.kind)}, {"text", item.text}});
   json urls = engine.app().urlsToOpen;
   engine.app().urlsToOpen.clear();
-  return {{"ok", true},
-          {"scene", engine.sceneName()},
-          {"frame", engine.frameCount()},
-          {"meso", D::meso},
-          {"hint", D::hint},
-          {"counters", counters},
-          {"timers", {{"yesanswer", D::yesanswer}, {"noanswer", D::noanswer}, {"nomoney", D::nomoney}}},
-          {"objects", objects},
-          {"log", log.Take()},
-          {"urls", urls},
-          {"quit", engine.app().quitRequested}};
+  return {
+      {"ok", true},
+      {"scene", engine.sceneName()},
+      {"frame", engine.frameCount()},
+      {"meso", D::meso},
+      {"hint", D::hint},
+      {"counters", counters},
+      {"timers", {{"yesanswer", D::yesanswer}, {"noanswer", D::noanswer}, {"nomoney", D::nomoney}}},
+      {"objects", objects},
+      {"log", log.Take()},
+      {"urls", urls},
+      {"quit", engine.app().quitRequested}};
 }
 
 // An object the player can reach: in the scene, shown, and not covered by another layer.
@@ -60,7 +61,8 @@ engine::Object* Reachable(engine::Engine& engine, const json& command, std::stri
 
 std::string Run(engine::Engine& engine, const json& command) {
   if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string())
-    return "a command is an object with \"cmd\": press, type, submit, frames, screen, ad, state or quit";
+    return "a command is an object with \"cmd\": press, type, submit, frames, screen, ad, state or "
+           "quit";
   const std::string cmd = command["cmd"];
   std::string error;
   if (cmd == "state" || cmd == "quit") return {};
@@ -90,8 +92,10 @@ std::string Run(engine::Engine& engine, const json& command) {
     int n = 1;
     float dt = kDefaultFrameTime;
     if (command.contains("n")) {
-      if (!command["n"].is_number_integer() || command["n"] < 0 || command["n"] > kMostFramesPerCommand)
-        return "\"n\" is a whole number of frames from 0 to " + std::to_string(kMostFramesPerCommand);
+      if (!command["n"].is_number_integer() || command["n"] < 0 ||
+          command["n"] > kMostFramesPerCommand)
+        return "\"n\" is a whole number of frames from 0 to " +
+               std::to_string(kMostFramesPerCommand);
       n = command["n"];
     }
     if (command.contains("dt")) {
@@ -121,14 +125,16 @@ std::string Run(engine::Engine& engine, const json& command) {
     engine.app().screenHeight = command["height"];
     return {};
   }
-  return "unknown command \"" + cmd + "\"; expected press, type, submit, frames, screen, ad, state or quit";
+  return "unknown command \"" + cmd +
+         "\"; expected press, type, submit, frames, screen, ad, state or quit";
 }
 
 }  // namespace
 
 int RunDrive(engine::Engine& engine, engine::CaptureLogSink& log, std::istream& in,
              std::ostream& out) {
-  out << State(engine, log).dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+  out << State(engine, log).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
+      << std::flush;
   std::string line;
   while (std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -38,7 +38,8 @@ void Show(engine::Engine& engine, const std::vector<ViewItem>& items, std::ostre
         out << "  [" << number << "] " << item.text << '\n';
         break;
       case ViewItem::Kind::Input:
-        out << "  [" << number << "] ____ " << item.text << "  (type: " << number << " your answer)\n";
+        out << "  [" << number << "] ____ " << item.text << "  (type: " << number
+            << " your answer)\n";
         break;
     }
   }

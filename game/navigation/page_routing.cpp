@@ -44,9 +44,15 @@ void GoBack(engine::Engine& engine, const Category& category) {
 }
 }  // namespace
 
-void DirectScript::BackMain() { GoBack(engine(), CategoryFor(mycode)); }
-void DirectScript::BackMain2() { GoBack(engine(), UncodedCategory()); }
-void DirectScript::BackMain34() { GoBack(engine(), CategoryFor(34)); }
+void DirectScript::BackMain() {
+  GoBack(engine(), CategoryFor(mycode));
+}
+void DirectScript::BackMain2() {
+  GoBack(engine(), UncodedCategory());
+}
+void DirectScript::BackMain34() {
+  GoBack(engine(), CategoryFor(34));
+}
 
 // The entry components are registered by a friend-free route: ReflectAs is a member of their
 // base, so it may name the private reference field.

@@ -15,7 +15,9 @@ InputButton::InputButton() {
   for (std::size_t i = 4; i < answers.size(); ++i) answers[i] = kAnswerPlaceholderRest;
 }
 
-InputButton::InputButton(const Category& fixed) : InputButton() { fixedCategory_ = &fixed; }
+InputButton::InputButton(const Category& fixed) : InputButton() {
+  fixedCategory_ = &fixed;
+}
 
 InputButton2::InputButton2() : InputButton(UncodedCategory()) {}
 
@@ -58,11 +60,17 @@ void InputButton::SpendHintAndClear(void (*levelClear)()) {
   ClearWith(levelClear);
 }
 
-void InputButton::HintUse() { SpendHintAndClear(category().levelClear); }
+void InputButton::HintUse() {
+  SpendHintAndClear(category().levelClear);
+}
 
-void InputButton::HintUse34() { SpendHintAndClear(&DirectScript::AllCount34); }
+void InputButton::HintUse34() {
+  SpendHintAndClear(&DirectScript::AllCount34);
+}
 
-void InputButton::NextScene() { engine().LoadSceneAsync(Scenename); }
+void InputButton::NextScene() {
+  engine().LoadSceneAsync(Scenename);
+}
 
 template <class T>
 void InputButton::ReflectAs(engine::Registry& registry, const char* name) {

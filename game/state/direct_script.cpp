@@ -12,22 +12,54 @@ void Advance(std::int32_t& counter) {
 }
 }  // namespace
 
-void DirectScript::AllCount() { Advance(count); }
-void DirectScript::AllCount2() { Advance(count2); }
-void DirectScript::AllCount34() { Advance(count34); }
-void DirectScript::AllCount56() { Advance(count56); }
-void DirectScript::AllCount78() { Advance(count78); }
-void DirectScript::AllCount9() { Advance(count9); }
-void DirectScript::AllCount18() { Advance(count18); }
-void DirectScript::AllCount8() { Advance(count8); }
-void DirectScript::AllCount0() { Advance(count0); }
-void DirectScript::AllCount02() { Advance(count02); }
-void DirectScript::AllCount034() { Advance(count034); }
-void DirectScript::AllCount056() { Advance(count056); }
-void DirectScript::AllCount078() { Advance(count078); }
-void DirectScript::AllCount09() { Advance(count09); }
-void DirectScript::AllCount018() { Advance(count018); }
-void DirectScript::AllCount08() { Advance(count08); }
+void DirectScript::AllCount() {
+  Advance(count);
+}
+void DirectScript::AllCount2() {
+  Advance(count2);
+}
+void DirectScript::AllCount34() {
+  Advance(count34);
+}
+void DirectScript::AllCount56() {
+  Advance(count56);
+}
+void DirectScript::AllCount78() {
+  Advance(count78);
+}
+void DirectScript::AllCount9() {
+  Advance(count9);
+}
+void DirectScript::AllCount18() {
+  Advance(count18);
+}
+void DirectScript::AllCount8() {
+  Advance(count8);
+}
+void DirectScript::AllCount0() {
+  Advance(count0);
+}
+void DirectScript::AllCount02() {
+  Advance(count02);
+}
+void DirectScript::AllCount034() {
+  Advance(count034);
+}
+void DirectScript::AllCount056() {
+  Advance(count056);
+}
+void DirectScript::AllCount078() {
+  Advance(count078);
+}
+void DirectScript::AllCount09() {
+  Advance(count09);
+}
+void DirectScript::AllCount018() {
+  Advance(count018);
+}
+void DirectScript::AllCount08() {
+  Advance(count08);
+}
 
 std::int32_t DirectScript::PlusMeso(std::int32_t plusmeso) {
   meso = WrapAdd(meso, plusmeso);
@@ -41,7 +73,9 @@ void DirectScript::ResetToInitialValues() {
   for (const Category& c : Categories()) *c.counter = 1;
 }
 
-void DirectScript::Awake() { engine().app().targetFrameRate = kTargetFrameRate; }
+void DirectScript::Awake() {
+  engine().app().targetFrameRate = kTargetFrameRate;
+}
 
 const std::array<Category, 16>& Categories() {
   using D = DirectScript;
@@ -73,7 +107,9 @@ const Category& CategoryFor(std::int32_t code) {
   return table[0];
 }
 
-const Category& UncodedCategory() { return Categories()[14]; }
+const Category& UncodedCategory() {
+  return Categories()[14];
+}
 
 void DirectScript::Reflect(engine::Registry& registry) {
   registry.Add<DirectScript>("DirectScript")

@@ -91,10 +91,10 @@ class DirectScript : public engine::Component {
 
 // One row of the category table.
 struct Category {
-  std::int32_t code;          // 0 for the two categories that have no code
-  std::int32_t* counter;      // the progress counter in DirectScript
-  void (*levelClear)();       // the AllCount operation of that counter
-  std::string_view prefix;    // the first page scene; empty where there are no pages
+  std::int32_t code;        // 0 for the two categories that have no code
+  std::int32_t* counter;    // the progress counter in DirectScript
+  void (*levelClear)();     // the AllCount operation of that counter
+  std::string_view prefix;  // the first page scene; empty where there are no pages
   std::string_view counterName;
 };
 

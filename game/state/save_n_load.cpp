@@ -14,7 +14,9 @@ namespace {
 
 bool loadedThisProcess = false;
 
-std::string SaveDirectoryOf(const std::string& dataDirectory) { return dataDirectory + "/Saves/"; }
+std::string SaveDirectoryOf(const std::string& dataDirectory) {
+  return dataDirectory + "/Saves/";
+}
 
 void LoadInto(engine::Engine& engine, const std::string& path, game::SaveData& record) {
   SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), path);
@@ -102,11 +104,19 @@ std::string DecodeSave(std::string_view fileText, game::SaveData& record) {
   return {};
 }
 
-std::string PreviousCopyPath(const std::string& savePath) { return savePath + ".bak"; }
-std::string DamagedCopyPath(const std::string& savePath) { return savePath + ".damaged"; }
+std::string PreviousCopyPath(const std::string& savePath) {
+  return savePath + ".bak";
+}
+std::string DamagedCopyPath(const std::string& savePath) {
+  return savePath + ".damaged";
+}
 
-bool SaveFileLoadedThisProcess() { return loadedThisProcess; }
-void ForgetSaveFileLoad() { loadedThisProcess = false; }
+bool SaveFileLoadedThisProcess() {
+  return loadedThisProcess;
+}
+void ForgetSaveFileLoad() {
+  loadedThisProcess = false;
+}
 
 void LoadSaveFileAtStart(engine::Engine& engine) {
   game::SaveData record;

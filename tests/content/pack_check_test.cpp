@@ -1,9 +1,9 @@
 // The bundled pack is good, and broken packs are refused whole with the place of the mistake.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <regex>
 
 #include "content/game_content.h"
@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-std::string DefaultPack() { return TOVI_DEFAULT_PACK; }
+std::string DefaultPack() {
+  return TOVI_DEFAULT_PACK;
+}
 
 int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -27,7 +29,8 @@ class PackCheckTest : public ::testing::Test {
  protected:
   PackCheckTest() {
     game::RegisterGameComponents(engine_.registry());
-    fs::copy(DefaultPack(), pack_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(DefaultPack(), pack_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   std::string File(const std::string& name) const { return pack_.path() + "/" + name; }
   // The first error of loading the copied pack, or "" when it loads.
@@ -65,7 +68,8 @@ TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPack) {
   content::EmbeddedPackSource embedded;
   content::DirectoryPackSource directory(DefaultPack());
   EXPECT_EQ(embedded.Files(), directory.Files());
-  for (const auto& file : directory.Files()) EXPECT_EQ(embedded.Read(file), directory.Read(file)) << file;
+  for (const auto& file : directory.Files())
+    EXPECT_EQ(embedded.Read(file), directory.Read(file)) << file;
 }
 
 struct Breakage {
@@ -78,23 +82,29 @@ struct Breakage {
 TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
   const Breakage cases[] = {
       {"toml syntax", "levels.toml", "\n[[category]\n",
-       "levels.toml:{LINE}:12: not valid TOML: Error while parsing table header: expected ']', saw '\\n'"},
-      {"no answers", "levels.toml",
-       "\n[[category.level]]\nquestion = \"Why?\"\n",
-       "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has no accepted answer; add answers = [\"...\"]"},
+       "levels.toml:{LINE}:12: not valid TOML: Error while parsing table header: expected ']', saw "
+       "'\\n'"},
+      {"no answers", "levels.toml", "\n[[category.level]]\nquestion = \"Why?\"\n",
+       "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has no accepted answer; add answers "
+       "= [\"...\"]"},
       {"unknown key", "levels.toml", "\n[[category.level]]\nquestion = \"Q\"\nanswer = [\"a\"]\n",
-       "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 23 of \"Famous Landmarks\"; expected one of question, answers, hints"},
+       "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 23 of \"Famous Landmarks\"; "
+       "expected one of question, answers, hints"},
       {"seventeen answers", "levels.toml",
-       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\",\"15\",\"16\",\"17\"]\n",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = "
+       "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\","
+       "\"15\",\"16\",\"17\"]\n",
        "levels.toml:{LINE+2}:11: \"answers\" has 17 entries; at most 16 fit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::copy(DefaultPack(), pack_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(DefaultPack(), pack_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string original = ReadFile(File(c.file));
     int line = LineCount(original) + 2;  // the appended text starts with a line break
     WriteFile(File(c.file), original + c.append);
-    std::string expected = std::regex_replace(c.error, std::regex("\\{LINE\\+2\\}"), std::to_string(line + 2));
+    std::string expected =
+        std::regex_replace(c.error, std::regex("\\{LINE\\+2\\}"), std::to_string(line + 2));
     expected = std::regex_replace(expected, std::regex("\\{LINE\\}"), std::to_string(line));
     EXPECT_EQ(Load(), expected);
   }
@@ -114,23 +124,27 @@ TEST_F(PackCheckTest, BrokenScenesAreRefusedWithThePlaceOfTheMistake) {
        "unknown component type \"ShopBuyer\""},
       {"unknown field", "scenes/Loading.json", "\"progressBar\"", "\"progress\"",
        "component LoadingScene has no field \"progress\"; expected one of progressBar"},
-      {"missing object", "scenes/Start.json", "\"show\": \"SettingsPopup\"", "\"show\": \"Settings Popup\"",
-       "show: no object at \"Settings Popup\""},
+      {"missing object", "scenes/Start.json", "\"show\": \"SettingsPopup\"",
+       "\"show\": \"Settings Popup\"", "show: no object at \"Settings Popup\""},
       {"wrong component reference", "scenes/Start.json", "\"theSaveNLoad\": \"Shell:SaveNLoad\"",
-       "\"theSaveNLoad\": \"Shell:SaveLoad\"", "field \"theSaveNLoad\" takes a SaveNLoad, not a SaveLoad"},
+       "\"theSaveNLoad\": \"Shell:SaveLoad\"",
+       "field \"theSaveNLoad\" takes a SaveNLoad, not a SaveLoad"},
       {"unknown operation", "scenes/Select.json", "StartScene.LevelSceneMove", "StartScene.Go",
        "call: StartScene has no operation \"Go\"; expected one of LevelSceneMove"},
       {"wrong kind in a prefab", "prefabs/level.json", "\"fontSize\": 30", "\"fontSize\": \"big\"",
        "field \"fontSize\" of Label takes a number, not a string"},
-      {"wrong code", "levels.toml", "code = 8\n", "code = 9\n", "category \"Oevel\" has code 8, not 9"},
+      {"wrong code", "levels.toml", "code = 8\n", "code = 9\n",
+       "category \"Oevel\" has code 8, not 9"},
       {"unknown prefix", "levels.toml", "prefix = \"Oevel\"", "prefix = \"Zevel\"",
        "unknown page prefix \"Zevel\"; expected one of \"Level\", \"Oevel\", \"Nevel\", \"Aevel\", "
-       "\"Tevel\", \"Fevel\", \"Gevel\", \"0Level\", \"0Oevel\", \"0Nevel\", \"0Aevel\", \"0Tevel\", "
+       "\"Tevel\", \"Fevel\", \"Gevel\", \"0Level\", \"0Oevel\", \"0Nevel\", \"0Aevel\", "
+       "\"0Tevel\", "
        "\"0Fevel\", \"0Gevel\", \"evel\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::copy(DefaultPack(), pack_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(DefaultPack(), pack_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string text = ReadFile(File(c.file));
     auto at = text.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.from;
@@ -148,12 +162,14 @@ TEST_F(PackCheckTest, MissingFilesAndEscapingLinksAreRefused) {
   fs::remove(File("scenes/Sword.json"));
   EXPECT_EQ(Load(), pack_.path() + ": scene \"Sword\" is missing; add scenes/Sword.json");
 
-  fs::copy(DefaultPack(), pack_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(DefaultPack(), pack_.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   testing_support::TempDir outside;
   WriteFile(outside.path() + "/evil.json", "{\"prefab\": {\"name\": \"X\"}}");
   fs::create_symlink(outside.path() + "/evil.json", File("prefabs/evil.json"));
   std::string error = Load();
-  EXPECT_NE(error.find("prefabs/evil.json leads outside the pack directory"), std::string::npos) << error;
+  EXPECT_NE(error.find("prefabs/evil.json leads outside the pack directory"), std::string::npos)
+      << error;
 }
 
 TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {

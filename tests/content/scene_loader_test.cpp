@@ -88,49 +88,71 @@ struct BrokenScene {
 };
 
 TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
-  AddFile("prefabs/bad.json", R"({"prefab": {"name": "X", "components": [{"type": "Label", "text": 5}]}})");
+  AddFile("prefabs/bad.json",
+          R"({"prefab": {"name": "X", "components": [{"type": "Label", "text": 5}]}})");
   const BrokenScene cases[] = {
       {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
        "scene.json:2:16: not valid JSON: syntax error while parsing object key - unexpected '}'; "
        "expected string literal"},
-      {"unknown type", "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"Lable\"}]}\n]}",
+      {"unknown type",
+       "{\"objects\": [\n  {\"name\": \"A\", \"components\": [{\"type\": \"Lable\"}]}\n]}",
        "scene.json:2:41: unknown component type \"Lable\""},
       {"unknown field",
-       "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Label\", \"txt\": \"x\"}]}]}",
-       "scene.json:2:35: component Label has no field \"txt\"; expected one of text, fontSize, color, align"},
-      {"wrong kind", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"fontSize\": \"big\"}]}]}",
+       "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Label\", \"txt\": "
+       "\"x\"}]}]}",
+       "scene.json:2:35: component Label has no field \"txt\"; expected one of text, fontSize, "
+       "color, align"},
+      {"wrong kind",
+       "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"fontSize\": "
+       "\"big\"}]}]}",
        "scene.json:1:73: field \"fontSize\" of Label takes a number, not a string"},
-      {"bad colour", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Image\", \"color\": \"red\"}]}]}",
-       "scene.json:1:70: field \"color\" of Image takes a colour \"#rrggbb\" or \"#rrggbbaa\", not \"red\""},
-      {"bad align", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"align\": \"up\"}]}]}",
+      {"bad colour",
+       "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Image\", \"color\": "
+       "\"red\"}]}]}",
+       "scene.json:1:70: field \"color\" of Image takes a colour \"#rrggbb\" or \"#rrggbbaa\", not "
+       "\"red\""},
+      {"bad align",
+       "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"align\": "
+       "\"up\"}]}]}",
        "scene.json:1:70: field \"align\": expected \"left\", \"center\" or \"right\""},
       {"duplicate name", "{\"objects\": [{\"name\": \"A\"},\n {\"name\": \"A\"}]}",
-       "scene.json:2:11: two objects named \"A\" under the scene root; names must be unique within their parent"},
+       "scene.json:2:11: two objects named \"A\" under the scene root; names must be unique within "
+       "their parent"},
       {"missing name", "{\"objects\": [{\"rect\": [0, 0, 1, 1]}]}",
        "scene.json:1:14: every object needs a \"name\" string"},
-      {"show nowhere", "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"show\": \"Nope\"}]}]}]}",
+      {"show nowhere",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": "
+       "[{\"show\": \"Nope\"}]}]}]}",
        "scene.json:1:83: show: no object at \"Nope\""},
       {"call no component",
-       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"call\": \"B:Label.Go\"}]}]}]}",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": "
+       "[{\"call\": \"B:Label.Go\"}]}]}]}",
        "scene.json:1:83: call: \"B\" has no Label component"},
       {"call no operation",
-       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"call\": \"B:Button.Go\"}]}]}]}",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": "
+       "[{\"call\": \"B:Button.Go\"}]}]}]}",
        "scene.json:1:83: call: Button has no operation \"Go\"; expected one of Press"},
       {"unknown binding",
-       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": [{\"toggle\": \"B\"}]}]}]}",
+       "{\"objects\": [{\"name\": \"B\", \"components\": [{\"type\": \"Button\", \"onClick\": "
+       "[{\"toggle\": \"B\"}]}]}]}",
        "scene.json:1:75: unknown binding \"toggle\"; expected call, show or hide"},
-      {"missing slot", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"text\": {\"slot\": \"who\"}}]}]}",
+      {"missing slot",
+       "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"text\": "
+       "{\"slot\": \"who\"}}]}]}",
        "scene.json:1:78: no slot \"who\" is filled here"},
       {"unknown prefab", "{\"objects\": [{\"name\": \"A\", \"prefab\": \"nothing\"}]}",
        "scene.json:1:38: no prefab \"nothing\"; expected a file prefabs/nothing.json"},
       {"error inside a prefab", "{\"objects\": [{\"name\": \"P\", \"prefab\": \"bad\"}]}",
        "prefabs/bad.json:1:67: in P: field \"text\" of Label takes a string, not an integer"},
       {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}",
-       "scene.json:1:28: unknown key \"colour\" in an object; expected name, active, rect, components, "
+       "scene.json:1:28: unknown key \"colour\" in an object; expected name, active, rect, "
+       "components, "
        "children, prefab or slots"},
       {"bad rect", "{\"objects\": [{\"name\": \"A\", \"rect\": [1, 2]}]}",
        "scene.json:1:36: \"rect\" is [x, y, width, height] in numbers"},
-      {"int out of range", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"AudioSource\", \"loop\": 1}]}]}",
+      {"int out of range",
+       "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"AudioSource\", \"loop\": "
+       "1}]}]}",
        "scene.json:1:75: field \"loop\" of AudioSource takes true or false, not an integer"},
   };
   for (const auto& c : cases) {

@@ -225,7 +225,8 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
       {"not json", "not a JSON line"},
       {R"({"cmd": "fly"})", "unknown command \"fly\""},
       {R"({"cmd": "press", "path": "Nowhere"})", "no object at \"Nowhere\" in scene \"Start\""},
-      {R"({"cmd": "press", "path": "SettingsPopup/Box/Reset"})", "is not visible to the player now"},
+      {R"({"cmd": "press", "path": "SettingsPopup/Box/Reset"})",
+       "is not visible to the player now"},
       {R"({"cmd": "press", "path": "Title"})", "\"Title\" is not a button"},
       {R"({"cmd": "type", "path": "Play"})", "\"Play\" is not a text input"},
       {R"({"cmd": "frames", "n": -1})", "\"n\" is a whole number of frames"},
@@ -236,7 +237,8 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
     ASSERT_TRUE(process.ReadLine(line));
     json reply = json::parse(line);
     EXPECT_FALSE(reply["ok"].get<bool>()) << command;
-    EXPECT_NE(reply.value("error", "").find(error), std::string::npos) << command << " -> " << reply.value("error", "");
+    EXPECT_NE(reply.value("error", "").find(error), std::string::npos)
+        << command << " -> " << reply.value("error", "");
     EXPECT_EQ(reply["scene"], "Start");
   }
   process.CloseInput();

@@ -44,7 +44,8 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   EXPECT_EQ(game.Wait(), 0);
 
   game::SaveData saved;
-  ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(data.path() + "/Saves/SaveFile.txt"), saved), "");
+  ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(data.path() + "/Saves/SaveFile.txt"), saved),
+            "");
   EXPECT_EQ(saved.count, 2);
   EXPECT_EQ(saved.meso, 1050);
 

@@ -34,7 +34,8 @@ class SceneViewTest : public ::testing::Test {
   std::string View() {
     std::string out;
     for (const auto& item : frontend::SceneView(engine_))
-      out += std::string(frontend::KindName(item.kind)) + " " + item.path + " \"" + item.text + "\"\n";
+      out +=
+          std::string(frontend::KindName(item.kind)) + " " + item.path + " \"" + item.text + "\"\n";
     return out;
   }
   engine::Engine engine_;

@@ -76,8 +76,8 @@ TEST_F(InputButtonTest, AnswerCheckTable) {
       {"empty input, empty slot 0", "", "", -1, "", false, false},
       {"empty input, placeholders only", "", "Paris", -1, "", false, false},
       {"empty input, empty slot 3", "", "Paris", 3, "", true, false},
-      {"a placeholder typed into an unset slot's level", game::kAnswerPlaceholderRest, "Paris",
-       -1, "", true, false},
+      {"a placeholder typed into an unset slot's level", game::kAnswerPlaceholderRest, "Paris", -1,
+       "", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

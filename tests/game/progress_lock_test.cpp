@@ -18,8 +18,11 @@ struct LockCase {
 
 TEST_F(ProgressLockTest, FollowsTheCounterOfItsCategory) {
   using D = DirectScript;
-  const LockCase cases[] = {{"Level", &D::count}, {"evel", &D::count2}, {"Aevel", &D::count18},
-                            {"0Level", &D::count0}, {"0Gevel", &D::count078}};
+  const LockCase cases[] = {{"Level", &D::count},
+                            {"evel", &D::count2},
+                            {"Aevel", &D::count18},
+                            {"0Level", &D::count0},
+                            {"0Gevel", &D::count078}};
   for (const auto& c : cases) {
     for (std::int32_t counter : {4, 5}) {
       SCOPED_TRACE(std::string(c.prefix) + " at " + std::to_string(counter));

@@ -58,14 +58,26 @@ struct CodeCase {
 TEST_F(StateTest, CategoryTable) {
   using D = DirectScript;
   const CodeCase cases[] = {
-      {1, &D::count, "Level"},       {8, &D::count8, "Oevel"},       {9, &D::count9, "Nevel"},
-      {18, &D::count18, "Aevel"},    {34, &D::count34, "Tevel"},     {56, &D::count56, "Fevel"},
-      {78, &D::count78, "Gevel"},    {101, &D::count0, "0Level"},    {108, &D::count08, "0Oevel"},
-      {109, &D::count09, "0Nevel"},  {1018, &D::count018, "0Aevel"}, {1034, &D::count034, "0Tevel"},
-      {1056, &D::count056, "0Fevel"}, {1078, &D::count078, "0Gevel"},
+      {1, &D::count, "Level"},
+      {8, &D::count8, "Oevel"},
+      {9, &D::count9, "Nevel"},
+      {18, &D::count18, "Aevel"},
+      {34, &D::count34, "Tevel"},
+      {56, &D::count56, "Fevel"},
+      {78, &D::count78, "Gevel"},
+      {101, &D::count0, "0Level"},
+      {108, &D::count08, "0Oevel"},
+      {109, &D::count09, "0Nevel"},
+      {1018, &D::count018, "0Aevel"},
+      {1034, &D::count034, "0Tevel"},
+      {1056, &D::count056, "0Fevel"},
+      {1078, &D::count078, "0Gevel"},
       // Every unlisted code acts as code 1.
-      {0, &D::count, "Level"},       {2, &D::count, "Level"},        {777, &D::count, "Level"},
-      {-5, &D::count, "Level"},      {INT32_MIN, &D::count, "Level"},
+      {0, &D::count, "Level"},
+      {2, &D::count, "Level"},
+      {777, &D::count, "Level"},
+      {-5, &D::count, "Level"},
+      {INT32_MIN, &D::count, "Level"},
   };
   for (const auto& c : cases) {
     game::DirectScript::ResetToInitialValues();

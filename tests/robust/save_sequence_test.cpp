@@ -31,8 +31,8 @@ Events Save(std::size_t bytes, bool keepsPrevious) {
   Events events = {"open-w " + temporary, "write " + temporary + " " + n + "=" + n,
                    "fsync " + temporary, "close " + temporary};
   if (keepsPrevious) events.push_back("rename " + main + " " + main + ".bak");
-  return events + Events{"rename " + temporary + " " + main, "open-dir Saves", "fsync Saves",
-                         "close Saves"};
+  return events +
+         Events{"rename " + temporary + " " + main, "open-dir Saves", "fsync Saves", "close Saves"};
 }
 
 // strace prints strings with C escapes (-x: \xNN for bytes outside ASCII).

@@ -24,9 +24,7 @@ class GameFixture : public ::testing::Test {
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
   }
-  ~GameFixture() override {
-    game::ResetProcessState();
-  }
+  ~GameFixture() override { game::ResetProcessState(); }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }
   std::vector<std::string> TakeLog() { return log_->Take(); }
