@@ -164,6 +164,7 @@ class Installed : public ::testing::Test {
     Ran install = RunToEnd({TOVI_CMAKE, "--install", TOVI_BUILD_DIR, "--prefix", staged},
                            root_->path() + "/run");
     installError_ = install.status == 0 ? "" : install.output + install.errors;
+    if (!installError_.empty()) return;
     fs::copy(staged, prefix(), fs::copy_options::recursive);
     fs::remove_all(staged);
   }
@@ -180,7 +181,9 @@ class Installed : public ::testing::Test {
   // the source or the build tree.
   Ran RunTraced(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), tovi());
-    Ran ran = RunToEnd(Traced(scratch_.path() + "/trace", args), scratch_.path(), input);
+    // LeakSanitizer stops the process with ptrace at exit, which a traced process cannot do.
+    Ran ran = RunToEnd(Traced(scratch_.path() + "/trace", args), scratch_.path(), input,
+                       {"ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(TraceFaults(ReadFile(scratch_.path() + "/trace"), tovi()), "");
     return ran;
   }
@@ -260,8 +263,7 @@ TEST_F(Installed, OpensItsWindowAndPresentsAFrame) {
   WriteFile(scratch_.path() + "/input", "");
   Spawned window(Traced(trace, {tovi(), "--data-dir", scratch_.path() + "/data", "play"}),
                  scratch_.path(), scratch_.path() + "/input", scratch_.path() + "/output", errors,
-                 // The X libraries keep some memory to the end of the process, out of the reach
-                 // of a leak check.
+                 // No leak check under strace: LeakSanitizer needs ptrace itself.
                  {"DISPLAY=" + x->display(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
                   "TOVI_REPORT_FIRST_FRAME=1", "ASAN_OPTIONS=detect_leaks=0"});
   ASSERT_TRUE(window.started());
@@ -400,7 +402,7 @@ TEST_F(Package, InstallsWithDpkgIntoAPrivateRoot) {
                scratch_.path() + "/run");
   EXPECT_EQ(query.output, "install ok installed") << query.errors;
   Ran check = RunToEnd(Traced(scratch_.path() + "/trace", {root + "/usr/bin/tovi", "check"}),
-                       scratch_.path() + "/run");
+                       scratch_.path() + "/run", "", {"ASAN_OPTIONS=detect_leaks=0"});
   EXPECT_EQ(check.status, 0) << check.output << check.errors;
   EXPECT_EQ(TraceFaults(ReadFile(scratch_.path() + "/trace"), root + "/usr/bin/tovi"), "");
 }
