@@ -280,6 +280,15 @@ TEST_F(Installed, OpensItsWindowAndPresentsAFrame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     presented = ReadFile(errors).find("first frame presented") != std::string::npos;
   }
+  // The desktop ties the window to its menu entry (and so to its icon) by the window's class.
+  std::string entry = ReadFile(prefix() + "/share/applications/" + kAppId + ".desktop");
+  std::string key = "\nStartupWMClass=";
+  std::size_t at = entry.find(key);
+  ASSERT_NE(at, std::string::npos) << "the desktop entry names no window class";
+  at += key.size();
+  std::string windowClass = entry.substr(at, entry.find('\n', at) - at);
+  EXPECT_NE(x->Xdotool({"search", "--class", "^" + windowClass + "$"}), "")
+      << "no window of the class " << windowClass;
   stop.reset();
   EXPECT_TRUE(window.Wait(20)) << "the game did not end on SIGTERM";
   EXPECT_TRUE(presented) << "the window presented no frame:\n" << ReadFile(errors);
