@@ -75,7 +75,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovi-quiz)
 set(CPACK_PACKAGE_VENDOR "The Tovi Quiz team")
 set(CPACK_PACKAGE_CONTACT "${TOVI_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait quiz game: ${TOVI_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait quiz game: type the answer, clear the level")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Fifteen categories of questions in pages of twenty levels. Type the answer; a right one "
        "clears the level and pays Tovi Coins, which buy hints. Plays in a window, or in the "
