@@ -2,13 +2,23 @@
 // packs and shows the save file.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <sstream>
 
 #include "app/commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Tovi Quiz: type the answer, clear the level."};
+  CLI::App cli{"Tovi Quiz: type the answer, clear the level.", "tovi"};
   cli.fallthrough();
+  // --help-all prints every subcommand with its flags: the man page is made from it.
+  cli.set_help_all_flag("--help-all", "Print this help with every subcommand's flags and exit");
+  cli.add_flag_callback(
+      "--version",
+      [] {
+        std::printf("tovi %s\n", TOVI_VERSION);
+        throw CLI::Success();
+      },
+      "Print the version and exit");
   app::SessionOptions options;
   cli.add_option("--pack", options.packDirectory,
                  "Level pack directory (default: the built-in pack)")
