@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <utility>
+
 #include "engine/std_coroutine.h"
 
 namespace engine {

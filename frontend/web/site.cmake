@@ -1,7 +1,7 @@
-# Puts the page together in SITE: the files of PAGE, the font FONT in fonts/, and sw.js from
-# PAGE/sw.js.in with the list of every file of the site and a version made from their contents
-# (a new build replaces the offline copy; an unchanged one keeps it).
-# Usage: cmake -DPAGE=... -DSITE=... -DFONT=... -P site.cmake
+# Puts the page together in SITE (where the build has put the core, the font and the icons):
+# the files of PAGE, and sw.js from PAGE/sw.js.in with the list of every file of the site and
+# a version made from their contents (a new build replaces the offline copy; an unchanged one
+# keeps it). Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
 file(GLOB_RECURSE page_files RELATIVE "${PAGE}" "${PAGE}/*")
 foreach(file IN LISTS page_files)
   if(NOT file STREQUAL "sw.js.in")
@@ -10,9 +10,6 @@ foreach(file IN LISTS page_files)
     file(COPY_FILE "${PAGE}/${file}" "${SITE}/${file}" ONLY_IF_DIFFERENT)
   endif()
 endforeach()
-get_filename_component(font_name "${FONT}" NAME)
-file(MAKE_DIRECTORY "${SITE}/fonts")
-file(COPY_FILE "${FONT}" "${SITE}/fonts/${font_name}" ONLY_IF_DIFFERENT)
 
 file(GLOB_RECURSE site_files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM site_files sw.js)
