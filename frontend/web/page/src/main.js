@@ -25,7 +25,8 @@ async function main() {
   const core = await Core.start({ store, onLog: (line) => console.log(`tovi: ${line}`) });
   let changed = true;  // a command ran since the scene was last listed
   const send = (command) => {
-    core.command(command).then(() => {
+    core.command(command).then((reply) => {
+      follow(reply);
       changed = true;
       schedule();
     }, fail);
@@ -51,7 +52,9 @@ async function main() {
     const reply = await core.frame(seconds);
     if (reply || changed) {
       changed = false;
-      list.show(reply ?? (await core.command({ cmd: "state" })));
+      const shown = reply ?? (await core.command({ cmd: "state" }));
+      follow(shown);
+      list.show(shown);
       sound.follow(core.sounds());
     }
     scheduled = false;
@@ -76,6 +79,15 @@ async function main() {
   window.tovi.core = core;
   window.tovi.ready = true;
   schedule();
+}
+
+// What a reply asks of the platform: links to open (the web's own kinds only, in a new tab)
+// and the game's end, which a page cannot do for the player.
+function follow(reply) {
+  for (const url of reply.urls ?? [])
+    if (/^https?:/i.test(url)) open(url, "_blank", "noopener");
+    else console.warn(`tovi: not opened, not a web address: ${url}`);
+  if (reply.quit) status.textContent = "The game has ended; you can close this tab.";
 }
 
 function fail(error) {
