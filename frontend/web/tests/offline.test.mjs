@@ -52,12 +52,8 @@ test("with the server gone, a reload still starts the game", async () => {
   const page = await phonePage(browser);
   await openGame(page, server.url);
   // The worker has taken the page over and keeps every file of the build.
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) =>
-        navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
-  });
+  await page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated",
+                             { timeout: 10000 });
   await server.stop();
   server = null;
   await page.reload({ waitUntil: "load" });
