@@ -16,27 +16,29 @@ function same(a, b) {
 
 export class Core {
   // Loads the core, puts the stored files in place and starts the game.
-  static async start({ store, onLog = () => {} }) {
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {} }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
-    const core = new Core(module, store, onLog);
+    const core = new Core(module, store, onLog, onStoreFailed);
     await core.restore();
     if (!module.ccall("tovi_start", "number", [], [])) throw new Error("the game did not start");
     await core.persist();
     return core;
   }
 
-  constructor(module, store, onLog) {
+  constructor(module, store, onLog, onStoreFailed) {
     this.module = module;
     this.fs = module.FS;
     this.store = store;
     this.onLog = onLog;
+    this.onStoreFailed = onStoreFailed;
     this.directory = module.ccall("tovi_data_directory", "string", [], []);
     this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
     this.queue = Promise.resolve();
     this.writing = false;  // a write to IndexedDB is on its way
+    this.storeFailed = false;  // the last write was refused; the files wait for the next one
     this.commandCall = module.cwrap("tovi_command", "string", ["string"]);
     this.frameCall = module.cwrap("tovi_frame", "number", ["number"]);
     this.soundsCall = module.cwrap("tovi_sounds", "string", []);
@@ -63,11 +65,27 @@ export class Core {
     return this.serial(() => null);
   }
 
+  // A write that the browser refuses (storage full, say) leaves the game playing: the call's
+  // "저장" becomes a "save failed" line, `onStoreFailed` tells the player, and the next call
+  // writes the files again.
   serial(call) {
     const run = this.queue.then(async () => {
       const reply = call();
-      await this.persist();
-      if (reply && Array.isArray(reply.log)) for (const line of reply.log) this.onLog(line);
+      let failure = null;
+      try {
+        await this.persist();
+        this.storeFailed = false;
+      } catch (error) {
+        this.storeFailed = true;
+        failure = `save failed: this browser did not keep the game's files: ${error?.message}`;
+      }
+      const log = reply && Array.isArray(reply.log) ? reply.log : [];
+      if (failure) {
+        if (reply) reply.log = log.map((line) => (line === "저장" ? failure : line));
+        if (!log.includes("저장")) this.onLog(failure);
+        this.onStoreFailed(failure);
+      }
+      for (const line of reply?.log ?? []) this.onLog(line);
       return reply;
     });
     this.queue = run.catch(() => {});

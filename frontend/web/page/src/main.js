@@ -8,6 +8,8 @@ import { Sound } from "./audio.js";
 const status = document.getElementById("status");
 const game = document.getElementById("game");
 const sound = new Sound();
+const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
+                     "with your next move.";
 window.tovi = { sound, ready: false };
 
 function screen() {
@@ -22,7 +24,13 @@ async function main() {
       console.warn(`tovi: no offline copy: ${error.message}`));
 
   const store = await SaveStore.open();
-  const core = await Core.start({ store, onLog: (line) => console.log(`tovi: ${line}`) });
+  const core = await Core.start({
+    store,
+    onLog: (line) => console.log(`tovi: ${line}`),
+    onStoreFailed: () => {
+      status.textContent = STORE_FAILED;
+    },
+  });
   let changed = true;  // a command ran since the scene was last listed
   const send = (command) => {
     core.command(command).then((reply) => {
@@ -49,13 +57,19 @@ async function main() {
   async function frame(now) {
     const seconds = Math.min(0.1, Math.max(0, (now - last) / 1000));
     last = now;
-    const reply = await core.frame(seconds);
-    if (reply || changed) {
-      changed = false;
-      const shown = reply ?? (await core.command({ cmd: "state" }));
-      follow(shown);
-      list.show(shown);
-      sound.follow(core.sounds());
+    try {
+      const reply = await core.frame(seconds);
+      if (!core.storeFailed && status.textContent === STORE_FAILED) status.textContent = "";
+      if (reply || changed) {
+        changed = false;
+        const shown = reply ?? (await core.command({ cmd: "state" }));
+        follow(shown);
+        list.show(shown);
+        sound.follow(core.sounds());
+      }
+    } catch (error) {
+      fail(error);  // the game stops here rather than play on with progress it cannot keep
+      return;
     }
     scheduled = false;
     schedule();
