@@ -1,4 +1,4 @@
-// The game's core in the browser: a C API that the page's module calls (frontend/web/src/
+// The game's core in the browser: a C API that the page's module calls (frontend/web/page/src/
 // core.js). It starts the game on the built-in pack exactly as the desktop program does, steps
 // frames when the page asks, and answers commands with the same JSON replies as `tovi drive`
 // (docs/drive.md). Files live in emscripten's in-memory file system under kDataDirectory; the
@@ -6,6 +6,7 @@
 // anything the call logged out (docs/web.md).
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -79,8 +79,23 @@ test("Hangul composed by an input method is committed before the check", async (
   await page.keyboard.press("Enter");
 
   await waitFor(page, "Feedback", "Think about it again!");
-  const reply = await state(page);
-  const field = reply.objects.find((o) => o.path === "Levels/L1/Input");
+  let reply = await state(page);
+  let field = reply.objects.find((o) => o.path === "Levels/L1/Input");
   assert.equal(field.text, "서울", "the game checked the committed text");
+
+  // Enter while the last syllable is still composing: the check waits for the commit.
+  await input.click({ clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  await page.waitForFunction(() => window.tovi.core.command({ cmd: "state" }).then((r) =>
+    r.timers.noanswer === 0));
+  await cdp.send("Input.insertText", { text: "부" });
+  for (const text of ["ㅅ", "산"])
+    await cdp.send("Input.imeSetComposition", { text, selectionStart: 1, selectionEnd: 1 });
+  await page.keyboard.press("Enter");
+  await cdp.send("Input.insertText", { text: "산" });
+  await waitFor(page, "Feedback", "Think about it again!");
+  reply = await state(page);
+  field = reply.objects.find((o) => o.path === "Levels/L1/Input");
+  assert.equal(field.text, "부산", "the game checked the committed text");
   assert.deepEqual(page.errors, []);
 });

@@ -43,7 +43,8 @@ export class SaveStore {
       }
       transaction.oncomplete = () => resolve();
       transaction.onerror = () => reject(transaction.error);
-      transaction.onabort = () => reject(transaction.error ?? new Error("save transaction aborted"));
+      transaction.onabort = () =>
+        reject(transaction.error ?? new Error("the save's transaction was aborted"));
     });
   }
 }

@@ -53,11 +53,23 @@ export class SceneList {
       element.setAttribute("aria-label", "Your answer");
       element.addEventListener("input", () =>
         this.send({ cmd: "type", path: item.path, text: element.value }));
-      element.addEventListener("keydown", (event) => {
-        if (event.key !== "Enter" || event.isComposing) return;
-        event.preventDefault();
+      // Enter checks the answer; pressed while an input method still composes (a Hangul
+      // syllable, say), it checks once the composition is committed into the field.
+      const submit = () => {
         this.send({ cmd: "type", path: item.path, text: element.value });
         this.send({ cmd: "submit", path: item.path });
+      };
+      let submitWhenComposed = false;
+      element.addEventListener("keydown", (event) => {
+        if (event.key !== "Enter") return;
+        event.preventDefault();
+        if (event.isComposing) submitWhenComposed = true;
+        else submit();
+      });
+      element.addEventListener("compositionend", () => {
+        if (!submitWhenComposed) return;
+        submitWhenComposed = false;
+        submit();
       });
     } else {
       element = document.createElement("p");
