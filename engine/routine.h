@@ -2,9 +2,10 @@
 // first pause; `co_await NextFrame{}` resumes it after the per-frame calls of the next frame.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/std_coroutine.h"
 
 namespace engine {
 

@@ -131,22 +131,28 @@ std::string Run(engine::Engine& engine, const json& command) {
 
 }  // namespace
 
+std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, std::string_view line,
+                       bool* quit) {
+  json command = json::parse(line, nullptr, false);
+  std::string error = command.is_discarded() ? "not a JSON line" : Run(engine, command);
+  json reply = State(engine, log);
+  if (!error.empty()) {
+    reply["ok"] = false;
+    reply["error"] = error;
+  }
+  if (quit) *quit = error.empty() && command["cmd"] == "quit";
+  return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 int RunDrive(engine::Engine& engine, engine::CaptureLogSink& log, std::istream& in,
              std::ostream& out) {
   out << State(engine, log).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
       << std::flush;
   std::string line;
-  while (std::getline(in, line)) {
+  bool quit = false;
+  while (!quit && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    json command = json::parse(line, nullptr, false);
-    std::string error = command.is_discarded() ? "not a JSON line" : Run(engine, command);
-    json reply = State(engine, log);
-    if (!error.empty()) {
-      reply["ok"] = false;
-      reply["error"] = error;
-    }
-    out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
-    if (error.empty() && command["cmd"] == "quit") break;
+    out << DriveReply(engine, log, line, &quit) << '\n' << std::flush;
   }
   return 0;
 }

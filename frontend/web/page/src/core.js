@@ -1,0 +1,137 @@
+// The game's core (WebAssembly, frontend/web/core/web_core.cpp) with its files kept in the
+// browser. The core writes its save files synchronously into an in-memory file system; after
+// every call that changed one, this module copies the changed files to IndexedDB in one
+// transaction and waits until it is durable before it hands out the call's reply. So the log
+// line "저장" that a save writes reaches the page only when the save survives a closed tab.
+import createToviCore from "../tovi-core.js";
+
+// The data directory's own log stays in memory; the page has the lines from the replies.
+const NOT_KEPT = new Set(["tovi.log"]);
+
+function same(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+export class Core {
+  // Loads the core, puts the stored files in place and starts the game.
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {} }) {
+    const module = await createToviCore({
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+    });
+    const core = new Core(module, store, onLog, onStoreFailed);
+    await core.restore();
+    if (!module.ccall("tovi_start", "number", [], [])) throw new Error("the game did not start");
+    await core.persist();
+    return core;
+  }
+
+  constructor(module, store, onLog, onStoreFailed) {
+    this.module = module;
+    this.fs = module.FS;
+    this.store = store;
+    this.onLog = onLog;
+    this.onStoreFailed = onStoreFailed;
+    this.directory = module.ccall("tovi_data_directory", "string", [], []);
+    this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
+    this.queue = Promise.resolve();
+    this.writing = false;  // a write to IndexedDB is on its way
+    this.storeFailed = false;  // the last write was refused; the files wait for the next one
+    this.commandCall = module.cwrap("tovi_command", "string", ["string"]);
+    this.frameCall = module.cwrap("tovi_frame", "number", ["number"]);
+    this.soundsCall = module.cwrap("tovi_sounds", "string", []);
+  }
+
+  // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
+  // durable. Calls run one at a time, in the order made.
+  command(command) {
+    return this.serial(() => JSON.parse(this.commandCall(JSON.stringify(command))));
+  }
+
+  // One frame of `seconds`; resolves to the state reply when something changed, else null.
+  frame(seconds) {
+    return this.serial(() =>
+      this.frameCall(seconds) ? JSON.parse(this.commandCall('{"cmd": "state"}')) : null);
+  }
+
+  sounds() {
+    return JSON.parse(this.soundsCall());
+  }
+
+  // Waits for every call made so far and its writes; the page calls it when it is hidden.
+  flush() {
+    return this.serial(() => null);
+  }
+
+  // A write that the browser refuses (storage full, say) leaves the game playing: the call's
+  // "저장" becomes a "save failed" line, `onStoreFailed` tells the player, and the next call
+  // writes the files again.
+  serial(call) {
+    const run = this.queue.then(async () => {
+      const reply = call();
+      let failure = null;
+      try {
+        await this.persist();
+        this.storeFailed = false;
+      } catch (error) {
+        this.storeFailed = true;
+        failure = `save failed: this browser did not keep the game's files: ${error?.message}`;
+      }
+      const log = reply && Array.isArray(reply.log) ? reply.log : [];
+      if (failure) {
+        if (reply) reply.log = log.map((line) => (line === "저장" ? failure : line));
+        if (!log.includes("저장")) this.onLog(failure);
+        this.onStoreFailed(failure);
+      }
+      for (const line of reply?.log ?? []) this.onLog(line);
+      return reply;
+    });
+    this.queue = run.catch(() => {});
+    return run;
+  }
+
+  async restore() {
+    for (const [path, bytes] of await this.store.all()) {
+      const full = `${this.directory}/${path}`;
+      this.fs.mkdirTree(full.slice(0, full.lastIndexOf("/")));
+      this.fs.writeFile(full, bytes);
+      this.kept.set(path, bytes);
+    }
+  }
+
+  // Copies the files that differ from what IndexedDB holds, and removes the ones gone.
+  async persist() {
+    const now = new Map();
+    this.walk(this.directory, "", now);
+    const changes = [];
+    for (const [path, bytes] of now) {
+      const kept = this.kept.get(path);
+      if (!kept || !same(kept, bytes)) changes.push([path, bytes]);
+    }
+    for (const path of this.kept.keys()) if (!now.has(path)) changes.push([path, null]);
+    if (changes.length === 0) return;
+    this.writing = true;
+    try {
+      await this.store.write(changes);
+    } finally {
+      this.writing = false;
+    }
+    for (const [path, bytes] of changes) {
+      if (bytes === null) this.kept.delete(path);
+      else this.kept.set(path, bytes);
+    }
+  }
+
+  walk(directory, prefix, out) {
+    for (const name of this.fs.readdir(directory)) {
+      if (name === "." || name === "..") continue;
+      const path = prefix ? `${prefix}/${name}` : name;
+      const full = `${directory}/${name}`;
+      const mode = this.fs.stat(full).mode;
+      if (this.fs.isDir(mode)) this.walk(full, path, out);
+      else if (this.fs.isFile(mode) && !NOT_KEPT.has(path)) out.set(path, this.fs.readFile(full));
+    }
+  }
+}

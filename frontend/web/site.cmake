@@ -1,0 +1,32 @@
+# Puts the page together in SITE (where the build has put the core, the font and the icons):
+# the files of PAGE, and sw.js from PAGE/sw.js.in with the list of every file of the site and
+# a version made from their contents (a new build replaces the offline copy; an unchanged one
+# keeps it). Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
+file(GLOB_RECURSE page_files RELATIVE "${PAGE}" "${PAGE}/*")
+foreach(file IN LISTS page_files)
+  if(NOT file STREQUAL "sw.js.in")
+    get_filename_component(dir "${SITE}/${file}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(COPY_FILE "${PAGE}/${file}" "${SITE}/${file}" ONLY_IF_DIFFERENT)
+  endif()
+endforeach()
+
+file(GLOB_RECURSE site_files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM site_files sw.js)
+list(SORT site_files)
+set(hashes "")
+set(list "")
+foreach(file IN LISTS site_files)
+  file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND hashes "${file} ${hash}\n")
+  if(file STREQUAL "index.html")
+    string(APPEND list "  './',\n")
+  endif()
+  string(APPEND list "  './${file}',\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${PAGE}/sw.js.in" worker)
+string(REPLACE "@TOVI_VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@TOVI_FILES@" "${list}" worker "${worker}")
+file(WRITE "${SITE}/sw.js" "${worker}")

@@ -1,0 +1,128 @@
+// What every browser test needs: the page served on a free loopback port by our own server,
+// Debian's chromium started headless on a fresh profile and driven by puppeteer-core, a page
+// that emulates a phone (390 x 844 CSS pixels, pixel ratio 3, touch), and a record of every
+// console error and uncaught exception the page has had.
+// Environment: TOVI_SITE (the built site), TOVI_NODE_MODULES (where npm ci put
+// puppeteer-core), CHROMIUM (default /usr/bin/chromium).
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(process.env.TOVI_NODE_MODULES ?? "", "x.js"));
+const puppeteer = require("puppeteer-core");
+
+export const PHONE = {
+  width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  isLandscape: false,
+};
+
+// Starts serve.mjs on a free port; resolves to { url, stop() }.
+export function serve(site = process.env.TOVI_SITE) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(here, "..", "serve.mjs"), site, "0"],
+                         { stdio: ["ignore", "pipe", "inherit"] });
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`serve.mjs ended with ${code}`)));
+    server.stdout.setEncoding("utf8");
+    server.stdout.once("data", (text) => {
+      const url = /http:\/\/\S+/.exec(text)?.[0];
+      if (!url) return reject(new Error(`serve.mjs said: ${text}`));
+      resolve({
+        url,
+        stop: () => new Promise((done) => {
+          server.removeAllListeners("exit");
+          server.once("exit", () => done());
+          server.kill();
+        }),
+      });
+    });
+  });
+}
+
+// Chromium on a profile of its own, which goes when the browser closes.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tovi-chromium-"));
+  const args = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox refuses to run as root; as anyone else it stays on.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args,
+    ignoreDefaultArgs: ["--enable-automation"],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A phone-shaped page that keeps its console errors, uncaught exceptions and log lines.
+export async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: PHONE,
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+               "Chrome/156.0.0.0 Mobile Safari/537.36",
+  });
+  page.errors = [];
+  page.gameLog = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") page.errors.push(`console: ${message.text()}`);
+    const line = /^tovi: (.*)$/s.exec(message.text());
+    if (line && message.type() === "log") page.gameLog.push(line[1]);
+  });
+  page.on("pageerror", (error) => page.errors.push(`exception: ${error.message}`));
+  page.on("requestfailed", (request) =>
+    page.errors.push(`request failed: ${request.url()} ${request.failure()?.errorText}`));
+  return page;
+}
+
+// Opens the game and waits until it has started.
+export async function openGame(page, url) {
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.tovi?.ready === true, { timeout: 20000 });
+}
+
+// The core's state reply, as `tovi drive` gives it.
+export function state(page) {
+  return page.evaluate(() => window.tovi.core.command({ cmd: "state" }));
+}
+
+// Taps the scene's button at `path` (as a finger would) and waits until the game has moved on.
+export async function tap(page, scenePath) {
+  const button = await page.waitForSelector(`#scene button[data-path="${scenePath}"]`);
+  await button.tap();
+}
+
+// Waits until the listed scene has an element for `path` (and, when given, that text).
+export function waitFor(page, scenePath, text) {
+  return page.waitForFunction(
+    (p, t) => {
+      const element = document.querySelector(`#scene [data-path="${p}"]`);
+      return element && (t === undefined || element.textContent === t || element.value === t);
+    },
+    { timeout: 10000 }, scenePath, text);
+}
+
+// The files IndexedDB keeps for the game, as { path: text }.
+export function storedFiles(page) {
+  return page.evaluate(async () => {
+    const { SaveStore } = await import("./src/save_store.js");
+    const store = await SaveStore.open();
+    const files = {};
+    for (const [name, bytes] of await store.all()) files[name] = new TextDecoder().decode(bytes);
+    store.database.close();
+    return files;
+  });
+}

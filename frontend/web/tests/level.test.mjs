@@ -1,0 +1,66 @@
+// A level played on a phone through the page: the page loads without an error, the game
+// starts, a wrong answer and then the right one, and the progress that survives a reload.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phonePage, openGame, state, tap, waitFor, storedFiles } from
+  "./browser.mjs";
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test("a level answered wrong, then right, and the progress after a reload", async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url);
+  assert.equal((await state(page)).scene, "Start");
+  assert.equal(await page.evaluate(() => window.tovi.sound.state), "none",
+               "no sound before the first tap");
+
+  await tap(page, "Play");
+  assert.equal(await page.evaluate(() => window.tovi.sound.state), "running",
+               "the first tap starts Web Audio");
+  await waitFor(page, "Categories/C_Level");
+  await tap(page, "Categories/C_Level");
+  await waitFor(page, "Tiles/T1/Open");
+  await tap(page, "Tiles/T1/Open");
+  await waitFor(page, "Levels/L1/Input");
+
+  const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
+  assert.equal(await input.evaluate((e) => e.getAttribute("aria-label")), "Your answer");
+  await input.tap();
+  await input.type("Atlantis");
+  await tap(page, "Levels/L1/Answer");
+  await waitFor(page, "Feedback", "Think about it again!");
+  assert.equal(await page.$eval("#announce", (e) => e.textContent), "Think about it again!",
+               "the message is announced");
+  assert.equal((await state(page)).meso, 1000);
+
+  await input.click({ clickCount: 3 });
+  await input.type("Paris");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Feedback", "That's the answer!");
+  const cleared = await state(page);
+  assert.equal(cleared.meso, 1050);
+  assert.equal(cleared.counters.count, 2);
+  await page.waitForFunction(() => !window.tovi.core.writing);
+  assert.ok(page.gameLog.includes("저장"), `the clear was saved: ${page.gameLog}`);
+  assert.ok("Saves/SaveFile.txt" in (await storedFiles(page)), "the save file is in IndexedDB");
+
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.tovi?.ready === true);
+  await tap(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  await tap(page, "Categories/C_Level");
+  await waitFor(page, "Tiles/T1/Solved");
+  const reloaded = await state(page);
+  assert.equal(reloaded.meso, 1050);
+  assert.equal(reloaded.counters.count, 2);
+  assert.deepEqual(page.errors, []);
+});
