@@ -144,15 +144,49 @@ void Engine::Step(float deltaTime) {
 
   WakePass();
   StartPass();
+  sceneStarted_ = true;
   UpdatePass();
   RoutinePass();
   DestroyPass();
+
+  if (!notice_.empty()) {
+    noticeLeft_ -= deltaTime;
+    if (noticeLeft_ <= 0) {
+      notice_.clear();
+      Touch();
+    }
+  }
 
   if (pendingSync_) {
     std::string name = std::move(*pendingSync_);
     pendingSync_.reset();
     ReplaceScene(name);
   }
+}
+
+bool Engine::AdmitInput(const Object& target, std::string_view what) {
+  if (sceneStarted_) return true;
+  log_.Write(std::string(what) + " on \"" + target.Path() + "\" dropped: scene \"" + sceneName_ +
+             "\" has not started yet");
+  return false;
+}
+
+bool Engine::WantsFrames() const {
+  if (loading() || !sceneStarted_ || mainThread_.Pending() > 0 || !routines_.empty()) return true;
+  if (!notice_.empty()) return true;
+  for (const Component* c : updating_)
+    if (c->enabled && c->WantsFrames() && Live(*c)) return true;
+  // Something shown or created since the last wake pass, or woken and not yet started.
+  if (activity_ != wakePassAt_) return true;
+  for (const Component* c : unstarted_)
+    if (c->enabled && Live(*c)) return true;
+  return false;
+}
+
+void Engine::Notify(std::string text) {
+  notice_ = std::move(text);
+  noticeLeft_ = kNoticeSeconds;
+  Touch();
 }
 
 void Engine::WakePass() {
@@ -241,6 +275,7 @@ void Engine::ReplaceScene(const std::string& name) {
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();
   sceneName_ = name;
+  sceneStarted_ = false;
   ++sceneLoads_;
   scenes_.at(name)(*sceneRoot_);
   Touch();

@@ -1,7 +1,7 @@
 // What the window draws, read back from the software renderer on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
-#include "frontend/sdl/canvas_fit.h"
+#include "frontend/canvas/canvas_fit.h"
 #include "window_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "frontend/sdl/ad_overlay.h"
 
 #include "engine/registry.h"
+#include "game/quiz/feedback_label.h"
 #include "game/shell/canvas_fit.h"
 #include "game/state/direct_script.h"
 #include "window_fixture.h"
@@ -53,7 +54,10 @@ TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
   engine::Label* label = nullptr;
   Load([&](engine::Object& root) {
     Canvas(root, 0);
-    label = &Box(root, "Feedback", 20, 780, 500, 56).Add<engine::Label>();
+    auto& feedback = Box(root, "Feedback", 20, 780, 500, 56);
+    label = &feedback.Add<engine::Label>();
+    // The messages' timers are the feedback label's to run: it asks for the frames.
+    feedback.Add<game::CorrectAnswerText>();
   });
   int texts = 0;
   struct Case {
