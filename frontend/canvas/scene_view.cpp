@@ -73,12 +73,21 @@ bool IsControl(const engine::Object& o) {
   return o.Get<engine::TextInput>() || (button && !button->onClick.empty());
 }
 
-bool Reachable(engine::Engine& engine, const std::vector<engine::Object*>& visible,
-               const engine::Object& object) {
-  if (!engine.sceneStarted()) return false;
+std::vector<engine::Object*> VisibleUnder(engine::Object& root) {
+  std::vector<engine::Object*> objects;
+  for (auto& child : root.children()) Collect(*child, objects);
+  return objects;
+}
+
+bool Uncovered(const std::vector<engine::Object*>& visible, const engine::Object& object) {
   auto it = std::find(visible.begin(), visible.end(), &object);
   if (it == visible.end()) return false;
   return !Covered(visible, static_cast<std::size_t>(it - visible.begin()));
+}
+
+bool Reachable(engine::Engine& engine, const std::vector<engine::Object*>& visible,
+               const engine::Object& object) {
+  return engine.sceneStarted() && Uncovered(visible, object);
 }
 
 bool Reachable(engine::Engine& engine, const engine::Object& object) {

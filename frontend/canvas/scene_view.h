@@ -34,6 +34,13 @@ const char* KindName(ViewItem::Kind kind);
 // children, siblings in order.
 std::vector<engine::Object*> VisibleObjects(engine::Engine& engine);
 
+// The active objects under `root` in drawing order, for a tree that is not the engine's scene
+// (a tool that checks a scene's layout).
+std::vector<engine::Object*> VisibleUnder(engine::Object& root);
+// Whether nothing drawn after `object` in `visible` takes the pointer over all of it: the rule
+// without its scene-started part.
+bool Uncovered(const std::vector<engine::Object*>& visible, const engine::Object& object);
+
 // A control: an object with a text input, or with a button that does something.
 bool IsControl(const engine::Object& object);
 // Whether the player can reach `object` now (the rule above). `visible` is VisibleObjects.
