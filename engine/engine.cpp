@@ -172,8 +172,10 @@ bool Engine::AdmitInput(const Object& target, std::string_view what) {
 }
 
 bool Engine::WantsFrames() const {
-  if (loading() || !sceneStarted_ || mainThread_.Pending() > 0 || !routines_.empty()) return true;
-  if (!notice_.empty()) return true;
+  if (loading() || !sceneStarted_ || mainThread_.Pending() > 0 || !notice_.empty()) return true;
+  // A routine of a hidden component waits without frames until it is shown again.
+  for (const RunningRoutine& r : routines_)
+    if (!r.routine.done() && Live(*r.owner)) return true;
   for (const Component* c : updating_)
     if (c->enabled && c->WantsFrames() && Live(*c)) return true;
   // Something shown or created since the last wake pass, or woken and not yet started.

@@ -75,6 +75,9 @@ TEST_F(SceneViewTest, PlainTextDropsOnlyTheMarkup) {
   EXPECT_EQ(frontend::canvas::PlainText("<b>Hi</b> <color=#ff0000>there</color> <size=40>!</size>"),
             "Hi there !");
   EXPECT_EQ(frontend::canvas::PlainText("1 < 2 and <i>x</i>"), "1 < 2 and <i>x</i>");
+  // What the window does not style is text in the terminal too: a colour by name is not one.
+  EXPECT_EQ(frontend::canvas::PlainText("<color=red>x</color>"), "<color=red>x");
+  EXPECT_EQ(frontend::canvas::PlainText("<size=0>big</size>"), "<size=0>big");
 }
 
 }  // namespace
