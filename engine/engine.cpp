@@ -164,10 +164,26 @@ void Engine::Step(float deltaTime) {
   }
 }
 
+const Component* Engine::WaitingForStart() const {
+  // A page holds a thousand components under hidden panels; only the live ones count.
+  for (const Component* c : unstarted_)
+    if (c->enabled && Live(*c)) return c;
+  if (activity_ != wakePassAt_)
+    for (const Component* c : unwoken_)
+      if (Live(*c)) return c;
+  return nullptr;
+}
+
 bool Engine::AdmitInput(const Object& target, std::string_view what) {
-  if (sceneStarted_) return true;
-  log_.Write(std::string(what) + " on \"" + target.Path() + "\" dropped: scene \"" + sceneName_ +
-             "\" has not started yet");
+  std::string why;
+  if (!sceneStarted_) {
+    why = "scene \"" + sceneName_ + "\" has not started yet";
+  } else if (const Component* waiting = WaitingForStart()) {
+    why = "\"" + waiting->object().Path() + "\" was shown and has not started yet";
+  } else {
+    return true;
+  }
+  log_.Write(std::string(what) + " on \"" + target.Path() + "\" dropped: " + why);
   return false;
 }
 
@@ -179,10 +195,7 @@ bool Engine::WantsFrames() const {
   for (const Component* c : updating_)
     if (c->enabled && c->WantsFrames() && Live(*c)) return true;
   // Something shown or created since the last wake pass, or woken and not yet started.
-  if (activity_ != wakePassAt_) return true;
-  for (const Component* c : unstarted_)
-    if (c->enabled && Live(*c)) return true;
-  return false;
+  return activity_ != wakePassAt_ || WaitingForStart() != nullptr;
 }
 
 void Engine::Notify(std::string text) {

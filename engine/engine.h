@@ -94,12 +94,14 @@ class Engine {
   bool LoadSceneNow(std::string_view name);
   bool loading() const { return pendingSync_.has_value() || !pendingAsync_.empty(); }
 
-  // Input (a press, a submit, a key) reaches a scene only once every component of it has woken
-  // and started: from a scene's replacement until the start pass of the next frame has run, the
-  // engine refuses it. A refused input is dropped with one log line, never held: the start pass
-  // may change what lies under the pointer (a solved level shows its clear panel over the
-  // answer field), so a held press could land on a control the player never saw.
+  // Input (a press, a submit, a key) reaches the game only while every live component has woken
+  // and started: from a scene's replacement until the start pass of the next frame has run, and
+  // likewise after an object was shown (a level's panel, whose InputButton shows the clear
+  // panel of a solved level as it starts) until its components have started. The engine
+  // refuses such input and drops it with one log line, never holds it: the start pass may change
+  // what lies under the pointer, so a held press could land on a control the player never saw.
   bool sceneStarted() const { return sceneStarted_; }
+  bool InputOpen() const { return sceneStarted_ && WaitingForStart() == nullptr; }
   // Whether input for `target` may run now; logs the refusal of `what` ("press", "submit").
   bool AdmitInput(const Object& target, std::string_view what);
 
@@ -138,6 +140,8 @@ class Engine {
 
  private:
   void ReplaceScene(const std::string& name);
+  // The first live component that waits for its wake or its start, or nullptr.
+  const Component* WaitingForStart() const;
   void WakePass();
   void StartPass();
   void UpdatePass();

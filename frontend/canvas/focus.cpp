@@ -49,8 +49,8 @@ bool Focus::Follow() {
   }
   std::vector<engine::Object*> visible = VisibleObjects(engine_);
   if (focused_ && !Reachable(visible, focused_)) focused_ = nullptr;
-  // Before the scene has started nothing is reachable; what it shows then is judged after.
-  if (!engine_.sceneStarted()) return focused_ != before;
+  // Before the scene (and what was shown) has started nothing is reachable; judged after.
+  if (!engine_.InputOpen()) return focused_ != before;
   std::vector<const engine::Object*> inputs;
   for (engine::Object* o : Controls(visible))
     if (o->Get<engine::TextInput>()) inputs.push_back(o);

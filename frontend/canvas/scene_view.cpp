@@ -87,7 +87,7 @@ bool Uncovered(const std::vector<engine::Object*>& visible, const engine::Object
 
 bool Reachable(engine::Engine& engine, const std::vector<engine::Object*>& visible,
                const engine::Object& object) {
-  return engine.sceneStarted() && Uncovered(visible, object);
+  return engine.InputOpen() && Uncovered(visible, object);
 }
 
 bool Reachable(engine::Engine& engine, const engine::Object& object) {

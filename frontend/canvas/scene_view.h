@@ -3,9 +3,10 @@
 //
 // The one reachability rule: a control is reachable when it is shown (it and every ancestor
 // active, not destroyed), no layer drawn later that takes the pointer (an object with a button
-// or a text input) covers all of its rectangle, and its scene has started (the engine refuses
-// input before that). Layers that take the pointer without doing anything with it (a popup's
-// backdrop, a level's clear panel, a locked tile) are how a scene puts controls out of reach.
+// or a text input) covers all of its rectangle, and its scene has started, with everything
+// shown since (the engine refuses input before that: Engine::InputOpen). Layers that take the
+// pointer without doing anything with it (a popup's backdrop, a level's clear panel, a locked tile)
+// are how a scene puts controls out of reach.
 #pragma once
 
 #include <string>

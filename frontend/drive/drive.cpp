@@ -47,6 +47,15 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Fo
       {"quit", engine.app().quitRequested}};
 }
 
+// Why input cannot reach the game yet, or "".
+std::string NotStarted(engine::Engine& engine) {
+  if (!engine.sceneStarted())
+    return "scene \"" + engine.sceneName() + "\" has not started yet; run a frame first";
+  if (!engine.InputOpen())
+    return "what the last command showed has not started yet; run a frame first";
+  return {};
+}
+
 // An object the player can reach: the one rule every front end asks (canvas/scene_view.h).
 engine::Object* Reachable(engine::Engine& engine, const json& command, std::string& error) {
   if (!command.contains("path") || !command["path"].is_string()) {
@@ -60,9 +69,8 @@ engine::Object* Reachable(engine::Engine& engine, const json& command, std::stri
     error = "no object at \"" + path + "\" in scene \"" + engine.sceneName() + "\"";
     return nullptr;
   }
-  if (!engine.sceneStarted()) {
-    error = "scene \"" + engine.sceneName() +
-            "\" has not started yet; run a frame first ({\"cmd\":\"frames\"})";
+  if (std::string why = NotStarted(engine); !why.empty()) {
+    error = why;
     return nullptr;
   }
   if (!canvas::Reachable(engine, *object)) {
@@ -107,9 +115,7 @@ std::string Run(engine::Engine& engine, canvas::Focus& focus, const json& comman
     if (!command.contains("key") || !command["key"].is_string() ||
         !canvas::KeyNamed(command["key"].get<std::string>(), key))
       return "\"key\" is one of Enter, Tab, Shift+Tab, Escape or Backspace";
-    if (!engine.sceneStarted())
-      return "scene \"" + engine.sceneName() +
-             "\" has not started yet; run a frame first ({\"cmd\":\"frames\"})";
+    if (std::string why = NotStarted(engine); !why.empty()) return why;
     // A key that finds nothing to act on does nothing, as on a keyboard; "focus" tells.
     focus.Press(key);
     return {};

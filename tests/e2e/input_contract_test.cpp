@@ -173,8 +173,17 @@ TEST(InputContract, EnterThreeTimesAfterTheRightAnswerClearsOnce) {
   }
   EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Input") << "the level's field takes the keyboard";
   drive.Ok({{"cmd", "type"}, {"path", "Levels/L1/Input"}, {"text", "Paris"}});
-  for (int i = 0; i < 3; ++i) drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
-  EXPECT_EQ(drive.reply()["focus"], "") << "the clear panel covers the field";
+  // In one frame: the first clears the level and shows the clear panel; the engine refuses the
+  // others until the panel has started.
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FALSE(drive.Do({{"cmd", "key"}, {"key", "Enter"}})["ok"].get<bool>());
+  // A frame apart: the panel covers the field, which lost the keyboard, so Enter reaches nothing.
+  for (int i = 0; i < 2; ++i) {
+    drive.Frames(1);
+    EXPECT_EQ(drive.reply()["focus"], "") << "the clear panel covers the field";
+    drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  }
   drive.Frames(3);
   EXPECT_EQ(drive.reply()["counters"]["count"], 2) << "one clear";
   EXPECT_EQ(drive.reply()["meso"], 1050) << "50 coins";

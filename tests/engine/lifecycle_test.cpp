@@ -343,6 +343,33 @@ TEST_F(LifecycleTest, InputWaitsForTheScenesStartPass) {
   }
 }
 
+// The same holds for what a press shows in a started scene: a level's panel whose component
+// has not started yet (it would show the clear panel of a solved level as it starts).
+TEST_F(LifecycleTest, InputWaitsForTheStartOfWhatWasShown) {
+  Open("Play", [this](engine::Object& root) {
+    auto& panel = root.AddChild("Panel");
+    panel.SetActive(false);
+    AddProbe(panel, "Panel");
+    auto& button = root.AddChild("B").Add<engine::Button>();
+    button.onClick.push_back({"note", [this] { journal_.Note("pressed"); }});
+  });
+  Frame();
+  Find("Panel")->SetActive(true);
+  log_->Take();
+  EXPECT_FALSE(engine_.InputOpen());
+  Find("B")->Get<engine::Button>()->Press();
+  EXPECT_THAT(journal_.Take(), IsEmpty());
+  EXPECT_THAT(log_->Take(),
+              ElementsAre("press on \"B\" dropped: \"Panel\" was shown and has not started yet"));
+  EXPECT_THAT(Frame(), ElementsAre("Panel.wake", "Panel.start", "Panel.update"));
+  EXPECT_TRUE(engine_.InputOpen());
+  Find("B")->Get<engine::Button>()->Press();
+  EXPECT_THAT(journal_.Take(), ElementsAre("pressed"));
+  // Hiding changes nothing that could start: input stays open.
+  Find("Panel")->SetActive(false);
+  EXPECT_TRUE(engine_.InputOpen());
+}
+
 TEST_F(LifecycleTest, TheEngineWantsFramesWhileSomethingWaits) {
   Probe* probe = nullptr;
   Open("Play", [&](engine::Object& root) {
