@@ -83,4 +83,23 @@ TEST(TextPlay, AControlKeepsItsNumberWhenAPressRevealsAnother) {
       << "2 pressed the control that the player read as 2";
 }
 
+TEST(TextPlay, TheEnginesNoticeShowsOnTheNextScreen) {
+  engine::Engine engine;
+  std::vector<std::string> pressed;
+  engine.AddScene("S", [&](engine::Object& root) {
+    auto& save = Pressable(root, "Save", 0, pressed);
+    save.Get<engine::Button>()->onClick.push_back(
+        {"fail", [&engine] { engine.Notify("Progress could not be saved: disk full"); }});
+  });
+  ASSERT_TRUE(engine.LoadSceneNow("S"));
+  std::stringstream in("1\nq\n"), out;
+  frontend::RunTextPlay(engine, in, out);
+  std::string screens = out.str();
+  std::string last = screens.substr(screens.rfind("== "));
+  EXPECT_NE(last.find("Progress could not be saved: disk full"), std::string::npos) << screens;
+  EXPECT_EQ(screens.find("Progress could not be saved"),
+            screens.rfind("Progress could not be saved"))
+      << "only after the failed save";
+}
+
 }  // namespace
