@@ -1,9 +1,11 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
-// each problem with its place; answers that lack an obvious spelling are warnings.
+// each problem with its place; answers that lack an obvious spelling, and a solved level that
+// leaves its acting controls in reach, are warnings.
 #include <cstdio>
 
 #include "app/commands.h"
 #include "engine/engine.h"
+#include "frontend/check/level_reach.h"
 #include "game/components.h"
 
 namespace app {
@@ -22,6 +24,7 @@ int Check(const std::string& packDirectory) {
       if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
+    frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());
   std::printf("%s: %s: %zu categories, %zu levels, %zu scenes; %d error(s), %d warning(s)\n",

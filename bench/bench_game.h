@@ -44,6 +44,6 @@ class BenchGame {
   std::unique_ptr<app::Session> session_;
 };
 
-inline constexpr float kFrameTime = 1.0f / 30.0f;
+inline constexpr float kFrameTime = engine::kFixedFrameTime;
 
 }  // namespace bench

@@ -144,15 +144,64 @@ void Engine::Step(float deltaTime) {
 
   WakePass();
   StartPass();
+  sceneStarted_ = true;
   UpdatePass();
   RoutinePass();
   DestroyPass();
+
+  if (!notice_.empty()) {
+    noticeLeft_ -= deltaTime;
+    if (noticeLeft_ <= 0) {
+      notice_.clear();
+      Touch();
+    }
+  }
 
   if (pendingSync_) {
     std::string name = std::move(*pendingSync_);
     pendingSync_.reset();
     ReplaceScene(name);
   }
+}
+
+const Component* Engine::WaitingForStart() const {
+  // A page holds a thousand components under hidden panels; only the live ones count.
+  for (const Component* c : unstarted_)
+    if (c->enabled && Live(*c)) return c;
+  if (activity_ != wakePassAt_)
+    for (const Component* c : unwoken_)
+      if (Live(*c)) return c;
+  return nullptr;
+}
+
+bool Engine::AdmitInput(const Object& target, std::string_view what) {
+  std::string why;
+  if (!sceneStarted_) {
+    why = "scene \"" + sceneName_ + "\" has not started yet";
+  } else if (const Component* waiting = WaitingForStart()) {
+    why = "\"" + waiting->object().Path() + "\" was shown and has not started yet";
+  } else {
+    return true;
+  }
+  log_.Write(std::string(what) + " on \"" + target.Path() + "\" dropped: " + why);
+  return false;
+}
+
+bool Engine::WantsFrames() const {
+  if (loading() || !sceneStarted_ || mainThread_.Pending() > 0 || !notice_.empty()) return true;
+  // A routine of a hidden component waits without frames until it is shown again.
+  for (const RunningRoutine& r : routines_)
+    if (!r.routine.done() && Live(*r.owner)) return true;
+  for (const Component* c : updating_)
+    if (c->enabled && c->WantsFrames() && Live(*c)) return true;
+  // Something shown or created since the last wake pass, or woken and not yet started.
+  return activity_ != wakePassAt_ || WaitingForStart() != nullptr;
+}
+
+void Engine::Notify(std::string text) {
+  notice_ = std::move(text);
+  noticeLeft_ = kNoticeSeconds;
+  Touch();
 }
 
 void Engine::WakePass() {
@@ -241,6 +290,7 @@ void Engine::ReplaceScene(const std::string& name) {
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();
   sceneName_ = name;
+  sceneStarted_ = false;
   ++sceneLoads_;
   scenes_.at(name)(*sceneRoot_);
   Touch();

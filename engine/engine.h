@@ -24,6 +24,10 @@ namespace engine {
 
 class AdService;
 
+// The frame time of every loop that runs on a fixed clock (the driver, the terminal, the
+// tests): one frame of the game's 30 frames a second.
+inline constexpr float kFixedFrameTime = 1.0f / 30.0f;
+
 // What the platform gives the game, and what the game asks of it.
 struct App {
   int targetFrameRate = -1;  // -1: the front end's own pace
@@ -90,6 +94,29 @@ class Engine {
   bool LoadSceneNow(std::string_view name);
   bool loading() const { return pendingSync_.has_value() || !pendingAsync_.empty(); }
 
+  // Input (a press, a submit, a key) reaches the game only while every live component has woken
+  // and started: from a scene's replacement until the start pass of the next frame has run, and
+  // likewise after an object was shown (a level's panel, whose InputButton shows the clear
+  // panel of a solved level as it starts) until its components have started. The engine
+  // refuses such input and drops it with one log line, never holds it: the start pass may change
+  // what lies under the pointer, so a held press could land on a control the player never saw.
+  bool sceneStarted() const { return sceneStarted_; }
+  bool InputOpen() const { return sceneStarted_ && WaitingForStart() == nullptr; }
+  // Whether input for `target` may run now; logs the refusal of `what` ("press", "submit").
+  bool AdmitInput(const Object& target, std::string_view what);
+
+  // Whether the game has something to do in the next frame: a load waits, work waits in the
+  // main-thread queue, a routine runs, a scene or a shown object waits for its start, a
+  // started component asks for frames (Component::WantsFrames), or a notice is on screen. A front
+  // end that may sleep (a window, a browser tab) steps only while this holds, or after an event.
+  bool WantsFrames() const;
+
+  // A line for the player that the game cannot show in its own scenes ("Progress could not be
+  // saved: ..."): every front end shows it for `kNoticeSeconds` of frame time.
+  static constexpr float kNoticeSeconds = 4.0f;
+  void Notify(std::string text);
+  const std::string& notice() const { return notice_; }
+
   void DontDestroyOnLoad(Object& object);
   void Destroy(Object& object);  // at the end of the frame
   void StartRoutine(Component& owner, Routine routine);
@@ -113,6 +140,8 @@ class Engine {
 
  private:
   void ReplaceScene(const std::string& name);
+  // The first live component that waits for its wake or its start, or nullptr.
+  const Component* WaitingForStart() const;
   void WakePass();
   void StartPass();
   void UpdatePass();
@@ -156,6 +185,10 @@ class Engine {
   std::vector<Object*> toDestroy_;
   std::optional<std::string> pendingSync_;
   std::deque<std::shared_ptr<AsyncOperation>> pendingAsync_;
+
+  bool sceneStarted_ = false;
+  std::string notice_;
+  float noticeLeft_ = 0;
 
   float deltaTime_ = 0;
   std::uint64_t frame_ = 0;

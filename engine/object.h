@@ -31,6 +31,9 @@ class Component {
   virtual void Awake() {}
   virtual void Start() {}
   virtual void Update() {}
+  // Whether the component needs per-frame calls even while nothing else happens (a message that
+  // fades on a timer); a front end that sleeps between events asks the engine (WantsFrames).
+  virtual bool WantsFrames() const { return false; }
 
   Object& object() const { return *object_; }
   Engine& engine() const;

@@ -21,12 +21,14 @@ void TextInput::SetText(std::string text) {
 }
 
 void TextInput::Submit() {
+  if (!engine().AdmitInput(object(), "submit")) return;
   for (auto& binding : onSubmit) binding.action();
 }
 
 void Button::Press() {
   // A binding may load a scene or destroy this object; both wait for the frame's end, so the
   // list stays valid while it runs.
+  if (!engine().AdmitInput(object(), "press")) return;
   for (auto& binding : onClick) binding.action();
 }
 

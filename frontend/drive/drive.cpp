@@ -8,25 +8,27 @@
 #include "engine/engine.h"
 #include "engine/scripted_ads.h"
 #include "engine/widgets.h"
-#include "frontend/scene_view.h"
+#include "frontend/canvas/focus.h"
+#include "frontend/canvas/scene_view.h"
 #include "game/state/direct_script.h"
 
 namespace frontend {
 namespace {
 
+using canvas::ViewItem;
 using nlohmann::json;
 
-constexpr float kDefaultFrameTime = 1.0f / 30.0f;
 constexpr int kMostFramesPerCommand = 100000;
 
-json State(engine::Engine& engine, engine::CaptureLogSink& log) {
+json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Focus& focus) {
   using D = game::DirectScript;
   json counters = json::object();
   for (const auto& category : game::Categories())
     counters[std::string(category.counterName)] = *category.counter;
   json objects = json::array();
-  for (const ViewItem& item : SceneView(engine))
-    objects.push_back({{"path", item.path}, {"kind", KindName(item.kind)}, {"text", item.text}});
+  for (const ViewItem& item : canvas::SceneView(engine))
+    objects.push_back(
+        {{"path", item.path}, {"kind", canvas::KindName(item.kind)}, {"text", item.text}});
   json urls = engine.app().urlsToOpen;
   engine.app().urlsToOpen.clear();
   return {
@@ -40,29 +42,48 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log) {
       {"objects", objects},
       {"log", log.Take()},
       {"urls", urls},
+      {"focus", focus.focused() ? focus.focused()->Path() : ""},
+      {"notice", engine.notice()},
       {"quit", engine.app().quitRequested}};
 }
 
-// An object the player can reach: in the scene, shown, and not covered by another layer.
+// Why input cannot reach the game yet, or "".
+std::string NotStarted(engine::Engine& engine) {
+  if (!engine.sceneStarted())
+    return "scene \"" + engine.sceneName() + "\" has not started yet; run a frame first";
+  if (!engine.InputOpen())
+    return "what the last command showed has not started yet; run a frame first";
+  return {};
+}
+
+// An object the player can reach: the one rule every front end asks (canvas/scene_view.h).
 engine::Object* Reachable(engine::Engine& engine, const json& command, std::string& error) {
   if (!command.contains("path") || !command["path"].is_string()) {
     error = "\"path\" (a string) is missing";
     return nullptr;
   }
   std::string path = command["path"];
-  for (const ViewItem& item : SceneView(engine))
-    if (item.path == path) return item.object;
-  if (!engine.sceneRoot().Find(path) && !engine.persistentRoot().Find(path))
+  engine::Object* object = engine.sceneRoot().Find(path);
+  if (!object) object = engine.persistentRoot().Find(path);
+  if (!object) {
     error = "no object at \"" + path + "\" in scene \"" + engine.sceneName() + "\"";
-  else
+    return nullptr;
+  }
+  if (std::string why = NotStarted(engine); !why.empty()) {
+    error = why;
+    return nullptr;
+  }
+  if (!canvas::Reachable(engine, *object)) {
     error = "\"" + path + "\" is not visible to the player now (hidden or covered)";
-  return nullptr;
+    return nullptr;
+  }
+  return object;
 }
 
-std::string Run(engine::Engine& engine, const json& command) {
+std::string Run(engine::Engine& engine, canvas::Focus& focus, const json& command) {
   if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string())
-    return "a command is an object with \"cmd\": press, type, submit, frames, screen, ad, state or "
-           "quit";
+    return "a command is an object with \"cmd\": press, type, submit, key, frames, screen, ad, "
+           "state or quit";
   const std::string cmd = command["cmd"];
   std::string error;
   if (cmd == "state" || cmd == "quit") return {};
@@ -79,6 +100,7 @@ std::string Run(engine::Engine& engine, const json& command) {
     if (!object) return error;
     auto* input = object->Get<engine::TextInput>();
     if (!input) return "\"" + object->Path() + "\" is not a text input";
+    focus.Set(object);
     if (cmd == "submit") {
       input->Submit();
       return {};
@@ -88,9 +110,19 @@ std::string Run(engine::Engine& engine, const json& command) {
     input->SetText(command["text"]);
     return {};
   }
+  if (cmd == "key") {
+    canvas::Key key;
+    if (!command.contains("key") || !command["key"].is_string() ||
+        !canvas::KeyNamed(command["key"].get<std::string>(), key))
+      return "\"key\" is one of Enter, Tab, Shift+Tab, Escape or Backspace";
+    if (std::string why = NotStarted(engine); !why.empty()) return why;
+    // A key that finds nothing to act on does nothing, as on a keyboard; "focus" tells.
+    focus.Press(key);
+    return {};
+  }
   if (cmd == "frames") {
     int n = 1;
-    float dt = kDefaultFrameTime;
+    float dt = engine::kFixedFrameTime;
     if (command.contains("n")) {
       if (!command["n"].is_number_integer() || command["n"] < 0 ||
           command["n"] > kMostFramesPerCommand)
@@ -103,7 +135,10 @@ std::string Run(engine::Engine& engine, const json& command) {
         return "\"dt\" is a frame time in seconds, 0 or more";
       dt = command["dt"];
     }
-    for (int i = 0; i < n; ++i) engine.Step(dt);
+    for (int i = 0; i < n; ++i) {
+      engine.Step(dt);
+      focus.Follow();
+    }
     return {};
   }
   if (cmd == "ad") {
@@ -126,16 +161,18 @@ std::string Run(engine::Engine& engine, const json& command) {
     return {};
   }
   return "unknown command \"" + cmd +
-         "\"; expected press, type, submit, frames, screen, ad, state or quit";
+         "\"; expected press, type, submit, key, frames, screen, ad, state or quit";
 }
 
 }  // namespace
 
-std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, std::string_view line,
-                       bool* quit) {
+std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, canvas::Focus& focus,
+                       std::string_view line, bool* quit) {
   json command = json::parse(line, nullptr, false);
-  std::string error = command.is_discarded() ? "not a JSON line" : Run(engine, command);
-  json reply = State(engine, log);
+  std::string error = command.is_discarded() ? "not a JSON line" : Run(engine, focus, command);
+  // Whatever the command did (a press that covers an input, a scene change), focus follows.
+  focus.Follow();
+  json reply = State(engine, log, focus);
   if (!error.empty()) {
     reply["ok"] = false;
     reply["error"] = error;
@@ -146,13 +183,14 @@ std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, std:
 
 int RunDrive(engine::Engine& engine, engine::CaptureLogSink& log, std::istream& in,
              std::ostream& out) {
-  out << State(engine, log).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
+  canvas::Focus focus(engine);
+  out << State(engine, log, focus).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
       << std::flush;
   std::string line;
   bool quit = false;
   while (!quit && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    out << DriveReply(engine, log, line, &quit) << '\n' << std::flush;
+    out << DriveReply(engine, log, focus, line, &quit) << '\n' << std::flush;
   }
   return 0;
 }

@@ -12,6 +12,10 @@ class CaptureLogSink;
 class Engine;
 }  // namespace engine
 
+namespace frontend::canvas {
+class Focus;
+}  // namespace frontend::canvas
+
 namespace frontend {
 
 // Replies once at start, then once per command, until the input ends or a "quit" command.
@@ -20,7 +24,7 @@ int RunDrive(engine::Engine& engine, engine::CaptureLogSink& log, std::istream& 
 
 // One command line in, its reply line out (without the line break), as RunDrive speaks them;
 // the browser's core speaks the same. `quit` (when given) tells whether it was a "quit" that ran.
-std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, std::string_view line,
-                       bool* quit = nullptr);
+std::string DriveReply(engine::Engine& engine, engine::CaptureLogSink& log, canvas::Focus& focus,
+                       std::string_view line, bool* quit = nullptr);
 
 }  // namespace frontend

@@ -15,10 +15,11 @@ constexpr engine::Color kDim = 0xa8b3c7ff;
 constexpr engine::Color kTrack = 0x3a4257ff;
 constexpr engine::Color kBar = 0xffb703ff;
 constexpr engine::Color kClose = 0x6c757dff;
+constexpr engine::Color kNotice = 0x9b2226ee;
 
-void Caption(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit& fit,
+void Caption(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
              const std::string& caption, float y, float height, float size, engine::Color color) {
-  PixelRect rect = fit.ToPixels(20, y, 500, height);
+  canvas::PixelRect rect = fit.ToPixels(20, y, 500, height);
   const TextBlock& block =
       text.RichText(caption, {false, color, size}, fit.scale, static_cast<int>(std::lround(rect.w)),
                     engine::Align::Center);
@@ -29,7 +30,7 @@ void Caption(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit& fit,
 
 }  // namespace
 
-PixelRect AdCloseRect(const CanvasFit& fit) {
+canvas::PixelRect AdCloseRect(const canvas::CanvasFit& fit) {
   return fit.ToPixels(170, 640, 200, 76);
 }
 
@@ -37,7 +38,7 @@ int SecondsShown(const AdCountdown& countdown) {
   return std::max(0, static_cast<int>(std::ceil(countdown.secondsLeft)));
 }
 
-void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit& fit,
+void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
                     const AdCountdown& countdown, CloseLook close) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   int width = 0, height = 0;
@@ -58,9 +59,16 @@ void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit&
   engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kClose)
                              : close == CloseLook::Hovered ? Lighten(kClose)
                                                            : kClose;
-  PixelRect button = AdCloseRect(fit);
+  canvas::PixelRect button = AdCloseRect(fit);
   FillRect(renderer, button, closeColor);
   Caption(renderer, text, fit, "Close", 640, 76, 30, kText);
+}
+
+void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
+                 const std::string& notice) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  FillRect(renderer, fit.ToPixels(0, 880, 540, 80), kNotice);
+  Caption(renderer, text, fit, notice, 880, 80, 24, kText);
 }
 
 }  // namespace frontend::sdl

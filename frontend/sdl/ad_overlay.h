@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
-#include "frontend/sdl/canvas_fit.h"
+#include <string>
+#include "frontend/canvas/canvas_fit.h"
+
 #include "frontend/sdl/text_renderer.h"
 
 namespace frontend::sdl {
@@ -17,11 +19,15 @@ struct AdCountdown {
 
 enum class CloseLook { Normal, Hovered, Pressed };
 
-PixelRect AdCloseRect(const CanvasFit& fit);
+canvas::PixelRect AdCloseRect(const canvas::CanvasFit& fit);
 // The number the countdown shows: whole seconds, rounded up, so "Ad: 1" is the last.
 int SecondsShown(const AdCountdown& countdown);
 
-void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const CanvasFit& fit,
+void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
                     const AdCountdown& countdown, CloseLook close);
+// The engine's notice for the player ("Progress could not be saved: ..."), a band at the foot
+// of the canvas over the scene.
+void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
+                 const std::string& notice);
 
 }  // namespace frontend::sdl

@@ -4,20 +4,14 @@
 #include <cmath>
 
 #include "engine/widgets.h"
+#include "frontend/canvas/scene_view.h"
 
 namespace frontend::sdl {
-namespace {
-
-bool IsControl(const engine::Object& object) {
-  return object.Get<engine::Button>() || object.Get<engine::TextInput>();
-}
-
-}  // namespace
 
 SceneInput::SceneInput(engine::Engine& engine, TextRenderer& text)
-    : engine_(engine), text_(text), sceneLoads_(engine.sceneLoads()) {}
+    : engine_(engine), text_(text), sceneLoads_(engine.sceneLoads()), focus_(engine) {}
 
-void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                           float pixelsPerPoint) {
   if (engine_.sceneLoads() != sceneLoads_) {
     // The objects of the old scene are gone; none of them may be touched again.
@@ -36,6 +30,8 @@ void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const Can
     composition_.clear();
     SDL_StopTextInput();
   }
+  focus_.Follow();
+  TakeFocus();
   if (focused_) {
     // Game code may have set the text (an answer clears the field).
     auto* input = focused_->Get<engine::TextInput>();
@@ -48,6 +44,19 @@ void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const Can
   hovered_ = ControlAt(pointerX_, pointerY_);
 }
 
+void SceneInput::TakeFocus() {
+  engine::Object* wanted = focus_.focused();
+  if (wanted && !wanted->Get<engine::TextInput>()) wanted = nullptr;
+  if (wanted == focused_) return;
+  if (focused_) {
+    // Covered or hidden under the player's fingers: an open composition goes with it.
+    composition_.clear();
+    focused_ = nullptr;
+    SDL_StopTextInput();
+  }
+  if (wanted) Focus(*wanted);
+}
+
 void SceneInput::Forget() {
   if (focused_) SDL_StopTextInput();
   hovered_ = pressed_ = focused_ = nullptr;
@@ -55,9 +64,7 @@ void SceneInput::Forget() {
 }
 
 engine::Object* SceneInput::ControlAt(float pixelX, float pixelY) const {
-  for (auto it = visible_.rbegin(); it != visible_.rend(); ++it)
-    if (IsControl(**it) && fit_.ToPixels(**it).Contains(pixelX, pixelY)) return *it;
-  return nullptr;
+  return canvas::PointerTarget(visible_, fit_, pixelX, pixelY);
 }
 
 bool SceneInput::CaretOn(double now) const {
@@ -67,7 +74,9 @@ bool SceneInput::CaretOn(double now) const {
 
 PaintState SceneInput::paintState(double now) const {
   PaintState state;
-  state.hovered = hovered_;
+  // A button that Tab reached looks as if the pointer were over it.
+  engine::Object* tabbed = focus_.focused();
+  state.hovered = hovered_ ? hovered_ : tabbed && tabbed->Get<engine::Button>() ? tabbed : nullptr;
   state.pressed = pressed_ && hovered_ == pressed_ ? pressed_ : nullptr;
   state.focused = focused_;
   state.caret = edit_.caret;
@@ -110,7 +119,7 @@ bool SceneInput::Handle(const SDL_Event& event, double now) {
       composition_ = event.edit.text;
       break;
     case SDL_KEYDOWN:
-      if (!focused_ || !KeyDown(event.key.keysym.sym, event.key.repeat != 0)) return false;
+      if (!KeyDown(event.key.keysym.sym, event.key.repeat != 0)) return false;
       break;
     default:
       return false;
@@ -133,8 +142,11 @@ void SceneInput::PressDown() {
   engine::Object* target = ControlAt(pointerX_, pointerY_);
   if (focused_ && target != focused_) Blur();
   pressed_ = target;
-  if (target && target->Get<engine::TextInput>()) {
-    if (focused_ != target) Focus(*target);
+  if (target && target->Get<engine::TextInput>() && canvas::Reachable(engine_, visible_, *target)) {
+    if (focused_ != target) {
+      focus_.Set(target);
+      TakeFocus();
+    }
     PlaceCaret(pointerX_);
   }
 }
@@ -144,6 +156,8 @@ void SceneInput::Release() {
   engine::Object* pressed = pressed_;
   pressed_ = nullptr;
   if (!pressed || target != pressed) return;
+  // Judged again on release: the press may have opened a popup over it in between.
+  if (!canvas::Reachable(engine_, canvas::VisibleObjects(engine_), *pressed)) return;
   if (auto* button = pressed->Get<engine::Button>()) {
     CommitComposition();
     button->Press();
@@ -152,11 +166,12 @@ void SceneInput::Release() {
 
 void SceneInput::Focus(engine::Object& object) {
   focused_ = &object;
+  focus_.Set(&object);
   edit_.text = object.Get<engine::TextInput>()->text();
   edit_.caret = edit_.text.size();
   composition_.clear();
   // The IME places its candidate window by this rectangle, in the window's coordinates.
-  PixelRect rect = fit_.ToPixels(object);
+  canvas::PixelRect rect = fit_.ToPixels(object);
   SDL_Rect area{
       static_cast<int>(rect.x / pixelsPerPoint_), static_cast<int>(rect.y / pixelsPerPoint_),
       static_cast<int>(rect.w / pixelsPerPoint_), static_cast<int>(rect.h / pixelsPerPoint_)};
@@ -165,6 +180,7 @@ void SceneInput::Focus(engine::Object& object) {
 }
 
 void SceneInput::Blur() {
+  focus_.Set(nullptr);
   if (!focused_) return;
   CommitComposition();
   focused_ = nullptr;
@@ -195,26 +211,39 @@ void SceneInput::WriteBack() {
 bool SceneInput::KeyDown(SDL_Keycode key, bool repeat) {
   // While the IME composes, these keys are its own.
   bool composing = !composition_.empty();
+  // Enter, Tab and Escape go through the focus rule of every front end: Enter reaches only a
+  // reachable focused control (an input under the clear panel gets nothing).
+  auto through = [&](canvas::Key k) {
+    CommitComposition();
+    bool acted = focus_.Press(k);
+    TakeFocus();
+    return acted;
+  };
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: {
-      // A held Enter submits once; Backspace and the arrows repeat.
+    case SDLK_KP_ENTER:
+      // A held Enter presses once; Backspace and the arrows repeat.
       if (repeat) return false;
-      CommitComposition();
-      focused_->Get<engine::TextInput>()->Submit();
+      through(canvas::Key::Enter);
       return true;
-    }
+    case SDLK_TAB:
+      through((SDL_GetModState() & KMOD_SHIFT) ? canvas::Key::ShiftTab : canvas::Key::Tab);
+      return true;
+    case SDLK_ESCAPE:
+      if (repeat || composing) return false;
+      through(canvas::Key::Escape);
+      return true;
     case SDLK_BACKSPACE:
-      if (composing) return false;
+      if (composing || !focused_) return false;
       edit_.DeleteBefore();
       WriteBack();
       return true;
     case SDLK_LEFT:
-      if (composing) return false;
+      if (composing || !focused_) return false;
       edit_.Left();
       return true;
     case SDLK_RIGHT:
-      if (composing) return false;
+      if (composing || !focused_) return false;
       edit_.Right();
       return true;
     default:

@@ -1,10 +1,12 @@
-// The player's pointer and keyboard on the scene. A click goes to the topmost control under
-// the pointer (the last drawn object with a button or a text input); a button without
-// bindings takes the click and does nothing, which is how a full-screen panel blocks what is
-// under it. A text input takes the keyboard when clicked: typed and composed (IME) text, the
-// caret, Backspace, Left and Right, and Enter to submit. A composition that is still open is
-// committed before Enter submits and before a button press runs, so the last Hangul syllable
-// is part of the answer.
+// The player's pointer and keyboard on the scene, through the rule every front end shares
+// (frontend/canvas): a click goes to the topmost object that takes the pointer, and presses it
+// only when it is reachable; a button without bindings takes the click and does nothing, which
+// is how a full-screen panel blocks what is under it. Keyboard focus follows reachability
+// (canvas::Focus): a text input takes the keyboard when clicked or when a level opens; typed and
+// composed (IME) text, the caret, Backspace, Left and Right edit it; Enter presses the focused
+// control, Tab moves focus, Escape presses Back. A composition that is still open is committed
+// before Enter submits and before a button press runs, so the last Hangul syllable is part of
+// the answer.
 #pragma once
 
 #include <SDL.h>
@@ -14,9 +16,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "frontend/sdl/canvas_fit.h"
+#include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/focus.h"
+#include "frontend/canvas/text_edit.h"
 #include "frontend/sdl/scene_painter.h"
-#include "frontend/sdl/text_edit.h"
 #include "frontend/sdl/text_renderer.h"
 
 namespace frontend::sdl {
@@ -27,7 +30,7 @@ class SceneInput {
 
   // The scene as it is drawn now; call after each step, before the events of the next frame.
   // `pixelsPerPoint` turns the window's coordinates (events) into output pixels.
-  void SetFrame(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+  void SetFrame(const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                 float pixelsPerPoint);
 
   // Returns true when the event changed how the scene looks.
@@ -36,8 +39,11 @@ class SceneInput {
   // Lets go of the keyboard and the pointer's targets, committing an open composition.
   void Blur();
 
+  // What takes the pointer at a point, or nullptr.
   engine::Object* ControlAt(float pixelX, float pixelY) const;
+  // The focused text input, whose text the keyboard edits.
   engine::Object* focused() const { return focused_; }
+  engine::Object* focusedControl() const { return focus_.focused(); }
   PaintState paintState(double now) const;
   // The caret blinks at two phases a second while an input has the keyboard.
   bool CaretOn(double now) const;
@@ -47,6 +53,8 @@ class SceneInput {
   void PressDown();
   void Release();
   void Focus(engine::Object& object);
+  // Takes the focus that canvas::Focus decided: starts or ends editing an input.
+  void TakeFocus();
   void PlaceCaret(float pixelX);
   void CommitComposition();
   void WriteBack();
@@ -56,15 +64,16 @@ class SceneInput {
   engine::Engine& engine_;
   TextRenderer& text_;
   std::vector<engine::Object*> visible_;
-  CanvasFit fit_;
+  canvas::CanvasFit fit_;
   float pixelsPerPoint_ = 1;
   std::uint64_t sceneLoads_;
 
   float pointerX_ = -1, pointerY_ = -1;  // output pixels
   engine::Object* hovered_ = nullptr;
   engine::Object* pressed_ = nullptr;
-  engine::Object* focused_ = nullptr;
-  TextEdit edit_;
+  canvas::Focus focus_;
+  engine::Object* focused_ = nullptr;  // the input being edited: focus_'s, when it is an input
+  canvas::TextEdit edit_;
   std::string composition_;
   double blinkStart_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/widgets.h"
-#include "frontend/sdl/utf8.h"
+#include "frontend/canvas/utf8.h"
 
 namespace frontend::sdl {
 namespace {
@@ -33,7 +33,7 @@ bool Pressable(const engine::Object& object) {
 }
 
 void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engine::Image& image,
-                const PixelRect& rect, const PaintState& state) {
+                const canvas::PixelRect& rect, const PaintState& state) {
   engine::Color color = image.color;
   if (Pressable(object)) {
     if (state.pressed == &object)
@@ -45,16 +45,16 @@ void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engi
 }
 
 void PaintLabel(SDL_Renderer* renderer, TextRenderer& text, const engine::Label& label,
-                const PixelRect& rect, float scale) {
+                const canvas::PixelRect& rect, float scale) {
   if (label.text().empty() || rect.w < 1) return;
-  TextStyle base{false, label.color, label.fontSize};
+  canvas::TextStyle base{false, label.color, label.fontSize};
   const TextBlock& block = text.RichText(label.text(), base, scale, Round(rect.w), label.align);
   // Text sits in the middle of its rectangle, as the packs' captions are laid out.
   DrawTextBlock(renderer, block, Round(rect.x), Round(rect.y + (rect.h - block.height) / 2));
 }
 
 void PaintInput(SDL_Renderer* renderer, TextRenderer& text, const engine::Object& object,
-                const engine::TextInput& input, const PixelRect& rect, float scale,
+                const engine::TextInput& input, const canvas::PixelRect& rect, float scale,
                 const PaintState& state) {
   bool focused = state.focused == &object;
   std::size_t caret = focused ? std::min(state.caret, input.text().size()) : input.text().size();
@@ -106,7 +106,7 @@ engine::Color Darken(engine::Color color) {
   return Mix(color, 0x000000ff, 0.25f);
 }
 
-void FillRect(SDL_Renderer* renderer, const PixelRect& rect, engine::Color color) {
+void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color) {
   if ((color & 0xff) == 0 || rect.w <= 0 || rect.h <= 0) return;
   SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
                          static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
@@ -126,10 +126,10 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
 }
 
 FieldGeometry MeasureField(TextRenderer& text, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const canvas::PixelRect& rect, float scale, std::size_t caret,
                            std::string_view composition) {
   FieldGeometry field;
-  field.pixelSize = PixelSize(input.fontSize, scale);
+  field.pixelSize = canvas::PixelSize(input.fontSize, scale);
   float padding = kFieldPadding * scale;
   field.inner = {rect.x + padding, rect.y, std::max(0.0f, rect.w - 2 * padding), rect.h};
   int lineHeight = text.LineHeight(field.pixelSize, false);
@@ -148,7 +148,7 @@ std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixel
   std::size_t best = 0;
   float bestDistance = std::abs(x);
   for (std::size_t i = 0; i < utf8.size();) {
-    i = NextCodePoint(utf8, i);
+    i = canvas::NextCodePoint(utf8, i);
     float distance =
         std::abs(static_cast<float>(text.Width(utf8.substr(0, i), pixelSize, false)) - x);
     if (distance < bestDistance) {
@@ -160,11 +160,11 @@ std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixel
 }
 
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
-                const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                 const PaintState& state) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   for (const engine::Object* object : visible) {
-    PixelRect rect = fit.ToPixels(*object);
+    canvas::PixelRect rect = fit.ToPixels(*object);
     if (auto* image = object->Get<engine::Image>())
       PaintImage(renderer, *object, *image, rect, state);
     if (auto* label = object->Get<engine::Label>())

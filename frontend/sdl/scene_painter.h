@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "frontend/sdl/canvas_fit.h"
+#include "frontend/canvas/canvas_fit.h"
 #include "frontend/sdl/text_renderer.h"
 
 namespace engine {
@@ -34,10 +34,10 @@ struct FieldGeometry {
   int pixelSize = 0;
   float textLeft = 0;  // output pixels of the text's first character, scrolling included
   float textTop = 0;
-  PixelRect inner;  // the visible part of the text
+  canvas::PixelRect inner;  // the visible part of the text
 };
 FieldGeometry MeasureField(TextRenderer& text, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const canvas::PixelRect& rect, float scale, std::size_t caret,
                            std::string_view composition);
 // The code point boundary of `utf8` nearest to `x` pixels from its start.
 std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixelSize, float x);
@@ -45,11 +45,11 @@ std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixel
 engine::Color Lighten(engine::Color color);
 engine::Color Darken(engine::Color color);
 
-void FillRect(SDL_Renderer* renderer, const PixelRect& rect, engine::Color color);
+void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
-                const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                 const PaintState& state);
 
 }  // namespace frontend::sdl

@@ -128,7 +128,7 @@ const TextBlock& TextRenderer::Remember(std::string key, TextBlock block) {
   return cached.block;
 }
 
-const TextBlock& TextRenderer::RichText(const std::string& richText, const TextStyle& base,
+const TextBlock& TextRenderer::RichText(const std::string& richText, const canvas::TextStyle& base,
                                         float scale, int maxWidth, engine::Align align) {
   std::string key = "r";
   AppendKey(key, base.bold);
@@ -142,11 +142,12 @@ const TextBlock& TextRenderer::RichText(const std::string& richText, const TextS
     it->second.used = true;
     return it->second.block;
   }
-  TextLayout layout = LayoutText(ParseRichText(richText, base), scale, maxWidth, align, *this);
+  canvas::TextLayout layout =
+      canvas::LayoutText(canvas::ParseRichText(richText, base), scale, maxWidth, align, *this);
   TextBlock block;
   block.width = layout.width;
   block.height = layout.height;
-  for (const LaidOutRun& run : layout.runs) {
+  for (const canvas::LaidOutRun& run : layout.runs) {
     TextPiece piece = Render(run.text, run.pixelSize, run.bold, run.color);
     if (!piece.texture) continue;
     piece.place.x = run.x;

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/sdl/rich_text.h"
+#include "frontend/canvas/rich_text.h"
 
 namespace frontend::sdl {
 
@@ -32,7 +32,7 @@ struct TextBlock {
   int width = 0, height = 0;
 };
 
-class TextRenderer : public TextMeasure {
+class TextRenderer : public canvas::TextMeasure {
  public:
   // Nothing, with `error` set, when the font file cannot be read or opened.
   static std::unique_ptr<TextRenderer> Open(SDL_Renderer* renderer, const std::string& fontFile,
@@ -46,7 +46,7 @@ class TextRenderer : public TextMeasure {
   int LineHeight(int pixelSize, bool bold) override;
 
   // A label's rich text wrapped within `maxWidth` pixels.
-  const TextBlock& RichText(const std::string& richText, const TextStyle& base, float scale,
+  const TextBlock& RichText(const std::string& richText, const canvas::TextStyle& base, float scale,
                             int maxWidth, engine::Align align);
   // One line without markup, as an input shows its text.
   const TextBlock& PlainLine(std::string_view utf8, int pixelSize, engine::Color color);

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frontend/scene_view.h"
+#include "frontend/canvas/scene_view.h"
 #include "frontend/sdl/scene_painter.h"
 #include "frontend/sdl/screenshot.h"
-#include "game/state/direct_script.h"
 
 namespace frontend::sdl {
 namespace {
@@ -25,15 +24,6 @@ constexpr float kLongestFrame = 1.0f / 3;
 // Quiet steps after a change before the game counts as idle.
 constexpr int kSettleSteps = 2;
 
-bool Running(float timer) {
-  return timer > 0 && timer < 2;
-}
-
-bool FeedbackRunning() {
-  return Running(game::DirectScript::yesanswer) || Running(game::DirectScript::noanswer) ||
-         Running(game::DirectScript::nomoney);
-}
-
 }  // namespace
 
 WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads)
@@ -48,15 +38,26 @@ WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads
 }
 
 int WindowPlay::Run() {
-  while (Frame()) {
+  for (;;) {
+    WaitForEvents();
+    if (ending() || !Iterate()) return 0;
   }
-  return 0;
 }
 
 bool WindowPlay::Frame() {
-  // Events: what the player did while the frame was not yet due.
   WaitForEvents();
   if (ending()) return false;
+  return Iterate();
+}
+
+int WindowPlay::MillisecondsUntilDue() const {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WindowPlay::Iterate() {
+  if (ending()) return false;
+  if (Clock::now() < nextFrame_) return true;
 
   // Step: while the game has something to do, by the time since the previous frame.
   auto now = Clock::now();
@@ -85,9 +86,9 @@ double WindowPlay::Now() const {
 void WindowPlay::WaitForEvents() {
   SDL_Event event;
   for (;;) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(nextFrame_ - Clock::now()).count();
+    int left = MillisecondsUntilDue();
     if (left <= 0) break;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(left))) continue;
+    if (!SDL_WaitEventTimeout(&event, left)) continue;
     HandleEvent(event);
     if (ending()) return;
   }
@@ -189,8 +190,8 @@ void WindowPlay::Measure() {
 }
 
 bool WindowPlay::StepWanted() const {
-  return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.loading() ||
-         engine_.mainThread().Pending() > 0 || FeedbackRunning() || (ads_ && ads_->Showing());
+  return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.WantsFrames() ||
+         (ads_ && ads_->Showing());
 }
 
 void WindowPlay::Step(float seconds) {
@@ -201,8 +202,8 @@ void WindowPlay::Step(float seconds) {
   steppedRevision_ = engine_.revision();
   if (ads_) ads_->Advance(seconds);
   if (audio_) audio_->Sync(engine_);
-  visible_ = VisibleObjects(engine_);
-  fit_ = FitCanvas(visible_, outputWidth_, outputHeight_);
+  visible_ = canvas::VisibleObjects(engine_);
+  fit_ = canvas::FitCanvas(visible_, outputWidth_, outputHeight_);
   input_.SetFrame(visible_, fit_, window_.PixelsPerPoint());
 }
 
@@ -226,6 +227,7 @@ void WindowPlay::Draw() {
   PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now));
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
+  if (!engine_.notice().empty()) PaintNotice(renderer, window_.text(), fit_, engine_.notice());
   window_.text().EndDraw();
   if (screenshotWanted_) SaveScreenshot();
   SDL_RenderPresent(renderer);

@@ -1,16 +1,19 @@
-// The game in the window: the frame loop. Each frame waits for input until the frame is due
-// (the game's target frame rate, 30 a second), hands the events to the scene, steps the
-// engine, keeps the music going, and draws only when something on screen changed: the engine's
-// revision, the canvas fit, the pointer's looks, the caret's blink, the ad's countdown. The
-// audio device opens once the first frame is on screen.
+// The game in the window: the frame loop, in two parts that a platform which owns the loop (a
+// phone, a browser) can call from its own callbacks: HandleEvent takes one event, Iterate runs
+// one frame without ever blocking (it does nothing until the frame is due, at the game's target
+// frame rate, 30 a second). Iterate steps the engine, keeps the music going, and draws only
+// when something on screen changed: the engine's revision, the canvas fit, the pointer's
+// looks, the caret's blink, the ad's countdown, the engine's notice. On the desktop, Run waits
+// for events until the next frame is due. The audio device opens once the first frame is on
+// screen.
 //
 // The engine steps only while the game has something to do, because after each step the window
 // walks the scene for what is visible and where clicks land, and thirty of those a second would
 // be most of what a still screen costs. The game has something to do after any event (a press,
 // typing, a resize), while a step changes what is drawn and for two quiet steps after that (objects
-// shown in one frame start in the next), while a scene load is pending, while work waits in the
-// main-thread queue (the ad service's notifications), while a feedback message runs its timer and
-// while an ad is on screen. The frames in between pass for nobody: the first step after them counts
+// shown in one frame start in the next), while the engine wants frames (Engine::WantsFrames: a
+// load, queued work, a routine, a start to run, a message on its timer, a notice) and while an
+// ad is on screen. The frames in between pass for nobody: the first step after them counts
 // one frame.
 #pragma once
 
@@ -24,9 +27,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "frontend/canvas/canvas_fit.h"
 #include "frontend/sdl/ad_overlay.h"
 #include "frontend/sdl/audio_output.h"
-#include "frontend/sdl/canvas_fit.h"
 #include "frontend/sdl/game_window.h"
 #include "frontend/sdl/scene_input.h"
 
@@ -48,8 +51,12 @@ class WindowPlay {
   // The loop; returns the process's exit status when the window closes or the game quits.
   int Run();
 
-  // One frame, top to bottom; false when the game ends.
+  // Waits for events until the next frame is due, then Iterate; false when the game ends.
   bool Frame();
+  // One frame if it is due, never waiting: step, draw. False when the game ends.
+  bool Iterate();
+  // How long a loop may wait for events before the next frame is due.
+  int MillisecondsUntilDue() const;
 
   // The parts of a frame, for tests that drive it with their own events and frame times.
   void HandleEvent(const SDL_Event& event);
@@ -57,7 +64,7 @@ class WindowPlay {
   bool NeedsDraw() const;
   void Draw();
 
-  const CanvasFit& fit() const { return fit_; }
+  const canvas::CanvasFit& fit() const { return fit_; }
   SceneInput& input() { return input_; }
   // From the first frame on screen (nullptr before).
   AudioOutput* audio() { return audio_.get(); }
@@ -86,12 +93,12 @@ class WindowPlay {
 
   // What the last step left on screen.
   std::vector<engine::Object*> visible_;
-  CanvasFit fit_;
+  canvas::CanvasFit fit_;
   int outputWidth_ = 0, outputHeight_ = 0;
 
   // What the last draw showed, to tell whether the next one is needed.
   std::uint64_t drawnRevision_ = 0;
-  CanvasFit drawnFit_;
+  canvas::CanvasFit drawnFit_;
   bool drawnCaret_ = false;
   std::optional<AdCountdown> drawnAd_;
   bool dirty_ = true;

@@ -1,71 +1,81 @@
 #include "frontend/text/text_play.h"
 
-#include <chrono>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "frontend/scene_view.h"
+#include "frontend/canvas/scene_view.h"
 #include "game/state/direct_script.h"
 
 namespace frontend {
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-constexpr float kLongestFrame = 10.0f;
+using canvas::ViewItem;
 
-// The controls of `items`, numbered from 1 in the order they are shown.
-std::vector<const ViewItem*> Controls(const std::vector<ViewItem>& items) {
-  std::vector<const ViewItem*> controls;
-  for (const ViewItem& item : items)
-    if (item.kind != ViewItem::Kind::Label) controls.push_back(&item);
-  return controls;
-}
+// Each control keeps its number while the scene lasts, so that a number the player read stays
+// the same control after a press reveals something (a hint bar); new controls get new numbers.
+class Numbering {
+ public:
+  explicit Numbering(engine::Engine& engine) : engine_(engine) {}
 
-void Show(engine::Engine& engine, const std::vector<ViewItem>& items, std::ostream& out) {
+  int Of(const ViewItem& item) {
+    if (engine_.sceneLoads() != sceneLoads_) {
+      sceneLoads_ = engine_.sceneLoads();
+      numbers_.clear();
+    }
+    auto [it, added] = numbers_.try_emplace(item.path, static_cast<int>(numbers_.size()) + 1);
+    return it->second;
+  }
+
+ private:
+  engine::Engine& engine_;
+  std::uint64_t sceneLoads_ = 0;
+  std::map<std::string, int> numbers_;
+};
+
+void Show(engine::Engine& engine, const std::vector<ViewItem>& items, Numbering& numbering,
+          std::ostream& out) {
   out << "\n== " << engine.sceneName() << "   (Tovi Coins " << game::DirectScript::meso
       << ", hint items " << game::DirectScript::hint << ")\n";
-  int number = 0;
+  if (!engine.notice().empty()) out << "  !! " << engine.notice() << '\n';
   for (const ViewItem& item : items) {
-    if (item.kind != ViewItem::Kind::Label) ++number;
     switch (item.kind) {
       case ViewItem::Kind::Label:
         if (!item.text.empty()) out << "     " << item.text << '\n';
         break;
       case ViewItem::Kind::Button:
-        out << "  [" << number << "] " << item.text << '\n';
+        out << "  [" << numbering.Of(item) << "] " << item.text << '\n';
         break;
-      case ViewItem::Kind::Input:
+      case ViewItem::Kind::Input: {
+        int number = numbering.Of(item);
         out << "  [" << number << "] ____ " << item.text << "  (type: " << number
             << " your answer)\n";
         break;
+      }
     }
   }
   out << "> " << std::flush;
 }
 
-// Lets the game run on: the time the player took passes as one frame, so that messages fade as
-// they would on screen, then a few short frames finish scene changes.
-void Settle(engine::Engine& engine, std::chrono::steady_clock::time_point& last) {
-  auto now = std::chrono::steady_clock::now();
-  float waited = std::chrono::duration<float>(now - last).count();
-  last = now;
-  engine.Step(waited < kLongestFrame ? waited : kLongestFrame);
-  for (int i = 0; i < 3 || (engine.loading() && i < 30); ++i) engine.Step(kFrame);
+// Lets the game run on after a press: frames of the game's fixed frame time, enough for a
+// shown object to start and a scene change to finish. The time the player took to think is not
+// game time: a message that a press starts is the one the next screen shows.
+void Settle(engine::Engine& engine) {
+  for (int i = 0; i < 3 || (engine.loading() && i < 30); ++i) engine.Step(engine::kFixedFrameTime);
 }
 
 }  // namespace
 
 int RunTextPlay(engine::Engine& engine, std::istream& in, std::ostream& out) {
-  auto last = std::chrono::steady_clock::now();
-  engine.Step(kFrame);
+  engine.Step(engine::kFixedFrameTime);
+  Numbering numbering(engine);
   std::string line;
   while (!engine.app().quitRequested) {
-    auto items = SceneView(engine);
-    auto controls = Controls(items);
-    Show(engine, items, out);
+    auto items = canvas::SceneView(engine);
+    Show(engine, items, numbering, out);
     if (!std::getline(in, line)) break;
     if (line == "q" || line == "quit") break;
     std::size_t end = 0;
@@ -76,20 +86,22 @@ int RunTextPlay(engine::Engine& engine, std::istream& in, std::ostream& out) {
       out << "Type the number of a button, or a number and your answer. q quits.\n";
       continue;
     }
-    if (choice < 1 || choice > static_cast<int>(controls.size())) {
+    const ViewItem* chosen = nullptr;
+    for (const ViewItem& item : items)
+      if (item.kind != ViewItem::Kind::Label && numbering.Of(item) == choice) chosen = &item;
+    if (!chosen || !canvas::Reachable(engine, *chosen->object)) {
       out << "There is no " << choice << " on this screen.\n";
       continue;
     }
-    const ViewItem& item = *controls[static_cast<std::size_t>(choice - 1)];
     std::string text = end < line.size() ? line.substr(end + 1) : "";
-    if (item.kind == ViewItem::Kind::Button) {
-      item.object->Get<engine::Button>()->Press();
+    if (chosen->kind == ViewItem::Kind::Button) {
+      chosen->object->Get<engine::Button>()->Press();
     } else {
-      auto* input = item.object->Get<engine::TextInput>();
+      auto* input = chosen->object->Get<engine::TextInput>();
       input->SetText(text);
       input->Submit();
     }
-    Settle(engine, last);
+    Settle(engine);
     for (const std::string& url : engine.app().urlsToOpen) out << "(open " << url << ")\n";
     engine.app().urlsToOpen.clear();
   }

@@ -1,5 +1,7 @@
-// The game in a terminal: the visible texts, inputs and buttons of the scene, numbered. A number
-// presses a button; a number and text types the text into that input and presses Enter.
+// The game in a terminal: the reachable texts, inputs and buttons of the scene, numbered (a
+// control keeps its number while the scene lasts). A number presses a button; a number and text
+// types the text into that input and presses Enter. A press is followed by frames of the fixed
+// frame time.
 #pragma once
 
 #include <iosfwd>

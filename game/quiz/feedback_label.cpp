@@ -47,6 +47,12 @@ void CorrectAnswerText::Update() {
   }
 }
 
+bool CorrectAnswerText::WantsFrames() const {
+  for (const Message& message : kMessages)
+    if (Running(*message.timer)) return true;
+  return false;
+}
+
 void CorrectAnswerText::Reflect(engine::Registry& registry) {
   registry.Add<CorrectAnswerText>("CorrectAnswerText")
       .Field("correctanswer", &CorrectAnswerText::correctanswer);

@@ -17,6 +17,8 @@ class CorrectAnswerText : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // While a message runs its timer, the front end keeps the frames coming.
+  bool WantsFrames() const override;
 
   static void Reflect(engine::Registry& registry);
 };

@@ -103,6 +103,13 @@ SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::
   std::string mainDescription;
   result.damageKept = KeepAside(fs, main, mainDescription);
   if (previous.problem.empty()) {
+    // A save file that cannot be read at all (no permission) cannot be kept aside either; the
+    // progress came back from the previous copy, so the next save may take its place rather
+    // than every save of the process being refused.
+    if (main.present && !main.readable) {
+      result.damageKept = true;
+      mainDescription += "; the next save replaces it";
+    }
     log.Write("load recovered from " + previous.path + ": " + mainDescription);
     result.found = SaveFileFound::Recovered;
     result.record = previous.record;

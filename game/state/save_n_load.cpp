@@ -132,23 +132,39 @@ void SaveNLoad::Start() {
   }
 }
 
+bool SaveNLoad::DirectorySet(const char* what) {
+  // Before Start the directory is empty and the path would be "/SaveFile.txt", at the root of
+  // the file system: nothing may ever be read or written outside the data directory.
+  if (!SAVE_DATA_DIRECTORY.empty()) return true;
+  engine().log().Write(std::string(what) + " refused: the save component on \"" + object().Path() +
+                       "\" has not started, so its save directory is not set");
+  return false;
+}
+
 void SaveNLoad::SaveData() {
+  if (!DirectorySet("save")) {
+    engine().Notify(kSaveFailedNotice + std::string("the game was not ready"));
+    return;
+  }
   if (!loadedThisProcess) {
     engine().log().Write("save refused: " + path() +
                          " has not been read in this process, and saving now would replace "
                          "the stored progress");
+    engine().Notify(kSaveFailedNotice + std::string("the save file could not be read"));
     return;
   }
   savedata_ = CaptureState();
   if (engine::Status written = WriteSaveFiles(engine().files(), path(), EncodeSave(savedata_));
       !written) {
     engine().log().Write("save failed: " + written.error);
+    engine().Notify(kSaveFailedNotice + written.error);
     return;
   }
   engine().log().Write("저장");
 }
 
 void SaveNLoad::LoadData() {
+  if (!DirectorySet("load")) return;
   LoadInto(engine(), path(), savedata_);
 }
 

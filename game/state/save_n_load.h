@@ -67,6 +67,9 @@ void ForgetSaveFileLoad();  // back to the state of a fresh process
 // Loads the save file of a data directory into the state, as the program does once at start.
 void LoadSaveFileAtStart(engine::Engine& engine);
 
+// What the player reads when a save failed or was refused; the reason follows.
+inline constexpr const char* kSaveFailedNotice = "Progress could not be saved: ";
+
 class SaveNLoad : public engine::Component {
  public:
   void Start() override;
@@ -79,6 +82,7 @@ class SaveNLoad : public engine::Component {
   static void Reflect(engine::Registry& registry);
 
  private:
+  bool DirectorySet(const char* what);
   game::SaveData savedata_;
   std::string SAVE_DATA_DIRECTORY;
   std::string SAVE_FILENAME = "/SaveFile.txt";

@@ -8,6 +8,7 @@
 
 #include "content/game_content.h"
 #include "engine/engine.h"
+#include "frontend/check/level_reach.h"
 #include "game/components.h"
 #include "support/game_fixture.h"
 
@@ -186,6 +187,49 @@ TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {
   };
   EXPECT_TRUE(has("does not accept \"the nile\" (all lower case)"));
   EXPECT_TRUE(has("does not accept \"Nile\" (without the article)"));
+}
+
+// A solved level's clear panel must cover what acts on the level: the bundled layout does; a
+// panel shrunk back to the answer field leaves "Answer it" and the hint bars in reach.
+TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    std::vector<std::string> warned;  // paths in the level prefab
+  };
+  const Case cases[] = {
+      {"the bundled layout", "", "", {}},
+      {"a panel over the answer field only",
+       "     285,\n     480,\n     494\n",
+       "     512,\n     480,\n     170\n",
+       {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::copy(DefaultPack(), pack_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string prefab = ReadFile(File("prefabs/level.json"));
+    if (*c.from) {
+      auto at = prefab.find(c.from);
+      ASSERT_NE(at, std::string::npos);
+      WriteFile(File("prefabs/level.json"), prefab.replace(at, std::strlen(c.from), c.to));
+    }
+    content::Diagnostics d;
+    content::DirectoryPackSource source(pack_.path());
+    auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+    ASSERT_TRUE(loaded) << d.FirstError();
+    content::Diagnostics warnings;
+    frontend::CheckClearedLevels(*loaded, engine_, warnings);
+    std::vector<std::string> warned;
+    for (const auto& w : warnings.all()) {
+      EXPECT_TRUE(w.warning);
+      EXPECT_TRUE(std::regex_search(w.ToString(), std::regex("^prefabs/level\\.json:\\d+:\\d+: ")))
+          << w.ToString();
+      warned.push_back(w.message.substr(1, w.message.find('"', 1) - 1));
+    }
+    EXPECT_EQ(warned, c.warned);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(SceneLoaderTest, PrefabsTakeSlotsAndRelativePaths) {
   EXPECT_EQ(root_.Find("A")->width, 7) << "the instance's rect wins";
   EXPECT_EQ(root_.Find("B")->width, 100);
   auto* b = root_.Find("B")->Get<engine::Button>();
+  engine_.Step(engine::kFixedFrameTime);  // input waits for the scene's start pass
   b->Press();
   EXPECT_FALSE(root_.Find("B/Text")->activeSelf()) << "./ starts at the instance";
   EXPECT_TRUE(root_.Find("A/Text")->activeSelf());

@@ -19,6 +19,8 @@ class Drive {
   explicit Drive(const std::string& dataDirectory)
       : process_({TOVI_BINARY, "drive", "--data-dir", dataDirectory}) {
     Read();
+    // The first scene starts in the first frame; the engine refuses input before that.
+    Frames(1);
   }
 
   const json& Do(json command) {
@@ -222,6 +224,9 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
   std::string line;
   ASSERT_TRUE(process.ReadLine(line));
   const std::pair<const char*, const char*> cases[] = {
+      {R"({"cmd": "press", "path": "Play"})", "scene \"Start\" has not started yet"},
+      {R"({"cmd": "key", "key": "Enter"})", "scene \"Start\" has not started yet"},
+      {R"({"cmd": "frames", "n": 1, "dt": -1})", "\"dt\" is a frame time"},
       {"not json", "not a JSON line"},
       {R"({"cmd": "fly"})", "unknown command \"fly\""},
       {R"({"cmd": "press", "path": "Nowhere"})", "no object at \"Nowhere\" in scene \"Start\""},
@@ -231,8 +236,15 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
       {R"({"cmd": "type", "path": "Play"})", "\"Play\" is not a text input"},
       {R"({"cmd": "frames", "n": -1})", "\"n\" is a whole number of frames"},
       {R"({"cmd": "ad", "outcome": "maybe"})", "\"outcome\" is one of"},
+      {R"({"cmd": "key", "key": "F1"})", "\"key\" is one of Enter"},
   };
   for (const auto& [command, error] : cases) {
+    if (std::string(command) == "not json") {
+      // From here on the scene has started.
+      process.Send(R"({"cmd": "frames", "n": 1})"
+                   "\n");
+      ASSERT_TRUE(process.ReadLine(line));
+    }
     process.Send(std::string(command) + "\n");
     ASSERT_TRUE(process.ReadLine(line));
     json reply = json::parse(line);

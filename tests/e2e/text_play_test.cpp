@@ -55,4 +55,43 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   EXPECT_EQ(show.Wait(), 0);
 }
 
+// Revealing a hint takes its button off the screen; the buttons after it keep their numbers, so
+// the number the player read for Hint 2 is still Hint 2. A wrong answer and then the right one
+// show the right one's message.
+TEST(TextPlay, NumbersStayPutAndTheMessageIsTheLatest) {
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  testing_support::TempDir data;
+
+  e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
+  std::string screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, "Play") + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, pack->CategoryByPrefix("Level")->title) + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, "1 play") + "\n");
+  screen = game.ReadUntil("> ");
+  const std::string hint2 = NumberOf(screen, "Hint 2");
+  const std::string field = NumberOf(screen, "____");
+  game.Send(NumberOf(screen, "Hint 1") + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, "Show") + "\n");
+  screen = game.ReadUntil("> ");
+  EXPECT_EQ(screen.find("Hint 1: tap"), std::string::npos) << "revealed:\n" << screen;
+  EXPECT_EQ(NumberOf(screen, "Hint 2"), hint2) << screen;
+  EXPECT_EQ(NumberOf(screen, "____"), field) << screen;
+
+  game.Send(field + " Atlantis\n");
+  screen = game.ReadUntil("> ");
+  EXPECT_NE(screen.find("Think about it again!"), std::string::npos) << screen;
+  game.Send(field + " " + pack->CategoryByPrefix("Level")->levels.at(0).answers[0] + "\n");
+  screen = game.ReadUntil("> ");
+  EXPECT_NE(screen.find("That's the answer!"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Think about it again!"), std::string::npos) << screen;
+  game.Send("q\n");
+  game.ReadAll();
+  EXPECT_EQ(game.Wait(), 0);
+}
+
 }  // namespace

@@ -69,6 +69,7 @@ class BindingsTest : public testing_support::EngineFixture {
 TEST_F(BindingsTest, AButtonRunsItsBindingsInOrder) {
   for (const char* name : {"A", "B", "C"}) Find("Ui")->AddChild(name);
   button_->onClick = {Operation("Ui/B", "b"), Operation("Ui/A", "a"), Operation("Ui/C", "c")};
+  Frame();  // the counters just added start before input reaches them
   button_->Press();
   EXPECT_THAT(calls_, ElementsAre("b", "a", "c"));
   (*engine_.registry().Find("Button")->Operation("Press"))(*button_);
@@ -79,6 +80,7 @@ TEST_F(BindingsTest, ATextInputsSubmitRunsItsBindingsInOrder) {
   Find("Ui")->AddChild("A");
   Find("Ui")->AddChild("B");
   input_->onSubmit = {Operation("Ui/A", "a"), Operation("Ui/B", "b")};
+  Frame();
   input_->Submit();
   EXPECT_THAT(calls_, ElementsAre("a", "b"));
   (*engine_.registry().Find("TextInput")->Operation("Submit"))(*input_);

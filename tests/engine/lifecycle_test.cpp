@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets.h"
 #include "support/probe.h"
 
 namespace {
@@ -260,6 +261,150 @@ TEST_F(LifecycleTest, TheFrameTimeIsTheStepArgument) {
   for (float dt : {0.25f, 1 / 30.0f, 0.0f}) engine_.Step(dt);
   EXPECT_THAT(seen, ElementsAre(0.25f, 1 / 30.0f, 0.0f));
   EXPECT_EQ(engine_.frameCount(), 3u);
+}
+
+// No input reaches a scene before every component of it has woken and started: the engine
+// refuses a press or a submit from the scene's replacement until the start pass of the next
+// frame has run, and drops it with one log line.
+struct InputMoment {
+  const char* name;
+  // Brings the scene "Play" (a probe "P", a button "B" and an input "I") in its own way and
+  // runs frames; returns nothing.
+  std::function<void(testing_support::EngineFixture&)> arrive;
+  bool admitted;
+};
+
+TEST_F(LifecycleTest, InputWaitsForTheScenesStartPass) {
+  auto build = [this](engine::Object& root) {
+    AddProbe(root.AddChild("P"), "P");
+    auto& button = root.AddChild("B").Add<engine::Button>();
+    button.onClick.push_back({"note", [this] { journal_.Note("pressed"); }});
+    auto& input = root.AddChild("I").Add<engine::TextInput>();
+    input.onSubmit.push_back({"note", [this] { journal_.Note("submitted"); }});
+  };
+  engine_.AddScene("Play", build);
+  engine_.AddScene("Other", [](engine::Object&) {});
+  auto step = [](testing_support::EngineFixture& f) { f.engine_.Step(kFrameTime); };
+  const InputMoment moments[] = {
+      {"start-up's load, no frame yet",
+       [](testing_support::EngineFixture& f) { f.engine_.LoadSceneNow("Play"); }, false},
+      {"start-up's load and one frame",
+       [&](testing_support::EngineFixture& f) {
+         f.engine_.LoadSceneNow("Play");
+         step(f);
+       },
+       true},
+      {"a synchronous load, in the frame that replaces the scene",
+       [&](testing_support::EngineFixture& f) {
+         f.engine_.LoadSceneNow("Other");
+         f.engine_.LoadScene("Play");
+         step(f);
+       },
+       false},
+      {"a synchronous load and one frame after it",
+       [&](testing_support::EngineFixture& f) {
+         f.engine_.LoadSceneNow("Other");
+         f.engine_.LoadScene("Play");
+         step(f);
+         step(f);
+       },
+       true},
+      {"an asynchronous load, activated and started in the same frame",
+       [&](testing_support::EngineFixture& f) {
+         f.engine_.LoadSceneNow("Other");
+         step(f);
+         f.engine_.LoadSceneAsync("Play");
+         step(f);
+       },
+       true},
+  };
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    moment.arrive(*this);
+    ASSERT_EQ(engine_.sceneName(), "Play");
+    EXPECT_EQ(engine_.sceneStarted(), moment.admitted);
+    journal_.Take();
+    log_->Take();
+    Find("B")->Get<engine::Button>()->Press();
+    Find("I")->Get<engine::TextInput>()->Submit();
+    if (moment.admitted) {
+      EXPECT_THAT(journal_.Take(), ElementsAre("pressed", "submitted"));
+      EXPECT_THAT(log_->Take(), IsEmpty());
+    } else {
+      EXPECT_THAT(journal_.Take(), IsEmpty());
+      EXPECT_THAT(log_->Take(),
+                  ElementsAre("press on \"B\" dropped: scene \"Play\" has not started yet",
+                              "submit on \"I\" dropped: scene \"Play\" has not started yet"));
+      // The next frame starts the scene, and the same input then runs after the starts.
+      EXPECT_THAT(Frame(), ElementsAre("P.start", "P.update"));
+      Find("B")->Get<engine::Button>()->Press();
+      EXPECT_THAT(journal_.Take(), ElementsAre("pressed"));
+    }
+  }
+}
+
+// The same holds for what a press shows in a started scene: a level's panel whose component
+// has not started yet (it would show the clear panel of a solved level as it starts).
+TEST_F(LifecycleTest, InputWaitsForTheStartOfWhatWasShown) {
+  Open("Play", [this](engine::Object& root) {
+    auto& panel = root.AddChild("Panel");
+    panel.SetActive(false);
+    AddProbe(panel, "Panel");
+    auto& button = root.AddChild("B").Add<engine::Button>();
+    button.onClick.push_back({"note", [this] { journal_.Note("pressed"); }});
+  });
+  Frame();
+  Find("Panel")->SetActive(true);
+  log_->Take();
+  EXPECT_FALSE(engine_.InputOpen());
+  Find("B")->Get<engine::Button>()->Press();
+  EXPECT_THAT(journal_.Take(), IsEmpty());
+  EXPECT_THAT(log_->Take(),
+              ElementsAre("press on \"B\" dropped: \"Panel\" was shown and has not started yet"));
+  EXPECT_THAT(Frame(), ElementsAre("Panel.wake", "Panel.start", "Panel.update"));
+  EXPECT_TRUE(engine_.InputOpen());
+  Find("B")->Get<engine::Button>()->Press();
+  EXPECT_THAT(journal_.Take(), ElementsAre("pressed"));
+  // Hiding changes nothing that could start: input stays open.
+  Find("Panel")->SetActive(false);
+  EXPECT_TRUE(engine_.InputOpen());
+}
+
+TEST_F(LifecycleTest, TheEngineWantsFramesWhileSomethingWaits) {
+  Probe* probe = nullptr;
+  Open("Play", [&](engine::Object& root) {
+    probe = &AddProbe(root.AddChild("P"), "P");
+    root.AddChild("Hidden").SetActive(false);
+  });
+  EXPECT_TRUE(engine_.WantsFrames()) << "the scene has not started";
+  Frame();
+  Frame();
+  EXPECT_FALSE(engine_.WantsFrames());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a load", [&] { engine_.LoadSceneAsync("Play"); }},
+      {"queued work", [&] { engine_.mainThread().Post([] {}); }},
+      {"a routine", [&] { engine_.StartRoutine(*probe, probe->Walk(2)); }},
+      {"a shown object",
+       [&] {
+         AddProbe(*Find("Hidden"), "H");
+         Find("Hidden")->SetActive(true);
+       }},
+      {"a notice", [&] { engine_.Notify("Progress could not be saved: disk full"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_TRUE(engine_.WantsFrames());
+    for (int i = 0; i < 200 && engine_.WantsFrames(); ++i) Frame();
+    EXPECT_FALSE(engine_.WantsFrames()) << "never settles";
+    // A load builds the scene again: the routine's owner is the new probe.
+    probe = dynamic_cast<Probe*>(Find("P")->components().front().get());
+  }
+  EXPECT_EQ(engine_.notice(), "") << "a notice goes after its time";
 }
 
 }  // namespace

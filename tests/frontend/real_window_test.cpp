@@ -150,12 +150,20 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   Click(300, 555);
   Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
   Type("Paris");
-  Keys({"Return"});
+  // Enter three times: the first clears the level; the clear panel then covers the field, which
+  // loses the keyboard, so the others clear nothing more.
+  Keys({"Return", "Return", "Return"});
   ASSERT_TRUE(WaitFor("the cleared level", [&](SDL_Surface* s) {
     return IsColor(s, 40, 600, kTeal) && CountNear(s, {30, 512, 480, 170}, 0xffffff, 10) > 300 &&
            CountNear(s, feedback, kAmber) > 300;
   }));
-  EXPECT_TRUE(std::filesystem::exists(data_.path() + "/Saves/SaveFile.txt"));
+  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level-cleared.png",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  game::SaveData saved;
+  ASSERT_EQ(
+      game::DecodeSave(testing_support::ReadFile(data_.path() + "/Saves/SaveFile.txt"), saved), "");
+  EXPECT_EQ(saved.count, 2) << "one clear";
+  EXPECT_EQ(saved.meso, 1050) << "50 coins";
 
   // Back to Start through the page and the categories, and Quit ends the program with 0.
   Click(145, 898);

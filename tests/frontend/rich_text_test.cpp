@@ -2,21 +2,21 @@
 // size wide, so widths are easy to count.
 #include <gtest/gtest.h>
 
-#include "frontend/sdl/rich_text.h"
-#include "frontend/sdl/utf8.h"
+#include "frontend/canvas/rich_text.h"
+#include "frontend/canvas/utf8.h"
 
 namespace {
 
-using frontend::sdl::LayoutText;
-using frontend::sdl::ParseRichText;
-using frontend::sdl::TextSpan;
-using frontend::sdl::TextStyle;
+using frontend::canvas::LayoutText;
+using frontend::canvas::ParseRichText;
+using frontend::canvas::TextSpan;
+using frontend::canvas::TextStyle;
 
-class HalfWidthFont : public frontend::sdl::TextMeasure {
+class HalfWidthFont : public frontend::canvas::TextMeasure {
  public:
   int Width(std::string_view utf8, int pixelSize, bool bold) override {
     int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::sdl::NextCodePoint(utf8, i))
+    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
       ++codePoints;
     return codePoints * (pixelSize / 2 + (bold ? 1 : 0));
   }
@@ -64,7 +64,7 @@ TEST(RichTextParse, SpansFollowTheTags) {
   }
 }
 
-std::vector<std::string> Lines(const frontend::sdl::TextLayout& layout) {
+std::vector<std::string> Lines(const frontend::canvas::TextLayout& layout) {
   std::vector<std::string> lines;
   int lastY = -1;
   for (const auto& run : layout.runs) {

@@ -4,11 +4,12 @@
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "frontend/scene_view.h"
+#include "frontend/canvas/rich_text.h"
+#include "frontend/canvas/scene_view.h"
 
 namespace {
 
-using Kind = frontend::ViewItem::Kind;
+using Kind = frontend::canvas::ViewItem::Kind;
 
 class SceneViewTest : public ::testing::Test {
  protected:
@@ -33,9 +34,9 @@ class SceneViewTest : public ::testing::Test {
   }
   std::string View() {
     std::string out;
-    for (const auto& item : frontend::SceneView(engine_))
-      out +=
-          std::string(frontend::KindName(item.kind)) + " " + item.path + " \"" + item.text + "\"\n";
+    for (const auto& item : frontend::canvas::SceneView(engine_))
+      out += std::string(frontend::canvas::KindName(item.kind)) + " " + item.path + " \"" +
+             item.text + "\"\n";
     return out;
   }
   engine::Engine engine_;
@@ -71,9 +72,12 @@ TEST_F(SceneViewTest, ControlsCaptionsTextsAndCovers) {
 }
 
 TEST_F(SceneViewTest, PlainTextDropsOnlyTheMarkup) {
-  EXPECT_EQ(frontend::PlainText("<b>Hi</b> <color=#ff0000>there</color> <size=40>!</size>"),
+  EXPECT_EQ(frontend::canvas::PlainText("<b>Hi</b> <color=#ff0000>there</color> <size=40>!</size>"),
             "Hi there !");
-  EXPECT_EQ(frontend::PlainText("1 < 2 and <i>x</i>"), "1 < 2 and <i>x</i>");
+  EXPECT_EQ(frontend::canvas::PlainText("1 < 2 and <i>x</i>"), "1 < 2 and <i>x</i>");
+  // What the window does not style is text in the terminal too: a colour by name is not one.
+  EXPECT_EQ(frontend::canvas::PlainText("<color=red>x</color>"), "<color=red>x");
+  EXPECT_EQ(frontend::canvas::PlainText("<size=0>big</size>"), "<size=0>big");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Editing at the caret never splits a code point.
 #include <gtest/gtest.h>
 
-#include "frontend/sdl/text_edit.h"
+#include "frontend/canvas/text_edit.h"
 
 namespace {
 
-using frontend::sdl::TextEdit;
+using frontend::canvas::TextEdit;
 
 struct EditCase {
   const char* name;

@@ -1,7 +1,9 @@
 // What the window draws, read back from the software renderer on SDL's dummy video driver.
 #include <gtest/gtest.h>
 
-#include "frontend/sdl/canvas_fit.h"
+#include "frontend/canvas/canvas_fit.h"
+#include "game/components.h"
+#include "game/state/save_n_load.h"
 #include "window_fixture.h"
 
 namespace {
@@ -159,6 +161,39 @@ TEST_F(WindowDraw, AButtonLooksHoveredAndPressed) {
   EXPECT_EQ(normal, FromColor(0x2a9d8fff));
   EXPECT_GT(hovered.r + hovered.g + hovered.b, normal.r + normal.g + normal.b);
   EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b);
+}
+
+// A save that fails says so on screen, over the scene, until its time runs out.
+TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
+  game::ResetProcessState();
+  game::RegisterGameComponents(engine_.registry());
+  // A file where the save directory should be: the save cannot be written, even by root.
+  testing_support::WriteFile(data_.path() + "/Saves", "in the way");
+  game::LoadSaveFileAtStart(engine_);
+  Open();
+  Load([](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+    auto& saver = root.AddChild("Save").Add<game::SaveNLoad>();
+    auto& keep = Box(root, "Keep", 170, 400, 200, 72);
+    Fill(keep, 0x2a9d8fff);
+    keep.Add<engine::Button>().onClick.push_back({"save", [&saver] { saver.SaveData(); }});
+  });
+  Frame();
+  auto band = [](SDL_Surface* s) {
+    return CountOther(s, 0, 880, 540, 960, FromColor(kBackground));
+  };
+  EXPECT_EQ(band(Picture().get()), 0) << "nothing at the foot before the save";
+  Click(270, 436);
+  EXPECT_TRUE(engine_.notice().starts_with("Progress could not be saved: ")) << engine_.notice();
+  Frame();
+  auto picture = Picture();
+  EXPECT_GT(band(picture.get()), 540 * 80 / 2) << "the notice's band";
+  EXPECT_GT(CountOther(picture.get(), 0, 880, 540, 960, PixelAt(picture.get(), 2, 958)), 200)
+      << "its text";
+  for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
+  EXPECT_EQ(band(Picture().get()), 0) << "gone after its time";
+  game::ResetProcessState();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class WindowFixture : public ::testing::Test {
 
   // A frame as the loop runs it, at 30 frames a second, without waiting.
   void Frame() {
-    play_->Step(1.0f / 30);
+    play_->Step(engine::kFixedFrameTime);
     if (play_->NeedsDraw()) play_->Draw();
   }
 

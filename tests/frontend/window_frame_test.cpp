@@ -8,6 +8,7 @@
 #include "frontend/sdl/ad_overlay.h"
 
 #include "engine/registry.h"
+#include "game/quiz/feedback_label.h"
 #include "game/shell/canvas_fit.h"
 #include "game/state/direct_script.h"
 #include "window_fixture.h"
@@ -30,21 +31,21 @@ TEST_F(WindowFrame, AStaticScreenIsDrawnOnce) {
     label = &Box(root, "Title", 20, 150, 500, 110).Add<engine::Label>();
     label->SetText("Tovi Quiz");
   });
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->NeedsDraw());
   play_->Draw();
   for (int i = 0; i < 5; ++i) {
-    play_->Step(1.0f / 30);
+    play_->Step(engine::kFixedFrameTime);
     EXPECT_FALSE(play_->NeedsDraw()) << "frame " << i;
   }
   label->SetText("Think about it again!");
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->NeedsDraw());
 }
 
 // Runs frames until the game has nothing to do; fails when it never settles.
 void Settle(frontend::sdl::WindowPlay& play) {
-  for (int i = 0; i < 10 && play.StepWanted(); ++i) play.Step(1.0f / 30);
+  for (int i = 0; i < 10 && play.StepWanted(); ++i) play.Step(engine::kFixedFrameTime);
   ASSERT_FALSE(play.StepWanted());
 }
 
@@ -53,7 +54,10 @@ TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
   engine::Label* label = nullptr;
   Load([&](engine::Object& root) {
     Canvas(root, 0);
-    label = &Box(root, "Feedback", 20, 780, 500, 56).Add<engine::Label>();
+    auto& feedback = Box(root, "Feedback", 20, 780, 500, 56);
+    label = &feedback.Add<engine::Label>();
+    // The messages' timers are the feedback label's to run: it asks for the frames.
+    feedback.Add<game::CorrectAnswerText>();
   });
   int texts = 0;
   struct Case {
@@ -86,11 +90,11 @@ TEST_F(WindowFrame, AChangeIsFollowedByTwoQuietSteps) {
   });
   Settle(*play_);
   label->SetText("changed");
-  play_->Step(1.0f / 30);  // takes the change
+  play_->Step(engine::kFixedFrameTime);  // takes the change
   EXPECT_TRUE(play_->StepWanted());
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->StepWanted());
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_FALSE(play_->StepWanted());
 }
 
@@ -124,7 +128,7 @@ TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
     e.window.event = c.windowEvent;
     Send(e);
     EXPECT_EQ(Mix_PausedMusic() == 1, c.paused);
-    play_->Step(1.0f / 30);
+    play_->Step(engine::kFixedFrameTime);
     EXPECT_EQ(play_->NeedsDraw(), !c.paused);
     if (play_->NeedsDraw()) play_->Draw();
   }
@@ -239,7 +243,7 @@ TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {
   Click(270, 678);  // on Close, over the scene's button
   EXPECT_EQ(fake_.closes, 1);
   EXPECT_EQ(watchPresses_, 0);
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->NeedsDraw()) << "the game shows again";
   Click(270, 678);
   EXPECT_EQ(watchPresses_, 1);
@@ -248,7 +252,7 @@ TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {
 TEST_F(WindowAd, TheCountdownRedrawsAsItRuns) {
   fake_.countdown = frontend::sdl::AdCountdown{5, 5};
   Frame();
-  play_->Step(1.0f / 30);
+  play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->NeedsDraw());
 }
 

@@ -112,7 +112,12 @@ TEST_F(WindowInput, TypingGoesToTheClickedInputAndEnterSubmits) {
     input_ = &Field(root, 45, 522, 450, 66);
   });
   Frame();
-  Type("ignored");  // no input has the keyboard yet
+  // The field takes the keyboard as it appears, so the player can type at once; a click
+  // elsewhere lets go of it.
+  EXPECT_EQ(play_->input().focused(), &input_->object());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  Click(5, 5);
+  Type("ignored");  // no input has the keyboard now
   EXPECT_FALSE(SDL_IsTextInputActive());
   Click(100, 550);
   EXPECT_TRUE(SDL_IsTextInputActive());
@@ -195,7 +200,7 @@ TEST_F(WindowInput, AClickPlacesTheCaretAtTheNearestCodePoint) {
   });
   Frame();
   // Text starts after the field's padding; find the x between "abc" and "def".
-  int pixelSize = frontend::sdl::PixelSize(input_->fontSize, 1);
+  int pixelSize = frontend::canvas::PixelSize(input_->fontSize, 1);
   int left = 45 + 12;
   int between = left + window_->text().Width("abc", pixelSize, false);
   struct Case {
@@ -246,6 +251,9 @@ TEST_F(WindowInput, ASceneLoadLetsGoOfTheOldScenesControls) {
   Frame();
   EXPECT_EQ(play_->input().focused(), nullptr);
   EXPECT_FALSE(SDL_IsTextInputActive());
+  Click(100, 550);
+  EXPECT_TRUE(pressed_.empty()) << "the new scene has not started: the engine drops the click";
+  Frame();
   Click(100, 550);
   EXPECT_EQ(pressed_, std::vector<std::string>{"Next"});
 }

@@ -13,7 +13,7 @@ namespace {
 
 using game::DirectScript;
 
-constexpr float kFrame = 1 / 30.0f;
+constexpr float kFrame = engine::kFixedFrameTime;
 constexpr const char* kYes = "That's the answer!";
 constexpr const char* kNo = "Think about it again!";
 constexpr const char* kNoMoney = "not enough Tovi Coins.";

@@ -113,6 +113,33 @@ TEST(DamagedSaveTest, ADamagedFileNotYetKeptAsideIsNotSavedOver) {
   EXPECT_EQ(testing_support::ReadFile(kept), "not a save");
 }
 
+// A save file that cannot be read at all (no permission) while its previous copy loads: the
+// progress came back, and later saves of the process go through instead of being refused.
+TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSaves) {
+  testing_support::TempDir data;
+  auto fs = std::make_unique<robust::FaultyFileSystem>();
+  auto& faulty = *fs;
+  robust::GameProcess game(data.path(), std::move(fs));
+  const std::string path = game.saver().path();
+  game::SaveData previous;
+  previous.meso = 4321;
+  previous.count = 7;
+  testing_support::WriteFile(path, game::EncodeSave(previous));
+  testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
+
+  faulty.Arm("ReadAll SaveFile.txt", robust::FaultyFileSystem::Fault::Fail);
+  game.saver().LoadData();
+  EXPECT_EQ(game::DirectScript::meso, 4321);
+  game.TakeLog();
+  game::DirectScript::meso = 5000;
+  game.saver().SaveData();
+  EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
+  game::SaveData reread;
+  ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(path), reread), "");
+  EXPECT_EQ(reread.meso, 5000);
+  EXPECT_EQ(reread.count, 7);
+}
+
 // The same files through the game's load, with and without a good previous copy beside them.
 class DamagedLoadTest : public ::testing::TestWithParam<bool> {};
 

@@ -92,7 +92,7 @@ inline std::function<void()> Once(std::function<void()> act) {
 // Public, so that tables of cases outside the fixture can reach the engine.
 class EngineFixture : public ::testing::Test {
  public:
-  static constexpr float kFrameTime = 1 / 30.0f;
+  static constexpr float kFrameTime = engine::kFixedFrameTime;
 
   EngineFixture() { engine_.log().SetSink(log_); }
 

@@ -16,8 +16,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/widgets.h"
+#include "frontend/canvas/focus.h"
+#include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
-#include "frontend/scene_view.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr const char* kDataDirectory = "/tovi";
 struct Core {
   std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
   std::unique_ptr<app::Session> session;
+  std::unique_ptr<frontend::canvas::Focus> focus;  // the keyboard's place, kept between commands
   std::string reply;  // what the last call returned; the page copies it out at once
   std::uint64_t shownRevision = 0;
 };
@@ -52,14 +54,16 @@ EMSCRIPTEN_KEEPALIVE int tovi_start() {
   options.dataDirectory = kDataDirectory;
   options.logToStderr = false;  // the page shows the log lines the replies carry
   core.session = app::Session::Start(options, core.log);
-  return core.session ? 1 : 0;
+  if (!core.session) return 0;
+  core.focus = std::make_unique<frontend::canvas::Focus>(core.session->engine());
+  return 1;
 }
 
 // One command of `tovi drive`; the reply stays valid until the next command.
 EMSCRIPTEN_KEEPALIVE const char* tovi_command(const char* line) {
   Core& core = TheCore();
   if (!core.session) return R"({"ok": false, "error": "the game has not started"})";
-  core.reply = frontend::DriveReply(core.session->engine(), *core.log, line);
+  core.reply = frontend::DriveReply(core.session->engine(), *core.log, *core.focus, line);
   core.shownRevision = core.session->engine().revision();
   return core.reply.c_str();
 }
@@ -71,6 +75,7 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
   engine.Step(seconds);
+  core.focus->Follow();
   return engine.revision() != core.shownRevision || !core.log->Lines().empty() ? 1 : 0;
 }
 
@@ -80,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_sounds() {
   Core& core = TheCore();
   nlohmann::json sources = nlohmann::json::array();
   if (core.session)
-    for (engine::Object* object : frontend::VisibleObjects(core.session->engine()))
+    for (engine::Object* object : frontend::canvas::VisibleObjects(core.session->engine()))
       if (auto* source = object->Get<engine::AudioSource>())
         sources.push_back({{"path", object->Path()},
                            {"clip", source->clip},

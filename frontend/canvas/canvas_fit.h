@@ -6,7 +6,7 @@
 
 #include "engine/object.h"
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;
@@ -27,4 +27,4 @@ struct CanvasFit {
 // without one, the packs' reference size fitted by width.
 CanvasFit FitCanvas(const std::vector<engine::Object*>& visible, int outputWidth, int outputHeight);
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

@@ -1,8 +1,8 @@
-#include "frontend/sdl/text_edit.h"
+#include "frontend/canvas/text_edit.h"
 
-#include "frontend/sdl/utf8.h"
+#include "frontend/canvas/utf8.h"
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 void TextEdit::Insert(std::string_view utf8) {
   Clamp();
@@ -33,4 +33,4 @@ void TextEdit::Clamp() {
   while (caret > 0 && caret < text.size() && IsContinuationByte(text[caret])) --caret;
 }
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

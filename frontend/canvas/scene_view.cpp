@@ -1,9 +1,12 @@
-#include "frontend/scene_view.h"
+#include "frontend/canvas/scene_view.h"
+
+#include <algorithm>
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
+#include "frontend/canvas/rich_text.h"
 
-namespace frontend {
+namespace frontend::canvas {
 namespace {
 
 void Collect(engine::Object& object, std::vector<engine::Object*>& out) {
@@ -12,37 +15,26 @@ void Collect(engine::Object& object, std::vector<engine::Object*>& out) {
   for (auto& child : object.children()) Collect(*child, out);
 }
 
-struct Rect {
-  float x, y, w, h;
-};
-
-Rect RectOf(const engine::Object& o) {
-  engine::Vec3 p = o.WorldPosition();
-  return {p.x, p.y, o.width, o.height};
+bool TakesPointer(const engine::Object& o) {
+  return o.Get<engine::Button>() || o.Get<engine::TextInput>();
 }
 
-bool Covers(const Rect& outer, const Rect& inner) {
-  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
-         outer.y + outer.h >= inner.y + inner.h;
+bool CoversAll(const engine::Object& outer, const engine::Object& inner) {
+  engine::Vec3 o = outer.WorldPosition(), i = inner.WorldPosition();
+  return o.x <= i.x && o.y <= i.y && o.x + outer.width >= i.x + inner.width &&
+         o.y + outer.height >= i.y + inner.height;
 }
 
-// A control or a text is hidden when something drawn later takes clicks over all of it: a
-// full-screen panel, a popup, the solved cover of an input.
+// Whether something drawn after objects[index] takes the pointer over all of it: a full-screen
+// panel, a popup, the solved cover of an input. Its own children do not cover it.
 bool Covered(const std::vector<engine::Object*>& objects, std::size_t index) {
   const engine::Object& item = *objects[index];
-  Rect rect = RectOf(item);
   for (std::size_t j = index + 1; j < objects.size(); ++j) {
     const engine::Object& other = *objects[j];
-    if (!other.Get<engine::Button>() || !other.Get<engine::Image>()) continue;
-    if (other.IsWithin(item)) continue;
-    if (Covers(RectOf(other), rect)) return true;
+    if (!TakesPointer(other) || other.IsWithin(item)) continue;
+    if (CoversAll(other, item)) return true;
   }
   return false;
-}
-
-bool IsControl(const engine::Object& o) {
-  auto* button = o.Get<engine::Button>();
-  return o.Get<engine::TextInput>() || (button && !button->onClick.empty());
 }
 
 bool HasControlBelow(const engine::Object& object) {
@@ -75,6 +67,39 @@ bool Captioned(const engine::Object& object) {
 }
 
 }  // namespace
+
+bool IsControl(const engine::Object& o) {
+  auto* button = o.Get<engine::Button>();
+  return o.Get<engine::TextInput>() || (button && !button->onClick.empty());
+}
+
+std::vector<engine::Object*> VisibleUnder(engine::Object& root) {
+  std::vector<engine::Object*> objects;
+  for (auto& child : root.children()) Collect(*child, objects);
+  return objects;
+}
+
+bool Uncovered(const std::vector<engine::Object*>& visible, const engine::Object& object) {
+  auto it = std::find(visible.begin(), visible.end(), &object);
+  if (it == visible.end()) return false;
+  return !Covered(visible, static_cast<std::size_t>(it - visible.begin()));
+}
+
+bool Reachable(engine::Engine& engine, const std::vector<engine::Object*>& visible,
+               const engine::Object& object) {
+  return engine.InputOpen() && Uncovered(visible, object);
+}
+
+bool Reachable(engine::Engine& engine, const engine::Object& object) {
+  return Reachable(engine, VisibleObjects(engine), object);
+}
+
+engine::Object* PointerTarget(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                              float pixelX, float pixelY) {
+  for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+    if (TakesPointer(**it) && fit.ToPixels(**it).Contains(pixelX, pixelY)) return *it;
+  return nullptr;
+}
 
 const char* KindName(ViewItem::Kind kind) {
   switch (kind) {
@@ -120,23 +145,4 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
   return items;
 }
 
-std::string PlainText(const std::string& richText) {
-  std::string plain;
-  plain.reserve(richText.size());
-  for (std::size_t i = 0; i < richText.size(); ++i) {
-    if (richText[i] == '<') {
-      auto close = richText.find('>', i);
-      std::string tag = close == std::string::npos ? "" : richText.substr(i + 1, close - i - 1);
-      bool markup = tag == "b" || tag == "/b" || tag == "/color" || tag == "/size" ||
-                    tag.rfind("color=", 0) == 0 || tag.rfind("size=", 0) == 0;
-      if (markup) {
-        i = close;
-        continue;
-      }
-    }
-    plain += richText[i];
-  }
-  return plain;
-}
-
-}  // namespace frontend
+}  // namespace frontend::canvas

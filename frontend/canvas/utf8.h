@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 constexpr bool IsContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
@@ -25,4 +25,4 @@ constexpr std::size_t PreviousCodePoint(std::string_view text, std::size_t i) {
   return previous;
 }
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

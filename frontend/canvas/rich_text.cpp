@@ -1,13 +1,13 @@
-#include "frontend/sdl/rich_text.h"
+#include "frontend/canvas/rich_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "frontend/sdl/utf8.h"
+#include "frontend/canvas/utf8.h"
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 namespace {
 
 std::optional<engine::Color> ParseHexColor(std::string_view hex) {
@@ -213,6 +213,12 @@ std::vector<TextSpan> ParseRichText(std::string_view richText, const TextStyle& 
   return spans;
 }
 
+std::string PlainText(std::string_view richText) {
+  std::string plain;
+  for (const TextSpan& span : ParseRichText(richText, TextStyle{})) plain += span.text;
+  return plain;
+}
+
 TextLayout LayoutText(const std::vector<TextSpan>& spans, float scale, int maxWidth,
                       engine::Align align, TextMeasure& measure) {
   TextStyle base = spans.empty() ? TextStyle{} : spans.front().style;
@@ -243,4 +249,4 @@ TextLayout LayoutText(const std::vector<TextSpan>& spans, float scale, int maxWi
   return lines.Finish();
 }
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 struct TextEdit {
   std::string text;
@@ -19,4 +19,4 @@ struct TextEdit {
   void Clamp();
 };
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

@@ -9,7 +9,7 @@
 
 #include "engine/widgets.h"
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 struct TextStyle {
   bool bold = false;
@@ -23,8 +23,11 @@ struct TextSpan {
   TextStyle style;
 };
 
-// Unknown or unclosed tags are text, as the terminal shows them (frontend::PlainText).
+// Unknown or unclosed tags are text, in the window and in the terminal alike.
 std::vector<TextSpan> ParseRichText(std::string_view richText, const TextStyle& base);
+// A label's text without its markup, read by the same parser: what the terminal and the
+// driver show is what the window draws, style aside.
+std::string PlainText(std::string_view richText);
 
 // Sizes in output pixels of one font at one pixel size and weight.
 class TextMeasure {
@@ -56,4 +59,4 @@ TextLayout LayoutText(const std::vector<TextSpan>& spans, float scale, int maxWi
 // The pixel size of a font of `size` canvas units.
 int PixelSize(float size, float scale);
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

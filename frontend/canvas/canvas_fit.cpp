@@ -1,8 +1,8 @@
-#include "frontend/sdl/canvas_fit.h"
+#include "frontend/canvas/canvas_fit.h"
 
 #include "engine/widgets.h"
 
-namespace frontend::sdl {
+namespace frontend::canvas {
 
 PixelRect CanvasFit::ToPixels(float x, float y, float w, float h) const {
   return {offsetX + x * scale, offsetY + y * scale, w * scale, h * scale};
@@ -30,4 +30,4 @@ CanvasFit FitCanvas(const std::vector<engine::Object*>& visible, int outputWidth
   return fit;
 }
 
-}  // namespace frontend::sdl
+}  // namespace frontend::canvas

@@ -1,0 +1,138 @@
+#include "frontend/check/level_reach.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/widgets.h"
+#include "frontend/canvas/scene_view.h"
+#include "game/quiz/input_button.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::string_view kActing[] = {"InputButton.Inputbutton on ", "InputButton.HintUse on ",
+                                        "InputButton.HintUse34 on "};
+
+const std::vector<engine::Binding>* BindingsOf(const engine::Object& o) {
+  if (auto* button = o.Get<engine::Button>()) return &button->onClick;
+  if (auto* input = o.Get<engine::TextInput>()) return &input->onSubmit;
+  return nullptr;
+}
+
+// The operation of the three that the control calls, or "".
+std::string ActingCall(const engine::Object& o) {
+  if (const auto* bindings = BindingsOf(o))
+    for (const auto& b : *bindings)
+      for (std::string_view call : kActing)
+        if (b.description.starts_with(call)) return std::string(call.substr(0, call.size() - 4));
+  return {};
+}
+
+void Under(engine::Object& o, std::vector<engine::Object*>& out) {
+  out.push_back(&o);
+  for (auto& child : o.children()) Under(*child, out);
+}
+
+// Whether `o` lies in a part of `level` that is hidden now.
+bool InHiddenPart(const engine::Object& o, const engine::Object& level) {
+  for (const engine::Object* p = &o; p && p != &level; p = p->parent())
+    if (!p->activeSelf()) return true;
+  return false;
+}
+
+// Whether the control may reveal a hidden part of the level that holds an acting control.
+std::string Reveals(const engine::Object& control, engine::Object& level,
+                    const std::vector<engine::Object*>& hiddenActing) {
+  const auto* bindings = BindingsOf(control);
+  if (!bindings || hiddenActing.empty()) return {};
+  const std::string levelPath = level.Path();
+  for (const auto& b : *bindings) {
+    if (b.description.starts_with("show ")) {
+      std::string shown = b.description.substr(5);
+      for (const engine::Object* acting : hiddenActing) {
+        std::string path = acting->Path();
+        if (path == shown || path.starts_with(shown + "/"))
+          return "shows " + shown + ", where " + ActingCall(*acting) + " is called";
+      }
+    }
+    if (b.description.ends_with(" on " + levelPath))
+      return "calls " + b.description.substr(0, b.description.find(" on ")) +
+             " on the level, which may open the level's popups (one of them calls " +
+             ActingCall(*hiddenActing.front()) + ")";
+  }
+  return {};
+}
+
+// The place of the object at `path` (names below the prefab's root) in the prefab's file.
+content::Position PlaceIn(const content::JsonValue& prefab, const std::string& path) {
+  const content::JsonValue* object = prefab.Member("prefab");
+  if (!object) return prefab.where;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    std::size_t slash = path.find('/', at);
+    std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    const content::JsonValue* children = object->Member("children");
+    const content::JsonValue* found = nullptr;
+    if (children)
+      for (const auto& child : children->items)
+        if (const auto* n = child.Member("name"); n && n->string == name) found = &child;
+    if (!found) break;
+    object = found;
+    at = slash == std::string::npos ? path.size() : slash + 1;
+  }
+  return object->where;
+}
+
+}  // namespace
+
+void CheckClearedLevels(const content::GameContent& content, engine::Engine& scratch,
+                        content::Diagnostics& diagnostics) {
+  const content::JsonValue* prefab = content.pack().Prefab("level");
+  if (!prefab) return;
+  std::set<std::string> warned;
+  for (const auto& category : content.pack().categories) {
+    engine::Object root(scratch, "", nullptr);
+    content::Diagnostics ignored;  // the pack's own check reports what does not build
+    if (!content.BuildScene(category.prefix, root, ignored)) continue;
+    std::vector<engine::Object*> all;
+    for (auto& child : root.children()) Under(*child, all);
+    for (engine::Object* levelObject : all) {
+      auto* level = levelObject->Get<game::InputButton>();
+      if (!level || !level->clear) continue;
+      // The level as the player sees it once solved.
+      levelObject->SetActive(true);
+      if (level->noclear) level->noclear->SetActive(false);
+      level->clear->SetActive(true);
+      std::vector<engine::Object*> inside;
+      Under(*levelObject, inside);
+      std::vector<engine::Object*> hiddenActing;
+      for (engine::Object* o : inside)
+        if (!ActingCall(*o).empty() && InHiddenPart(*o, *levelObject)) hiddenActing.push_back(o);
+      std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
+      for (engine::Object* o : inside) {
+        if (!canvas::IsControl(*o) || !canvas::Uncovered(visible, *o)) continue;
+        std::string why = ActingCall(*o);
+        if (!why.empty())
+          why = "calls " + why;
+        else
+          why = Reveals(*o, *levelObject, hiddenActing);
+        if (why.empty()) continue;
+        std::string path = o->Path().substr(levelObject->Path().size() + 1);
+        content::Position where = PlaceIn(*prefab, path);
+        std::string key = where.file + ":" + std::to_string(where.line) + ":" + path;
+        if (!warned.insert(key).second) continue;
+        diagnostics.Warning(where, "\"" + path + "\" " + why +
+                                       " and stays in the player's reach once the level shows \"" +
+                                       level->clear->name() + "\"; hide it under \"" +
+                                       (level->noclear ? level->noclear->name() : "NoClear") +
+                                       "\" or let the clear panel cover it");
+      }
+      levelObject->SetActive(false);
+    }
+  }
+}
+
+}  // namespace frontend
