@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "frontend/canvas/utf8.h"
 
@@ -20,10 +22,15 @@ std::optional<engine::Color> ParseHexColor(std::string_view hex) {
   return hex.size() == 6 ? (value << 8) | 0xff : value;
 }
 
+// strtof rather than from_chars: the browser build's standard library reads no floats with it.
+// The program never changes the C locale, so the decimal point is '.'.
 std::optional<float> ParseSize(std::string_view number) {
-  float value = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !(value > 0))
+  // Plain decimals only: no sign, no white space, no hexadecimal, no "inf".
+  if (number.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  std::string text(number);
+  char* end = nullptr;
+  float value = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(value > 0) || !std::isfinite(value))
     return std::nullopt;
   return value;
 }

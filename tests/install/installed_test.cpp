@@ -226,7 +226,9 @@ TEST_F(Installed, ClearsALevelOverJsonLines) {
   ASSERT_TRUE(pack);
   std::string answer = pack->CategoryByPrefix("Level")->levels.at(0).answers.at(0);
   std::string commands;
+  // The first scene starts in the first frame; the engine refuses input before that.
   for (const json& command : std::vector<json>{
+           {{"cmd", "frames"}, {"n", 1}},
            {{"cmd", "press"}, {"path", "Play"}},
            {{"cmd", "frames"}, {"n", 3}},
            {{"cmd", "press"}, {"path", "Categories/C_Level"}},
