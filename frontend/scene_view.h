@@ -1,6 +1,6 @@
-// What a player sees of the scene: the visible buttons, inputs and labels in drawing order,
-// without what a full-screen layer (a level panel, a popup) covers. The terminal and the JSON
-// Lines driver list it; the window draws the same order and sends clicks to the same controls.
+// What a player sees of the scene: the visible buttons, inputs, labels and pictures in drawing
+// order, without what a full-screen layer (a level panel, a popup) covers. The terminal and the
+// JSON Lines driver list it; the window draws the same order and sends clicks to the same controls.
 #pragma once
 
 #include <string>
@@ -14,11 +14,12 @@ class Object;
 namespace frontend {
 
 struct ViewItem {
-  enum class Kind { Button, Input, Label };
+  enum class Kind { Button, Input, Label, Picture };
   Kind kind;
   engine::Object* object;
   std::string path;
-  std::string text;  // a button's caption, an input's text, a label's text
+  std::string text;          // a button's caption, an input's text, a label's text, a picture's alt
+  std::string picture = {};  // a picture's name in the pack ("pictures/flag_fr.svg")
 };
 
 const char* KindName(ViewItem::Kind kind);

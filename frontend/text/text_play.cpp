@@ -17,10 +17,14 @@ constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kLongestFrame = 10.0f;
 
 // The controls of `items`, numbered from 1 in the order they are shown.
+bool IsControl(const ViewItem& item) {
+  return item.kind == ViewItem::Kind::Button || item.kind == ViewItem::Kind::Input;
+}
+
 std::vector<const ViewItem*> Controls(const std::vector<ViewItem>& items) {
   std::vector<const ViewItem*> controls;
   for (const ViewItem& item : items)
-    if (item.kind != ViewItem::Kind::Label) controls.push_back(&item);
+    if (IsControl(item)) controls.push_back(&item);
   return controls;
 }
 
@@ -29,10 +33,13 @@ void Show(engine::Engine& engine, const std::vector<ViewItem>& items, std::ostre
       << ", hint items " << game::DirectScript::hint << ")\n";
   int number = 0;
   for (const ViewItem& item : items) {
-    if (item.kind != ViewItem::Kind::Label) ++number;
+    if (IsControl(item)) ++number;
     switch (item.kind) {
       case ViewItem::Kind::Label:
         if (!item.text.empty()) out << "     " << item.text << '\n';
+        break;
+      case ViewItem::Kind::Picture:
+        out << "     [picture: " << item.text << "]\n";
         break;
       case ViewItem::Kind::Button:
         out << "  [" << number << "] " << item.text << '\n';
