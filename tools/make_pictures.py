@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Writes the default pack's pictures as small SVG files: national flags drawn from their
+official proportions and colours, and a few sports drawings. Every shape is a rectangle, a
+polygon, a circle or a simple path, the subset that every SVG reader draws alike. The pack
+carries what this writes (packs/default/pictures/); a test keeps the two the same. After a
+change:
+
+    tools/make_pictures.py packs/default/pictures
+"""
+
+import math
+import os
+import sys
+
+WHITE = "#FFFFFF"
+
+
+def svg(width, height, body, scale=60):
+    """A picture `width` x `height` units, its nominal size `scale` pixels a unit."""
+    w, h = round(width * scale), round(height * scale)
+    return (
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+        f'viewBox="0 0 {fmt(width)} {fmt(height)}">\n' + "".join(body) + "</svg>\n"
+    )
+
+
+def fmt(v):
+    text = f"{v:.4f}".rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+def rect(x, y, w, h, fill):
+    return f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(w)}" height="{fmt(h)}" fill="{fill}"/>\n'
+
+
+def polygon(points, fill):
+    return '<polygon points="' + " ".join(f"{fmt(x)},{fmt(y)}" for x, y in points) + f'" fill="{fill}"/>\n'
+
+
+def circle(cx, cy, r, fill):
+    return f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{fill}"/>\n'
+
+
+def ring(cx, cy, r, width, colour):
+    return (f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="none" stroke="{colour}" '
+            f'stroke-width="{fmt(width)}"/>\n')
+
+
+def line(x1, y1, x2, y2, width, colour):
+    return (f'<line x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}" stroke="{colour}" '
+            f'stroke-width="{fmt(width)}"/>\n')
+
+
+def star_points(cx, cy, outer, points=5, inner_ratio=None, rotation=0.0):
+    """A regular star, its first point straight up (then turned by `rotation` radians)."""
+    if inner_ratio is None:
+        # The five-pointed star whose edges lie on the lines of a pentagram.
+        inner_ratio = math.cos(2 * math.pi / 5) / math.cos(math.pi / 5)
+    out = []
+    for i in range(2 * points):
+        r = outer if i % 2 == 0 else outer * inner_ratio
+        a = rotation - math.pi / 2 + i * math.pi / points
+        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return out
+
+
+def star(cx, cy, outer, fill, **kw):
+    return polygon(star_points(cx, cy, outer, **kw), fill)
+
+
+# Flags. Each function returns the SVG text. Proportions are height:width.
+
+
+def horizontal(height, width, bands):
+    """Bands from the top: (relative height, colour)."""
+    total = sum(b[0] for b in bands)
+    body, y = [], 0.0
+    for share, colour in bands:
+        h = height * share / total
+        body.append(rect(0, y, width, h, colour))
+        y += h
+    return body
+
+
+def vertical(height, width, bands):
+    """Bands from the hoist: (relative width, colour)."""
+    total = sum(b[0] for b in bands)
+    body, x = [], 0.0
+    for share, colour in bands:
+        w = width * share / total
+        body.append(rect(x, 0, w, height, colour))
+        x += w
+    return body
+
+
+def triband_h(height, width, colours, shares=(1, 1, 1)):
+    return svg(width, height, horizontal(height, width, list(zip(shares, colours))))
+
+
+def triband_v(height, width, colours, shares=(1, 1, 1)):
+    return svg(width, height, vertical(height, width, list(zip(shares, colours))))
+
+
+def nordic(height, width, field, cross, hoist, bar, outer=None, outer_width=0):
+    """A Nordic cross: the upright's left edge `hoist` units from the hoist, bars `bar` wide,
+    centred on the height; an optional border cross `outer_width` wide on each side."""
+    body = [rect(0, 0, width, height, field)]
+    top = (height - bar) / 2
+    if outer:
+        body.append(rect(hoist - outer_width, 0, bar + 2 * outer_width, height, outer))
+        body.append(rect(0, top - outer_width, width, bar + 2 * outer_width, outer))
+    body.append(rect(hoist, 0, bar, height, cross))
+    body.append(rect(0, top, width, bar, cross))
+    return svg(width, height, body)
+
+
+def union_jack_body(x0, y0, w, h):
+    """The Union Flag in the box (x0, y0, w, h) of proportion 1:2, on its 60 x 30 pattern."""
+    blue, red = "#012169", "#C8102E"
+    s = w / 60.0
+
+    def p(x, y):
+        return (x0 + x * s, y0 + y * s)
+
+    body = [rect(x0, y0, w, h, blue)]
+    d = math.hypot(60, 30)
+    nx, ny = 30 / d, 60 / d  # the unit normal of the diagonal from (0, 0) to (60, 30)
+    # The white saltire: bands 6 wide along both diagonals, drawn past the corners.
+    for (ax, ay), (bx, by), (mx, my) in (((0, 0), (60, 30), (nx, -ny)), ((60, 0), (0, 30), (nx, ny))):
+        body.append(polygon([p(ax - 3 * mx, ay - 3 * my), p(bx - 3 * mx, by - 3 * my),
+                             p(bx + 3 * mx, by + 3 * my), p(ax + 3 * mx, ay + 3 * my)], WHITE))
+    # The red saltire, 2 wide, counterchanged: in each quarter it lies on the side of the
+    # diagonal that turns clockwise, so the broad white is uppermost at the hoist.
+    def band(ax, ay, bx, by, ox, oy):
+        return polygon([p(ax, ay), p(bx, by), p(bx + 2 * ox, by + 2 * oy), p(ax + 2 * ox, ay + 2 * oy)], red)
+
+    body.append(band(0, 0, 30, 15, -nx, ny))   # hoist, top: below the diagonal
+    body.append(band(60, 30, 30, 15, nx, -ny))  # fly, bottom: above the diagonal
+    body.append(band(60, 0, 30, 15, -nx, -ny))  # fly, top: towards the upright
+    body.append(band(0, 30, 30, 15, nx, ny))    # hoist, bottom: towards the upright
+    # The cross of St George, 6 wide on a white border 10 wide.
+    body.append(rect(x0 + 25 * s, y0, 10 * s, h, WHITE))
+    body.append(rect(x0, y0 + 10 * s, w, 10 * s, WHITE))
+    body.append(rect(x0 + 27 * s, y0, 6 * s, h, red))
+    body.append(rect(x0, y0 + 12 * s, w, 6 * s, red))
+    return body
+
+
+def flag_uk():
+    return svg(2, 1, union_jack_body(0, 0, 2, 1), scale=100)
+
+
+def flag_usa():
+    h, w = 1.0, 1.9
+    red, blue = "#B22234", "#3C3B6E"
+    body = horizontal(h, w, [(1, red if i % 2 == 0 else WHITE) for i in range(13)])
+    body.append(rect(0, 0, 0.76, 7 / 13, blue))
+    e = f = 0.054
+    g = hh = 0.063
+    k = 0.0616
+    for row in range(9):
+        y = e + row * f
+        for col in range(6 if row % 2 == 0 else 5):
+            x = g + (2 * col + (0 if row % 2 == 0 else 1)) * hh
+            body.append(star(x, y, k / 2, WHITE))
+    return svg(w, h, body, scale=200)
+
+
+def flag_china():
+    red, yellow = "#EE1C25", "#FFFF00"
+    body = [rect(0, 0, 30, 20, red), star(5, 5, 3, yellow)]
+    for x, y in ((10, 2), (12, 4), (12, 7), (10, 9)):
+        # Each small star points at the centre of the large one.
+        angle = math.atan2(5 - y, 5 - x) + math.pi / 2
+        body.append(star(x, y, 1, yellow, rotation=angle))
+    return svg(30, 20, body, scale=10)
+
+
+def flag_japan():
+    return svg(3, 2, [rect(0, 0, 3, 2, WHITE), circle(1.5, 1, 0.6, "#BC002D")], scale=100)
+
+
+def flag_greece():
+    blue = "#0D5EAF"
+    h, w = 9, 13.5
+    body = horizontal(h, w, [(1, blue if i % 2 == 0 else WHITE) for i in range(9)])
+    body.append(rect(0, 0, 5, 5, blue))
+    body.append(rect(2, 0, 1, 5, WHITE))
+    body.append(rect(0, 2, 5, 1, WHITE))
+    return svg(w, h, body, scale=20)
+
+
+def flag_czech():
+    body = horizontal(2, 3, [(1, WHITE), (1, "#D7141A")])
+    body.append(polygon([(0, 0), (1.5, 1), (0, 2)], "#11457E"))
+    return svg(3, 2, body, scale=100)
+
+
+def flag_india():
+    h, w = 2, 3
+    navy = "#000080"
+    body = horizontal(h, w, [(1, "#FF9933"), (1, WHITE), (1, "#138808")])
+    cx, cy, r = 1.5, 1, 0.3
+    body.append(ring(cx, cy, r - 0.02, 0.04, navy))
+    for i in range(24):
+        a = i * 2 * math.pi / 24
+        body.append(line(cx, cy, cx + (r - 0.03) * math.cos(a), cy + (r - 0.03) * math.sin(a), 0.012, navy))
+    body.append(circle(cx, cy, 0.055, navy))
+    return svg(w, h, body, scale=100)
+
+
+def flag_cuba():
+    h, w = 1, 2
+    body = horizontal(h, w, [(1, "#002A8F" if i % 2 == 0 else WHITE) for i in range(5)])
+    side = h
+    apex = side * math.sqrt(3) / 2
+    body.append(polygon([(0, 0), (apex, h / 2), (0, h)], "#CB1515"))
+    # The star at the triangle's centre, point up.
+    body.append(star(apex / 3, h / 2, h / 6, WHITE))
+    return svg(w, h, body, scale=150)
+
+
+def flag_madagascar():
+    body = [rect(0, 0, 3, 1, "#FC3D32"), rect(0, 1, 3, 1, "#007E3A"), rect(0, 0, 1, 2, WHITE)]
+    return svg(3, 2, body, scale=100)
+
+
+def flag_england():
+    body = [rect(0, 0, 5, 3, WHITE), rect(2.2, 0, 0.6, 3, "#CE1124"), rect(0, 1.2, 5, 0.6, "#CE1124")]
+    return svg(5, 3, body, scale=60)
+
+
+def flag_scotland():
+    # A white saltire on blue; the saltire's width is a fifth of the flag's height.
+    h, w = 3, 5
+    t = h / 5 / 2
+    d = math.hypot(w, h)
+    ox, oy = t * h / d, t * w / d
+    body = [rect(0, 0, w, h, "#005EB8")]
+    body.append(polygon([(-ox, oy), (ox, -oy), (w + ox, h - oy), (w - ox, h + oy)], WHITE))
+    body.append(polygon([(w - ox, -oy), (w + ox, oy), (ox, h + oy), (-ox, h - oy)], WHITE))
+    return svg(w, h, body, scale=60)
+
+
+def flag_switzerland():
+    # Square; the cross's arms are a sixth longer than they are wide.
+    body = [rect(0, 0, 32, 32, "#DA291C"), rect(13, 6, 6, 20, WHITE), rect(6, 13, 20, 6, WHITE)]
+    return svg(32, 32, body, scale=8)
+
+
+FLAGS = {
+    "flag_france": lambda: triband_v(2, 3, ["#0055A4", WHITE, "#EF4135"]),
+    "flag_italy": lambda: triband_v(2, 3, ["#009246", WHITE, "#CE2B37"]),
+    "flag_ireland": lambda: triband_v(1, 2, ["#169B62", WHITE, "#FF883E"]),
+    "flag_peru": lambda: triband_v(2, 3, ["#D91023", WHITE, "#D91023"]),
+    "flag_nigeria": lambda: triband_v(1, 2, ["#008751", WHITE, "#008751"]),
+    "flag_romania": lambda: triband_v(2, 3, ["#002B7F", "#FCD116", "#CE1126"]),
+    "flag_germany": lambda: triband_h(3, 5, ["#000000", "#DD0000", "#FFCE00"]),
+    "flag_russia": lambda: triband_h(2, 3, [WHITE, "#0039A6", "#D52B1E"]),
+    "flag_austria": lambda: triband_h(2, 3, ["#ED2939", WHITE, "#ED2939"]),
+    "flag_hungary": lambda: triband_h(1, 2, ["#CD2A3E", WHITE, "#436F4D"]),
+    "flag_estonia": lambda: triband_h(7, 11, ["#0072CE", "#000000", WHITE]),
+    "flag_netherlands": lambda: triband_h(2, 3, ["#AE1C28", WHITE, "#21468B"]),
+    "flag_spain": lambda: triband_h(2, 3, ["#AA151B", "#F1BF00", "#AA151B"], shares=(1, 2, 1)),
+    "flag_colombia": lambda: triband_h(2, 3, ["#FCD116", "#003893", "#CE1126"], shares=(2, 1, 1)),
+    "flag_thailand": lambda: svg(3, 2, horizontal(2, 3, [(1, "#A51931"), (1, WHITE), (2, "#2D2A4A"),
+                                                         (1, WHITE), (1, "#A51931")]), scale=100),
+    "flag_poland": lambda: svg(8, 5, horizontal(5, 8, [(1, WHITE), (1, "#DC143C")]), scale=40),
+    "flag_norway": lambda: nordic(16, 22, "#BA0C2F", "#00205B", 7, 2, WHITE, 1),
+    "flag_sweden": lambda: nordic(10, 16, "#006AA7", "#FECC02", 5, 2),
+    "flag_denmark": lambda: nordic(28, 37, "#C8102E", WHITE, 12, 4),
+    "flag_finland": lambda: nordic(11, 18, WHITE, "#002F6C", 5, 3),
+    "flag_iceland": lambda: nordic(18, 25, "#02529C", "#DC1E35", 8, 2, WHITE, 1),
+    "flag_uk": flag_uk,
+    "flag_usa": flag_usa,
+    "flag_china": flag_china,
+    "flag_japan": flag_japan,
+    "flag_greece": flag_greece,
+    "flag_czech_republic": flag_czech,
+    "flag_india": flag_india,
+    "flag_cuba": flag_cuba,
+    "flag_madagascar": flag_madagascar,
+    "flag_england": flag_england,
+    "flag_scotland": flag_scotland,
+    "flag_switzerland": flag_switzerland,
+}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_pictures.py OUTPUT_DIRECTORY")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, make in sorted(FLAGS.items()):
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
+            f.write(make())
+
+
+if __name__ == "__main__":
+    main()
