@@ -286,12 +286,158 @@ FLAGS = {
 }
 
 
+# Sports drawings, each on a square of 100 units.
+
+
+def path(d, fill="none", stroke=None, width=0):
+    more = f' stroke="{stroke}" stroke-width="{fmt(width)}" stroke-linecap="round"' if stroke else ""
+    return f'<path d="{d}" fill="{fill}"{more}/>\n'
+
+
+def basketball():
+    black = "#1B1B1B"
+    return svg(100, 100, [
+        circle(50, 50, 46, "#E8772E"),
+        line(50, 4, 50, 96, 2.5, black), line(4, 50, 96, 50, 2.5, black),
+        path("M 20 16 Q 38 50 20 84", stroke=black, width=2.5),
+        path("M 80 16 Q 62 50 80 84", stroke=black, width=2.5),
+        ring(50, 50, 46, 2.5, black),
+    ], scale=3)
+
+
+def tennis_ball():
+    return svg(100, 100, [
+        circle(50, 50, 44, "#D4E157"),
+        path("M 14 24 Q 44 50 14 76", stroke=WHITE, width=4),
+        path("M 86 24 Q 56 50 86 76", stroke=WHITE, width=4),
+    ], scale=3)
+
+
+def american_football():
+    brown, lace = "#7B3F1D", WHITE
+    body = [path("M 8 50 Q 50 2 92 50 Q 50 98 8 50 Z", fill=brown)]
+    body.append(line(30, 36, 30, 64, 3, lace))
+    body.append(line(70, 36, 70, 64, 3, lace))
+    body.append(line(36, 50, 64, 50, 2.5, lace))
+    for x in range(40, 61, 5):
+        body.append(line(x, 45, x, 55, 2, lace))
+    return svg(100, 100, body, scale=3)
+
+
+def rugby_ball():
+    body = [path("M 6 50 Q 50 8 94 50 Q 50 92 6 50 Z", fill="#F2EFE6", stroke="#9A8F7A", width=2)]
+    body.append(path("M 6 50 Q 50 30 94 50", stroke="#9A8F7A", width=1.5))
+    body.append(path("M 6 50 Q 50 70 94 50", stroke="#9A8F7A", width=1.5))
+    for x in range(44, 57, 4):
+        body.append(line(x, 46, x, 54, 1.5, "#9A8F7A"))
+    return svg(100, 100, body, scale=3)
+
+
+def baseball():
+    red = "#C62828"
+    body = [circle(50, 50, 44, "#FAFAF5"), ring(50, 50, 44, 1.5, "#BDBDBD")]
+    body.append(path("M 22 17 Q 40 50 22 83", stroke=red, width=2))
+    body.append(path("M 78 17 Q 60 50 78 83", stroke=red, width=2))
+    for i in range(1, 8):
+        t = i / 8
+        for sx, cx in ((22, 40), (78, 60)):
+            # Stitches across the seam, along the curve from (sx, 17) to (sx, 83).
+            x = (1 - t) ** 2 * sx + 2 * (1 - t) * t * cx + t * t * sx
+            y = (1 - t) ** 2 * 17 + 2 * (1 - t) * t * 50 + t * t * 83
+            body.append(line(x - 3, y - 1.5, x + 3, y + 1.5, 1.5, red))
+    return svg(100, 100, body, scale=3)
+
+
+def soccer_ball():
+    black = "#1B1B1B"
+    body = [circle(50, 50, 45, WHITE)]
+    centre = star_points(50, 50, 13, points=5, inner_ratio=1.0)[::2]
+    body.append(polygon(centre, black))
+    for i, (x, y) in enumerate(centre):
+        a = math.atan2(y - 50, x - 50)
+        ex, ey = 50 + 36 * math.cos(a), 50 + 36 * math.sin(a)
+        body.append(line(x, y, ex, ey, 2, black))
+        # A dark patch where each seam meets the rim, cut off by the ball's edge.
+        patch = star_points(50 + 45 * math.cos(a), 50 + 45 * math.sin(a), 12, points=5,
+                            inner_ratio=1.0, rotation=a + math.pi / 2)[::2]
+        body.append(polygon([(50 + min(45, math.hypot(px - 50, py - 50)) * math.cos(math.atan2(py - 50, px - 50)),
+                              50 + min(45, math.hypot(px - 50, py - 50)) * math.sin(math.atan2(py - 50, px - 50)))
+                             for px, py in patch], black))
+    body.append(ring(50, 50, 45, 2, black))
+    return svg(100, 100, body, scale=3)
+
+
+def golf_ball():
+    body = [rect(0, 0, 100, 100, "#7CB342"), rect(0, 70, 100, 30, "#558B2F")]
+    body.append(polygon([(44, 66), (56, 66), (52, 72), (51, 92), (49, 92), (48, 72)], "#F5F5F5"))
+    body.append(circle(50, 44, 22, WHITE))
+    for x, y in ((42, 36), (52, 32), (58, 42), (46, 46), (54, 52), (40, 52), (48, 58), (60, 54)):
+        body.append(circle(x, y, 2, "#E0E0E0"))
+    return svg(100, 100, body, scale=3)
+
+
+def snooker():
+    body = [rect(0, 0, 100, 100, "#0B6623")]
+    for row in range(5):
+        for i in range(row + 1):
+            x = 30 + row * 9.2
+            y = 50 + (i - row / 2) * 10.6
+            body.append(circle(x, y, 5, "#C62828"))
+    body.append(circle(82, 50, 5, "#111111"))
+    body.append(circle(14, 74, 5, WHITE))
+    return svg(100, 100, body, scale=3)
+
+
+def curling_stone():
+    granite, band = "#5F6368", "#A7ADB3"
+    body = [path("M 14 70 Q 14 52 50 52 Q 86 52 86 70 Q 86 86 50 86 Q 14 86 14 70 Z", fill=granite)]
+    body.append(rect(14, 64, 72, 6, band))
+    body.append(rect(44, 36, 10, 20, "#D32F2F"))
+    body.append(rect(44, 30, 36, 9, "#D32F2F"))
+    return svg(100, 100, body, scale=3)
+
+
+def dartboard():
+    cx = cy = 50
+    body = [circle(cx, cy, 48, "#111111")]
+
+    def sector(r0, r1, i, colour):
+        a0 = (i - 0.5) * 2 * math.pi / 20 - math.pi / 2
+        a1 = (i + 0.5) * 2 * math.pi / 20 - math.pi / 2
+        pts = [(cx + r1 * math.cos(a0 + (a1 - a0) * k / 6), cy + r1 * math.sin(a0 + (a1 - a0) * k / 6)) for k in range(7)]
+        pts += [(cx + r0 * math.cos(a1 - (a1 - a0) * k / 6), cy + r0 * math.sin(a1 - (a1 - a0) * k / 6)) for k in range(7)]
+        return polygon(pts, colour)
+
+    for i in range(20):
+        dark = i % 2 == 0
+        body.append(sector(4, 40, i, "#1B1B1B" if dark else "#F3E5C0"))
+        body.append(sector(37, 40, i, "#D32F2F" if dark else "#2E7D32"))
+        body.append(sector(23, 26, i, "#D32F2F" if dark else "#2E7D32"))
+    body.append(circle(cx, cy, 4.5, "#2E7D32"))
+    body.append(circle(cx, cy, 2, "#D32F2F"))
+    return svg(100, 100, body, scale=3)
+
+
+DRAWINGS = {
+    "sport_basketball": basketball,
+    "sport_tennis_ball": tennis_ball,
+    "sport_american_football": american_football,
+    "sport_rugby_ball": rugby_ball,
+    "sport_baseball": baseball,
+    "sport_soccer_ball": soccer_ball,
+    "sport_golf_ball": golf_ball,
+    "sport_snooker": snooker,
+    "sport_curling_stone": curling_stone,
+    "sport_dartboard": dartboard,
+}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_pictures.py OUTPUT_DIRECTORY")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in sorted(FLAGS.items()):
+    for name, make in sorted({**FLAGS, **DRAWINGS}.items()):
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write(make())
 
