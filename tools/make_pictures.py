@@ -325,11 +325,11 @@ def american_football():
 
 
 def rugby_ball():
-    body = [path("M 6 50 Q 50 8 94 50 Q 50 92 6 50 Z", fill="#F2EFE6", stroke="#9A8F7A", width=2)]
-    body.append(path("M 6 50 Q 50 30 94 50", stroke="#9A8F7A", width=1.5))
-    body.append(path("M 6 50 Q 50 70 94 50", stroke="#9A8F7A", width=1.5))
+    body = [path("M 6 50 Q 50 8 94 50 Q 50 92 6 50 Z", fill=WHITE, stroke="#5D5445", width=2.5)]
+    body.append(path("M 6 50 Q 50 30 94 50", stroke="#5D5445", width=1.5))
+    body.append(path("M 6 50 Q 50 70 94 50", stroke="#5D5445", width=1.5))
     for x in range(44, 57, 4):
-        body.append(line(x, 46, x, 54, 1.5, "#9A8F7A"))
+        body.append(line(x, 46, x, 54, 1.5, "#5D5445"))
     return svg(100, 100, body, scale=3)
 
 
