@@ -418,7 +418,96 @@ def dartboard():
     return svg(100, 100, body, scale=3)
 
 
+# Animals, as faces and figures of simple shapes on a square of 100 units.
+
+
+def ellipse(cx, cy, rx, ry, fill):
+    return f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" ry="{fmt(ry)}" fill="{fill}"/>\n'
+
+
+def cat():
+    fur, dark, pink = "#F0A04B", "#3B2A1A", "#F48FB1"
+    body = [polygon([(18, 44), (24, 8), (46, 30)], fur), polygon([(82, 44), (76, 8), (54, 30)], fur),
+            polygon([(24, 38), (27, 18), (40, 31)], pink), polygon([(76, 38), (73, 18), (60, 31)], pink),
+            ellipse(50, 58, 36, 32, fur),
+            ellipse(36, 52, 5, 7, dark), ellipse(64, 52, 5, 7, dark),
+            polygon([(45, 64), (55, 64), (50, 70)], pink),
+            path("M 50 70 Q 44 78 38 74 M 50 70 Q 56 78 62 74", stroke=dark, width=2)]
+    for y, dy in ((64, -3), (68, 0), (72, 3)):
+        body.append(line(30, y, 6, y + dy, 1.5, dark))
+        body.append(line(70, y, 94, y + dy, 1.5, dark))
+    return svg(100, 100, body, scale=3)
+
+
+def dog():
+    fur, ear, dark = "#C8A165", "#7B5B3A", "#2B1D12"
+    body = [ellipse(20, 46, 12, 26, ear), ellipse(80, 46, 12, 26, ear),
+            ellipse(50, 50, 32, 34, fur), ellipse(50, 68, 18, 14, "#E9D3AE"),
+            circle(38, 44, 5, dark), circle(62, 44, 5, dark),
+            ellipse(50, 62, 8, 6, dark),
+            path("M 50 68 L 50 74 M 42 76 Q 50 82 58 76", stroke=dark, width=2),
+            ellipse(50, 84, 6, 5, "#E57373")]
+    return svg(100, 100, body, scale=3)
+
+
+def frog():
+    green, dark = "#5DAA3C", "#1B3D12"
+    body = [ellipse(50, 62, 40, 28, green), circle(30, 34, 14, green), circle(70, 34, 14, green),
+            circle(30, 34, 8, WHITE), circle(70, 34, 8, WHITE),
+            circle(31, 35, 4, dark), circle(69, 35, 4, dark),
+            path("M 26 66 Q 50 84 74 66", stroke=dark, width=3),
+            circle(44, 54, 1.5, dark), circle(56, 54, 1.5, dark)]
+    return svg(100, 100, body, scale=3)
+
+
+def sheep():
+    wool, face = "#F5F5F0", "#333333"
+    body = [rect(32, 74, 6, 20, face), rect(62, 74, 6, 20, face)]
+    puffs = ((30, 50, 16), (50, 42, 18), (70, 50, 16), (36, 66, 15), (64, 66, 15), (50, 62, 18))
+    # The fleece's outline first, then its puffs over it, so that it shows only at the edge.
+    body += [circle(x, y, r, "#BDBDB5") for x, y, r in puffs]
+    body += [circle(x, y, r - 1.5, wool) for x, y, r in puffs]
+    body.append(ellipse(50, 36, 12, 16, face))
+    body.append(ellipse(36, 30, 7, 4, face))
+    body.append(ellipse(64, 30, 7, 4, face))
+    body.append(circle(45, 34, 2, WHITE))
+    body.append(circle(55, 34, 2, WHITE))
+    return svg(100, 100, body, scale=3)
+
+
+def lion():
+    mane, fur, dark = "#A0522D", "#E9B44C", "#3B2414"
+    body = [circle(50, 52, 44, mane)]
+    for i in range(16):
+        a = i * 2 * math.pi / 16
+        body.append(circle(50 + 40 * math.cos(a), 52 + 40 * math.sin(a), 8, mane))
+    body += [circle(26, 30, 8, fur), circle(74, 30, 8, fur), circle(50, 54, 30, fur),
+             circle(39, 48, 4, dark), circle(61, 48, 4, dark),
+             polygon([(44, 60), (56, 60), (50, 67)], dark),
+             path("M 50 67 Q 44 75 38 71 M 50 67 Q 56 75 62 71", stroke=dark, width=2)]
+    return svg(100, 100, body, scale=3)
+
+
+def octopus():
+    skin, dark = "#D1495B", "#3B0F17"
+    body = []
+    for i in range(8):
+        x = 14 + i * 10.3
+        bend = -8 if i % 2 == 0 else 8
+        body.append(path(f"M {fmt(x + 4)} 52 Q {fmt(x + bend)} 76 {fmt(x + 2)} 94", stroke=skin, width=7))
+    body += [ellipse(50, 40, 32, 30, skin), ellipse(50, 56, 36, 10, skin),
+             circle(38, 42, 6, WHITE), circle(62, 42, 6, WHITE),
+             circle(39, 43, 3, dark), circle(61, 43, 3, dark)]
+    return svg(100, 100, body, scale=3)
+
+
 DRAWINGS = {
+    "animal_cat": cat,
+    "animal_dog": dog,
+    "animal_frog": frog,
+    "animal_sheep": sheep,
+    "animal_lion": lion,
+    "animal_octopus": octopus,
     "sport_basketball": basketball,
     "sport_tennis_ball": tennis_ball,
     "sport_american_football": american_football,
