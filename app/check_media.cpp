@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/widgets.h"
 #include "frontend/sdl/picture_loader.h"
@@ -12,6 +13,14 @@ namespace {
 
 // The screens a picture is drawn on: the reference canvas, and a 2160 x 3840 portrait screen.
 constexpr float kScales[] = {1, 4};
+
+// The file that put an object into a scene: a fixed scene's own file, or for a page the level
+// prefab (its levels) or the page template.
+std::string SourceFile(const std::string& sceneName, const std::string& objectPath) {
+  for (const char* fixed : content::kFixedScenes)
+    if (sceneName == fixed) return "scenes/" + sceneName + ".json";
+  return objectPath.rfind("Levels/", 0) == 0 ? "prefabs/level.json" : "templates/page.json";
+}
 
 }  // namespace
 
@@ -25,14 +34,18 @@ void MediaCheck::CollectObject(const std::string& sceneName, const engine::Objec
         image && !image->sprite.empty()) {
       auto [it, added] = pictures_.try_emplace(image->sprite);
       Use& use = it->second;
-      if (added) use.where = sceneName + ": " + object.Path();
+      if (added) {
+        use.file = SourceFile(sceneName, object.Path());
+        use.where = sceneName + ": " + object.Path();
+      }
       use.width = std::max(use.width, object.width);
       use.height = std::max(use.height, object.height);
       use.hasAlt = use.hasAlt && !image->alt.empty();
     }
     if (auto* source = dynamic_cast<const engine::AudioSource*>(component.get());
         source && !source->clip.empty())
-      sounds_.try_emplace(source->clip, sceneName + ": " + object.Path());
+      sounds_.try_emplace(source->clip, Use{SourceFile(sceneName, object.Path()),
+                                            sceneName + ": " + object.Path()});
   }
   for (const auto& child : object.children()) CollectObject(sceneName, *child);
 }
@@ -48,7 +61,7 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
   for (const auto& [name, use] : pictures_) {
     auto line = levelLines.find(name);
     content::Position at =
-        line != levelLines.end() ? line->second : content::Position{use.where, 0, 0};
+        line != levelLines.end() ? line->second : content::Position{use.file, 0, 0};
     std::string what = "the picture \"" + name + "\" (" + use.where + ")";
     if (!use.hasAlt) diagnostics.Error(at, what + " has no alt text; say what it shows");
     if (std::string why = content::AssetProblem(source, name); !why.empty()) {
@@ -68,9 +81,9 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
       }
     }
   }
-  for (const auto& [name, where] : sounds_)
+  for (const auto& [name, use] : sounds_)
     if (std::string why = content::AssetProblem(source, name); !why.empty())
-      diagnostics.Error({where, 0, 0}, "the sound \"" + name + "\": " + why);
+      diagnostics.Error({use.file, 0, 0}, "the sound \"" + name + "\" (" + use.where + "): " + why);
 }
 
 }  // namespace app

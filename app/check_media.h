@@ -26,6 +26,7 @@ class MediaCheck {
 
  private:
   struct Use {
+    std::string file;   // the scene file or prefab that names it
     std::string where;  // "Level: Levels/L1/Picture", for messages
     float width = 0, height = 0;
     bool hasAlt = true;
@@ -33,7 +34,7 @@ class MediaCheck {
   void CollectObject(const std::string& sceneName, const engine::Object& object);
 
   std::map<std::string, Use> pictures_;  // by name: its largest rectangle
-  std::map<std::string, std::string> sounds_;
+  std::map<std::string, Use> sounds_;
 };
 
 }  // namespace app

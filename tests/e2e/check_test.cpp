@@ -64,4 +64,19 @@ TEST(CheckPictures, ADamagedPictureIsRefusedAtItsLevelsLine) {
   }
 }
 
+TEST(CheckPictures, ASoundThatIsNotThereIsRefusedAtTheFileThatNamesIt) {
+  testing_support::TempDir copy;
+  fs::copy(TOVI_DEFAULT_PACK, copy.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::remove(copy.path() + "/sounds/theme.wav");
+  int status = -1;
+  std::string out = Check(copy.path(), status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("scenes/Start.json: the sound \"sounds/theme.wav\" (Start: Music): no file "
+                     "\"sounds/theme.wav\" in " +
+                     copy.path() + "\n"),
+            std::string::npos)
+      << out;
+}
+
 }  // namespace
