@@ -2,6 +2,7 @@
 // and a damaged picture is refused at the line of the level that shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/pack.h"
@@ -77,6 +78,31 @@ TEST(CheckPictures, ASoundThatIsNotThereIsRefusedAtTheFileThatNamesIt) {
                      copy.path() + "\n"),
             std::string::npos)
       << out;
+}
+
+TEST(CheckPictures, ADamagedPngIsRefusedAtItsLevelsLine) {
+  testing_support::TempDir copy;
+  fs::copy(TOVI_DEFAULT_PACK, copy.path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // The first level shows a PNG whose header is whole and whose data is not.
+  std::string toml = testing_support::ReadFile(copy.path() + "/levels.toml");
+  const std::string from = "picture = \"pictures/flag_france.svg\"";
+  auto at = toml.find(from);
+  ASSERT_NE(at, std::string::npos);
+  toml.replace(at, from.size(), "picture = \"pictures/broken.png\"");
+  testing_support::WriteFile(copy.path() + "/levels.toml", toml);
+  const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x0a\0\0\0\x0a\x08\x06\0\0\0";
+  testing_support::WriteFile(copy.path() + "/pictures/broken.png",
+                             std::string(header, sizeof header - 1) + "not the rest of a PNG");
+  int status = -1;
+  std::string out = Check(copy.path(), status);
+  EXPECT_EQ(status, 1);
+  const auto number =
+      std::count(toml.begin(), toml.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+  const std::string line = "levels.toml:" + std::to_string(number) +
+                           ":11: the picture \"pictures/broken.png\" (Level: Levels/L1/Picture) "
+                           "cannot be drawn at 172 x 172 pixels: cannot be decoded: ";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
 }
 
 }  // namespace
