@@ -147,6 +147,17 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
     return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
   }));
+  // The hint image opens over the flag's top (where the red band is; amber, lighter under the
+  // pointer) and closes again.
+  Click(496, 140);
+  ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
+    Region top{400, 162, 60, 12};
+    return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xef4135) == 0;
+  }));
+  Click(496, 140);
+  ASSERT_TRUE(WaitFor("the flag again", [&](SDL_Surface* s) {
+    return CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
+  }));
 
   Region input{45, 522, 450, 66}, feedback{20, 780, 500, 56};
   Click(200, 555);
