@@ -1,8 +1,9 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
-// each problem with its place; answers that lack an obvious spelling, and a solved level that
-// leaves its acting controls in reach, are warnings.
+// each problem with its place, and draws every picture (app/check_media.h); answers that lack an
+// obvious spelling, and a solved level that leaves its acting controls in reach, are warnings.
 #include <cstdio>
 
+#include "app/check_media.h"
 #include "app/commands.h"
 #include "engine/engine.h"
 #include "frontend/check/level_reach.h"
@@ -18,19 +19,23 @@ int Check(const std::string& packDirectory) {
   content::Diagnostics diagnostics;
   auto gameContent = content::GameContent::Load(*source, scratch.registry(), diagnostics);
   std::size_t scenes = 0, levels = 0;
+  MediaCheck media;
   if (gameContent) {
     for (const std::string& name : gameContent->SceneNames()) {
       engine::Object root(scratch, "", nullptr);
       if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;
+      media.Collect(name, root);
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
+    media.Check(gameContent->pack(), *source, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());
-  std::printf("%s: %s: %zu categories, %zu levels, %zu scenes; %d error(s), %d warning(s)\n",
-              source->Describe().c_str(), diagnostics.HasErrors() ? "refused" : "good",
-              gameContent ? gameContent->pack().categories.size() : 0, levels, scenes,
-              diagnostics.errors(), diagnostics.warnings());
+  std::printf(
+      "%s: %s: %zu categories, %zu levels, %zu scenes, %zu pictures; %d error(s), %d warning(s)\n",
+      source->Describe().c_str(), diagnostics.HasErrors() ? "refused" : "good",
+      gameContent ? gameContent->pack().categories.size() : 0, levels, scenes, media.pictures(),
+      diagnostics.errors(), diagnostics.warnings());
   return diagnostics.HasErrors() ? 1 : 0;
 }
 

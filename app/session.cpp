@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/pack_assets.h"
 #include "engine/scripted_ads.h"
 #include "game/components.h"
 #include "game/state/save_n_load.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
     return nullptr;
   }
   session->content_->RegisterScenes(engine);
+  engine.SetAssets(std::make_shared<content::PackAssets>(session->source_));
 
   // The one load at start: every later save then writes on top of the player's real progress.
   game::LoadSaveFileAtStart(engine);

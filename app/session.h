@@ -29,7 +29,7 @@ class Session {
  private:
   Session() = default;
   engine::Engine engine_;
-  std::unique_ptr<content::PackSource> source_;
+  std::shared_ptr<const content::PackSource> source_;
   std::unique_ptr<content::GameContent> content_;
 };
 

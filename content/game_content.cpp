@@ -12,6 +12,8 @@ constexpr const char* kPageTemplate = "templates/page.json";
 constexpr int kTileColumns = 4;
 // Four columns of tiles, centred on the 540-wide canvas.
 constexpr float kTileSize = 108, kTileGap = 16, kTilesLeft = 30, kTilesTop = 214;
+// The level prefab's question, alone on its line or beside the level's picture.
+constexpr float kQuestionWidth = 430, kQuestionWidthBesidePicture = 248;
 
 std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
@@ -181,6 +183,12 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     levelSlots.Set("level.answerCall", ".:" + inputType->name + ".Inputbutton");
     levelSlots.Set("level.hintUseCall", ".:" + inputType->name + ".HintUse");
     levelSlots.Set("level.question", level.question);
+    // A picture sits to the right of a narrower question.
+    levelSlots.Set("level.hasPicture", !level.picture.empty());
+    levelSlots.Set("level.picture", level.picture);
+    levelSlots.Set("level.alt", level.alt);
+    levelSlots.Set("level.questionWidth",
+                   level.picture.empty() ? kQuestionWidth : kQuestionWidthBesidePicture);
     levelSlots.Set("level.caption", "Level " + std::to_string(number));
     levelSlots.Set("level.answer", level.answers.front());
     for (int k = 0; k < 3; ++k) {

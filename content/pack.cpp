@@ -5,6 +5,8 @@
 #include <cctype>
 #include <set>
 
+#include "content/pack_assets.h"
+#include "engine/assets.h"
 #include "game/state/direct_script.h"
 
 namespace content {
@@ -223,7 +225,7 @@ class LevelsReader {
     Position owner = At(table);
     std::string which = "level " + std::to_string(category.levels.size() + 1) + " of " +
                         Quoted(category.title.empty() ? category.prefix : category.title);
-    Keys(table, which, {"question", "answers", "hints"});
+    Keys(table, which, {"question", "answers", "hints", "picture", "alt"});
     LevelSpec level;
     level.where = owner;
     if (auto q = Text(table, "question", owner)) {
@@ -243,7 +245,41 @@ class LevelsReader {
       WarnMissingVariants(level, At(*table.get("answers")), which);
     }
     level.hints = Strings(table, "hints", owner, kHints, false);
+    ReadPicture(table, level, which);
     category.levels.push_back(std::move(level));
+  }
+
+  // The picture's name is checked here; whether its file is in the pack, once the pack is read.
+  void ReadPicture(const toml::table& table, LevelSpec& level, const std::string& which) {
+    auto picture = Text(table, "picture", level.where, false);
+    auto alt = Text(table, "alt", level.where, false);
+    if (alt) {
+      level.alt = *alt;
+      if (alt->find_first_not_of(" \t") == std::string::npos)
+        d_.Error(At(*table.get("alt")),
+                 which + " has an empty \"alt\"; say what the picture shows");
+    }
+    if (!picture) {
+      if (alt)
+        d_.Warning(At(*table.get("alt")),
+                   which + " has \"alt\" but no picture; add picture = \"pictures/NAME.svg\"");
+      return;
+    }
+    level.pictureWhere = At(*table.get("picture"));
+    std::string why = engine::AssetNameProblem(*picture);
+    bool known = picture->rfind("pictures/", 0) == 0 &&
+                 (picture->ends_with(".svg") || picture->ends_with(".png"));
+    if (!why.empty() || !known) {
+      d_.Error(level.pictureWhere,
+               which + " has the picture " + Quoted(*picture) + " that cannot be used: " +
+                   (why.empty() ? "expected \"pictures/NAME.svg\" or \"pictures/NAME.png\"" : why));
+      return;
+    }
+    level.picture = *picture;
+    if (!alt)
+      d_.Error(level.where, which +
+                                " has a picture but no \"alt\"; add alt = \"...\" saying "
+                                "what it shows, for the terminal and screen readers");
   }
 
   // Answers match exactly, so a player who types "paris" for "Paris" is told it is wrong.
@@ -309,6 +345,15 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
       diagnostics.Error({kLevelsFile, static_cast<int>(error.source().begin.line),
                          static_cast<int>(error.source().begin.column)},
                         "not valid TOML: " + std::string(error.description()));
+    }
+  }
+  for (const auto& category : pack->categories) {
+    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+      const LevelSpec& level = category.levels[i];
+      if (level.picture.empty()) continue;
+      if (std::string why = AssetProblem(source, level.picture); !why.empty())
+        diagnostics.Error(level.pictureWhere, "level " + std::to_string(i + 1) + " of " +
+                                                  Quoted(category.title) + ": " + why);
     }
   }
   for (const std::string& path : source.Files()) {

@@ -20,7 +20,10 @@ struct LevelSpec {
   std::string question;
   std::vector<std::string> answers;  // slot 0 first; at most 16
   std::vector<std::string> hints;    // up to three
+  std::string picture;               // "pictures/NAME.svg" or ".png"; empty: a level of words
+  std::string alt;                   // what the picture shows, in words; required with one
   Position where;
+  Position pictureWhere;  // of the picture's value, for messages about its file
 };
 
 struct CategorySpec {

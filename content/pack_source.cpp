@@ -22,6 +22,7 @@ DirectoryPackSource::DirectoryPackSource(std::string directory) : directory_(std
     auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
     if (rootEnd != root.end()) {
       refused_.push_back(relative + " leads outside the pack directory (to " + real.string() + ")");
+      refusedByPath_[relative] = refused_.back();
       continue;
     }
     files_[relative] = real.string();
@@ -44,6 +45,21 @@ std::optional<std::string> DirectoryPackSource::Read(const std::string& relative
   return text.str();
 }
 
+std::optional<std::uintmax_t> DirectoryPackSource::SizeOf(const std::string& relativePath) const {
+  auto it = files_.find(relativePath);
+  if (it == files_.end()) return std::nullopt;
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(it->second, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+std::optional<std::string> DirectoryPackSource::Refused(const std::string& relativePath) const {
+  auto it = refusedByPath_.find(relativePath);
+  if (it == refusedByPath_.end()) return std::nullopt;
+  return it->second;
+}
+
 std::vector<std::string> EmbeddedPackSource::Files() const {
   std::vector<std::string> names;
   for (const auto& file : EmbeddedPackFiles()) names.emplace_back(file.path);
@@ -56,6 +72,20 @@ std::optional<std::string> EmbeddedPackSource::Read(const std::string& relativeP
     std::string text;
     for (std::string_view piece : file.pieces) text += piece;
     return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace content
+
+namespace content {
+
+std::optional<std::uintmax_t> EmbeddedPackSource::SizeOf(const std::string& relativePath) const {
+  for (const auto& file : EmbeddedPackFiles()) {
+    if (file.path != relativePath) continue;
+    std::uintmax_t size = 0;
+    for (std::string_view piece : file.pieces) size += piece.size();
+    return size;
   }
   return std::nullopt;
 }

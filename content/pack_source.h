@@ -2,6 +2,7 @@
 // into the program. Files are found by listing, never by joining outside input onto a path.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ class PackSource {
   // Paths relative to the pack's root, "/"-separated: "levels.toml", "scenes/Start.json".
   virtual std::vector<std::string> Files() const = 0;
   virtual std::optional<std::string> Read(const std::string& relativePath) const = 0;
+  // The file's size in bytes, without reading it; nullopt when it is not in the pack.
+  virtual std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const = 0;
+  // Why a file that is there was left out (a symbolic link out of the pack), or nullopt.
+  virtual std::optional<std::string> Refused(const std::string&) const { return std::nullopt; }
 };
 
 // Reads a directory tree. Files whose real location lies outside the directory (symbolic links
@@ -26,12 +31,15 @@ class DirectoryPackSource : public PackSource {
   std::string Describe() const override { return directory_; }
   std::vector<std::string> Files() const override;
   std::optional<std::string> Read(const std::string& relativePath) const override;
+  std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const override;
+  std::optional<std::string> Refused(const std::string& relativePath) const override;
   const std::vector<std::string>& refused() const { return refused_; }
 
  private:
   std::string directory_;
   std::map<std::string, std::string> files_;  // relative path -> real path
   std::vector<std::string> refused_;
+  std::map<std::string, std::string> refusedByPath_;
 };
 
 // The default pack, compiled into the program.
@@ -40,6 +48,7 @@ class EmbeddedPackSource : public PackSource {
   std::string Describe() const override { return "built-in pack"; }
   std::vector<std::string> Files() const override;
   std::optional<std::string> Read(const std::string& relativePath) const override;
+  std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const override;
 };
 
 }  // namespace content

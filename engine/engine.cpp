@@ -37,6 +37,10 @@ void Engine::SetAds(std::unique_ptr<AdService> ads) {
   ads_ = std::move(ads);
 }
 
+void Engine::SetAssets(std::shared_ptr<const Assets> assets) {
+  assets_ = assets ? std::move(assets) : std::make_shared<NoAssets>();
+}
+
 void Engine::AddScene(std::string name, SceneBuilder build) {
   scenes_[std::move(name)] = std::move(build);
 }

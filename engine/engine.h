@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
@@ -69,6 +70,9 @@ class Engine {
   App& app() { return app_; }
   FileSystem& files() { return *fs_; }
   Registry& registry() { return registry_; }
+  // The pack's pictures and sounds; nothing until the program sets the pack's.
+  const Assets& assets() const { return *assets_; }
+  void SetAssets(std::shared_ptr<const Assets> assets);
   // Sets the persistent data directory and opens the preference store in it.
   void SetDataDirectory(std::string directory);
   PreferenceStore& prefs();
@@ -164,6 +168,7 @@ class Engine {
   Registry registry_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AdService> ads_;
+  std::shared_ptr<const Assets> assets_ = std::make_shared<NoAssets>();
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;

@@ -109,7 +109,10 @@ void Button::Reflect(Registry& registry) {
 }
 
 void Image::Reflect(Registry& registry) {
-  registry.Add<Image>("Image").Field("color", &Image::color).Field("sprite", &Image::sprite);
+  registry.Add<Image>("Image")
+      .Field("color", &Image::color)
+      .Field("sprite", &Image::sprite)
+      .Field("alt", &Image::alt);
 }
 
 void AudioSource::Reflect(Registry& registry) {

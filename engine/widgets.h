@@ -67,7 +67,11 @@ class Button : public Component {
 class Image : public Component {
  public:
   Color color = 0xffffffff;
-  std::string sprite;  // a name from the pack's sprites; empty draws the plain colour
+  // A picture from the pack ("pictures/flag_fr.svg"), drawn fitted into the object's rectangle
+  // over the colour; empty draws the plain colour. `alt` says in words what it shows: what the
+  // terminal prints, and what the window shows when the picture cannot be drawn.
+  std::string sprite;
+  std::string alt;
 
   static void Reflect(Registry& registry);
 };

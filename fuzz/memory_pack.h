@@ -22,6 +22,11 @@ class MemoryPack : public content::PackSource {
     if (it == files_.end()) return std::nullopt;
     return it->second;
   }
+  std::optional<std::uintmax_t> SizeOf(const std::string& path) const override {
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return it->second.size();
+  }
 
  private:
   std::map<std::string, std::string> files_;

@@ -109,6 +109,8 @@ const char* KindName(ViewItem::Kind kind) {
       return "input";
     case ViewItem::Kind::Label:
       return "label";
+    case ViewItem::Kind::Picture:
+      return "picture";
   }
   return "object";
 }
@@ -125,6 +127,9 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
   std::vector<ViewItem> items;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     engine::Object* o = objects[i];
+    if (auto* image = o->Get<engine::Image>();
+        image && !image->sprite.empty() && !Covered(objects, i))
+      items.push_back({ViewItem::Kind::Picture, o, o->Path(), image->alt, image->sprite});
     bool control = IsControl(*o);
     bool layer = !control && IsCaptionedLayer(*o);
     auto* label = o->Get<engine::Label>();

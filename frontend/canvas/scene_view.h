@@ -22,11 +22,12 @@ class Object;
 namespace frontend::canvas {
 
 struct ViewItem {
-  enum class Kind { Button, Input, Label };
+  enum class Kind { Button, Input, Label, Picture };
   Kind kind;
   engine::Object* object;
   std::string path;
-  std::string text;  // a button's caption, an input's text, a label's text
+  std::string text;          // a button's caption, an input's text, a label's text, a picture's alt
+  std::string picture = {};  // a picture's name in the pack ("pictures/flag_fr.svg")
 };
 
 const char* KindName(ViewItem::Kind kind);

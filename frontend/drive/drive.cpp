@@ -26,9 +26,11 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Fo
   for (const auto& category : game::Categories())
     counters[std::string(category.counterName)] = *category.counter;
   json objects = json::array();
-  for (const ViewItem& item : canvas::SceneView(engine))
+  for (const ViewItem& item : canvas::SceneView(engine)) {
     objects.push_back(
         {{"path", item.path}, {"kind", canvas::KindName(item.kind)}, {"text", item.text}});
+    if (item.kind == ViewItem::Kind::Picture) objects.back()["picture"] = item.picture;
+  }
   json urls = engine.app().urlsToOpen;
   engine.app().urlsToOpen.clear();
   return {

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/sdl/clips/embedded_clips.h"
-
 namespace frontend::sdl {
 namespace {
 
-const EmbeddedClip* FindClip(std::string_view name) {
-  for (const EmbeddedClip& clip : EmbeddedClips())
-    if (clip.name == name) return &clip;
-  return nullptr;
-}
-
-SDL_RWops* Open(const EmbeddedClip& clip) {
-  return SDL_RWFromConstMem(clip.wav, static_cast<int>(clip.size));
+SDL_RWops* Open(const std::string& bytes) {
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void Collect(engine::Object& object, bool persistent,
@@ -51,6 +43,7 @@ AudioOutput::~AudioOutput() {
   Mix_HaltChannel(-1);
   chunks_.clear();
   music_.clear();
+  musicBytes_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -72,6 +65,7 @@ void AudioOutput::SetHidden(bool hidden) {
 }
 
 void AudioOutput::Sync(engine::Engine& engine) {
+  assets_ = &engine.assets();
   if (engine.sceneLoads() != sceneLoads_) {
     // Sources of the old scene are gone; only those kept across loads carry on.
     sceneLoads_ = engine.sceneLoads();
@@ -175,25 +169,29 @@ void AudioOutput::StopMusic() {
 
 Mix_Chunk* AudioOutput::Chunk(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second.get();
-  const EmbeddedClip* embedded = FindClip(clip);
-  Mix_Chunk* chunk = embedded ? Mix_LoadWAV_RW(Open(*embedded), 1) : nullptr;
-  if (!chunk) Missing(clip);
+  std::string bytes;
+  engine::Status read = assets_->Read(clip, bytes);
+  // The chunk is decoded into memory of its own: the bytes may go.
+  Mix_Chunk* chunk = read ? Mix_LoadWAV_RW(Open(bytes), 1) : nullptr;
+  if (!chunk) Missing(clip, read ? Mix_GetError() : read.error);
   chunks_[clip].reset(chunk);
   return chunk;
 }
 
 Mix_Music* AudioOutput::Music(const std::string& clip) {
   if (auto it = music_.find(clip); it != music_.end()) return it->second.get();
-  const EmbeddedClip* embedded = FindClip(clip);
-  Mix_Music* music = embedded ? Mix_LoadMUS_RW(Open(*embedded), 1) : nullptr;
-  if (!music) Missing(clip);
+  // Music streams from its bytes while it plays: they stay as long as the music does.
+  std::string& bytes = musicBytes_[clip];
+  engine::Status read = assets_->Read(clip, bytes);
+  Mix_Music* music = read ? Mix_LoadMUS_RW(Open(bytes), 1) : nullptr;
+  if (!music) Missing(clip, read ? Mix_GetError() : read.error);
   music_[clip].reset(music);
   return music;
 }
 
-void AudioOutput::Missing(const std::string& clip) {
+void AudioOutput::Missing(const std::string& clip, const std::string& why) {
   if (missing_.insert(clip).second)
-    log_.Write("No sound clip named \"" + clip + "\": it plays silent.");
+    log_.Write("The sound \"" + clip + "\" cannot be played (" + why + "): it plays silent.");
 }
 
 }  // namespace frontend::sdl

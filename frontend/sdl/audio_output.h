@@ -1,6 +1,7 @@
 // The game's audio sources through SDL2_mixer. The looping source that plays is the music: one
 // music stream, at the source's volume, on across scene loads as long as its object lives. Every
 // other source plays its clip from the start on a free channel each time its play count grows.
+// Clips are the pack's sounds, read through the engine's asset service ("sounds/chime.wav").
 // Without an audio device the game runs silent and says so once in the log.
 #pragma once
 
@@ -58,9 +59,10 @@ class AudioOutput {
   void StopMusic();
   Mix_Chunk* Chunk(const std::string& clip);
   Mix_Music* Music(const std::string& clip);
-  void Missing(const std::string& clip);
+  void Missing(const std::string& clip, const std::string& why);
 
   engine::Log& log_;
+  const engine::Assets* assets_ = nullptr;  // the engine's, from the first Sync on
   bool open_ = false;
   bool hidden_ = false;
   std::uint64_t revision_ = 0;
@@ -71,6 +73,8 @@ class AudioOutput {
   bool musicPaused_ = false;
   int musicStarts_ = 0;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> chunks_;
+  // The bytes music streams from, declared before the music so that they go after it.
+  std::map<std::string, std::string, std::less<>> musicBytes_;
   std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>, std::less<>> music_;
   std::set<std::string, std::less<>> missing_;
 };

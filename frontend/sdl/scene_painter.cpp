@@ -6,6 +6,7 @@
 
 #include "engine/widgets.h"
 #include "frontend/canvas/utf8.h"
+#include "frontend/sdl/picture_painter.h"
 
 namespace frontend::sdl {
 namespace {
@@ -161,12 +162,15 @@ std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixel
 
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
-                const PaintState& state) {
+                const PaintState& state, PicturePainter* pictures) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   for (const engine::Object* object : visible) {
     canvas::PixelRect rect = fit.ToPixels(*object);
-    if (auto* image = object->Get<engine::Image>())
+    if (auto* image = object->Get<engine::Image>()) {
       PaintImage(renderer, *object, *image, rect, state);
+      if (pictures && !image->sprite.empty())
+        pictures->Paint(renderer, text, *image, rect, fit.scale);
+    }
     if (auto* label = object->Get<engine::Label>())
       PaintLabel(renderer, text, *label, rect, fit.scale);
     if (auto* input = object->Get<engine::TextInput>())

@@ -48,8 +48,11 @@ engine::Color Darken(engine::Color color);
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
+class PicturePainter;
+
+// Pictures are drawn by `pictures`; without it an Image shows only its colour.
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
-                const PaintState& state);
+                const PaintState& state, PicturePainter* pictures = nullptr);
 
 }  // namespace frontend::sdl

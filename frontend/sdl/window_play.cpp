@@ -31,6 +31,7 @@ WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads
       engine_(engine),
       ads_(ads),
       input_(engine, window.text()),
+      pictures_(engine),
       start_(Clock::now()),
       lastStep_(start_),
       nextFrame_(start_) {
@@ -224,11 +225,12 @@ void WindowPlay::Draw() {
   SDL_SetRenderDrawColor(renderer, kLetterbox >> 24, (kLetterbox >> 16) & 0xff,
                          (kLetterbox >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
-  PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now));
+  PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now), &pictures_);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
   if (!engine_.notice().empty()) PaintNotice(renderer, window_.text(), fit_, engine_.notice());
   window_.text().EndDraw();
+  pictures_.EndDraw();
   if (screenshotWanted_) SaveScreenshot();
   SDL_RenderPresent(renderer);
   if (!presented_) {

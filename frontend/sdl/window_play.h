@@ -31,6 +31,7 @@
 #include "frontend/sdl/ad_overlay.h"
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/game_window.h"
+#include "frontend/sdl/picture_painter.h"
 #include "frontend/sdl/scene_input.h"
 
 namespace frontend::sdl {
@@ -66,6 +67,7 @@ class WindowPlay {
 
   const canvas::CanvasFit& fit() const { return fit_; }
   SceneInput& input() { return input_; }
+  PicturePainter& pictures() { return pictures_; }
   // From the first frame on screen (nullptr before).
   AudioOutput* audio() { return audio_.get(); }
   bool ending() const { return quit_ || engine_.app().quitRequested; }
@@ -88,6 +90,7 @@ class WindowPlay {
   engine::Engine& engine_;
   AdScreen* ads_;
   SceneInput input_;
+  PicturePainter pictures_;
   std::unique_ptr<AudioOutput> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
 

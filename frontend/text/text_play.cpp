@@ -46,6 +46,9 @@ void Show(engine::Engine& engine, const std::vector<ViewItem>& items, Numbering&
       case ViewItem::Kind::Label:
         if (!item.text.empty()) out << "     " << item.text << '\n';
         break;
+      case ViewItem::Kind::Picture:
+        out << "     [picture: " << item.text << "]\n";
+        break;
       case ViewItem::Kind::Button:
         out << "  [" << numbering.Of(item) << "] " << item.text << '\n';
         break;

@@ -65,12 +65,18 @@ TEST_F(PackCheckTest, TheBundledPackBuildsEveryScene) {
     EXPECT_GE(category.levels.size(), category.prefix[0] == '0' ? 20u : 41u) << category.prefix;
 }
 
-TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPack) {
+TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPackByteForByte) {
   content::EmbeddedPackSource embedded;
   content::DirectoryPackSource directory(DefaultPack());
   EXPECT_EQ(embedded.Files(), directory.Files());
-  for (const auto& file : directory.Files())
-    EXPECT_EQ(embedded.Read(file), directory.Read(file)) << file;
+  bool binary = false;
+  for (const auto& file : directory.Files()) {
+    std::string bytes = ReadFile(DefaultPack() + "/" + file);
+    EXPECT_EQ(embedded.Read(file), bytes) << file;
+    EXPECT_EQ(embedded.SizeOf(file), bytes.size()) << file;
+    binary |= bytes.find('\0') != std::string::npos;
+  }
+  EXPECT_TRUE(binary) << "the pack's sounds hold NUL bytes: some file should";
 }
 
 struct Breakage {
@@ -90,7 +96,29 @@ TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
        "= [\"...\"]"},
       {"unknown key", "levels.toml", "\n[[category.level]]\nquestion = \"Q\"\nanswer = [\"a\"]\n",
        "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 23 of \"Famous Landmarks\"; "
-       "expected one of question, answers, hints"},
+       "expected one of question, answers, hints, picture, alt"},
+      {"a picture without alt", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
+       "\"pictures/flag_france.svg\"\n",
+       "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has a picture but no \"alt\"; add "
+       "alt = \"...\" saying what it shows, for the terminal and screen readers"},
+      {"a picture that leaves the pack", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
+       "\"pictures/../levels.toml\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\" has the picture "
+       "\"pictures/../levels.toml\" that cannot be used: the name leads out of its folder "
+       "(\"..\"); name a file inside the pack"},
+      {"a picture of another kind", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
+       "\"pictures/a.gif\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\" has the picture "
+       "\"pictures/a.gif\" that cannot be used: expected \"pictures/NAME.svg\" or "
+       "\"pictures/NAME.png\""},
+      {"a picture that is not there", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
+       "\"pictures/none.svg\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\": no file "
+       "\"pictures/none.svg\" in {PACK}"},
       {"seventeen answers", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = "
        "[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\","
@@ -106,7 +134,9 @@ TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
     WriteFile(File(c.file), original + c.append);
     std::string expected =
         std::regex_replace(c.error, std::regex("\\{LINE\\+2\\}"), std::to_string(line + 2));
+    expected = std::regex_replace(expected, std::regex("\\{LINE\\+3\\}"), std::to_string(line + 3));
     expected = std::regex_replace(expected, std::regex("\\{LINE\\}"), std::to_string(line));
+    expected = std::regex_replace(expected, std::regex("\\{PACK\\}"), pack_.path());
     EXPECT_EQ(Load(), expected);
   }
 }

@@ -219,6 +219,23 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(again.Reply()["scene"], "Level");
 }
 
+TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
+  const content::LevelSpec& level = LevelOf("Level", 1);
+  ASSERT_FALSE(level.picture.empty()) << "the first level of World Capitals shows a flag";
+  Drive drive(data_.path());
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  drive.Press("Tiles/T1/Open", 1);
+  json pictures = json::array();
+  for (auto& o : drive.Reply()["objects"])
+    if (o["kind"] == "picture") pictures.push_back(o);
+  json expected = json::array({{{"path", "Levels/L1/Picture"},
+                                {"kind", "picture"},
+                                {"picture", level.picture},
+                                {"text", level.alt}}});
+  EXPECT_EQ(pictures, expected);
+}
+
 TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
   e2e::Process process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
   std::string line;

@@ -35,6 +35,7 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   game.Send(NumberOf(screen, "1 play") + "\n");
   screen = game.ReadUntil("> ");
   EXPECT_NE(screen.find(level.question), std::string::npos) << screen;
+  EXPECT_NE(screen.find("     [picture: " + level.alt + "]\n"), std::string::npos) << screen;
   game.Send(NumberOf(screen, "____") + " " + level.answers[0] + "\n");
   screen = game.ReadUntil("> ");
   EXPECT_NE(screen.find("That's the answer!"), std::string::npos) << screen;

@@ -3,6 +3,7 @@
 
 #include <SDL_mixer.h>
 
+#include "content/pack_assets.h"
 #include "frontend/sdl/audio_output.h"
 #include "support/game_fixture.h"
 
@@ -25,7 +26,13 @@ class KeepMusic : public engine::Component {
 class AudioOutputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
-  AudioOutputTest() { engine_.log().SetSink(log_); }
+  AudioOutputTest() {
+    engine_.log().SetSink(log_);
+    engine_.SetAssets(BuiltInAssets());
+  }
+  static std::shared_ptr<content::PackAssets> BuiltInAssets() {
+    return std::make_shared<content::PackAssets>(std::make_shared<content::EmbeddedPackSource>());
+  }
 
   void Load(const std::string& name, engine::Engine::SceneBuilder build) {
     engine_.AddScene(name, std::move(build));
@@ -38,7 +45,7 @@ class AudioOutputTest : public ::testing::Test {
     return source;
   }
   static void WithMusic(engine::Object& root) {
-    Source(root, "Music", "theme");
+    Source(root, "Music", "sounds/theme.wav");
     root.Child("Music")->Add<KeepMusic>();
   }
 
@@ -51,7 +58,7 @@ TEST_F(AudioOutputTest, TheLoopingSourcePlaysAsMusicAtItsVolume) {
   ASSERT_FALSE(audio.silent()) << log_->Lines().front();
   Load("Start", WithMusic);
   audio.Sync(engine_);
-  EXPECT_EQ(audio.musicClip(), "theme");
+  EXPECT_EQ(audio.musicClip(), "sounds/theme.wav");
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_EQ(Mix_VolumeMusic(-1), 13);  // 0.1 of 128
 }
@@ -62,19 +69,21 @@ TEST_F(AudioOutputTest, MusicPlaysOnAcrossSceneLoadsWithoutARestart) {
   engine_.Step(0.03f);
   audio.Sync(engine_);
   // The next scene has a music object of its own that never plays.
-  Load("Select", [](engine::Object& root) { Source(root, "Music", "theme").loop = true; });
+  Load("Select",
+       [](engine::Object& root) { Source(root, "Music", "sounds/theme.wav").loop = true; });
   for (int i = 0; i < 3; ++i) {
     engine_.Step(0.03f);
     audio.Sync(engine_);
   }
   EXPECT_TRUE(Mix_PlayingMusic());
-  EXPECT_EQ(audio.musicClip(), "theme");
+  EXPECT_EQ(audio.musicClip(), "sounds/theme.wav");
   EXPECT_EQ(audio.musicStarts(), 1);
 }
 
 TEST_F(AudioOutputTest, MusicEndsWithTheSceneOfItsSource) {
   AudioOutput audio(engine_.log());
-  Load("Start", [](engine::Object& root) { Source(root, "Music", "theme").loop = true; });
+  Load("Start",
+       [](engine::Object& root) { Source(root, "Music", "sounds/theme.wav").loop = true; });
   engine_.sceneRoot().Child("Music")->Get<engine::AudioSource>()->Play();
   audio.Sync(engine_);
   ASSERT_TRUE(Mix_PlayingMusic());
@@ -87,7 +96,7 @@ TEST_F(AudioOutputTest, MusicEndsWithTheSceneOfItsSource) {
 TEST_F(AudioOutputTest, AOneShotPlaysFromTheStartEachTimeItsPlayCountGrows) {
   AudioOutput audio(engine_.log());
   engine::AudioSource* chime = nullptr;
-  Load("Level", [&](engine::Object& root) { chime = &Source(root, "Sound", "chime"); });
+  Load("Level", [&](engine::Object& root) { chime = &Source(root, "Sound", "sounds/chime.wav"); });
   audio.Sync(engine_);
   EXPECT_EQ(audio.playingChannels(), 0);
   chime->Play();
@@ -124,7 +133,8 @@ TEST_F(AudioOutputTest, AnUnknownClipIsSilentAndLoggedOnce) {
   beep->Play();
   audio.Sync(engine_);
   EXPECT_EQ(log_->Lines(),
-            std::vector<std::string>{"No sound clip named \"beep\": it plays silent."});
+            std::vector<std::string>{"The sound \"beep\" cannot be played (no file \"beep\" in "
+                                     "built-in pack): it plays silent."});
 }
 
 TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {
@@ -137,7 +147,7 @@ TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {
     EXPECT_TRUE(audio.silent());
     engine.AddScene("Start", [](engine::Object& root) {
       auto& o = root.AddChild("Music");
-      o.Add<engine::AudioSource>().clip = "theme";
+      o.Add<engine::AudioSource>().clip = "sounds/theme.wav";
       o.Add<KeepMusic>();
     });
     ASSERT_TRUE(engine.LoadSceneNow("Start"));
@@ -145,7 +155,7 @@ TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {
       engine.Step(0.03f);
       audio.Sync(engine);
     }
-    EXPECT_EQ(audio.musicClip(), "theme");  // followed, though nothing sounds
+    EXPECT_EQ(audio.musicClip(), "sounds/theme.wav");  // followed, though nothing sounds
   }
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto lines = log->Lines();

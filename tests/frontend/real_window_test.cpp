@@ -134,6 +134,30 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
   Click(80, 260);  // level 1
   ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  // Its flag, fitted into the picture's rectangle (290, 116, 172 x 172): the bands of France,
+  // 172 x 115 from y 145, blue, white and red from the hoist.
+  struct Band {
+    Region region;
+    std::uint32_t rgb;
+  } bands[] = {{{293, 150, 50, 100}, 0x0055a4},
+               {{351, 150, 50, 100}, 0xffffff},
+               {{409, 150, 50, 100}, 0xef4135}};
+  ASSERT_TRUE(WaitFor("the flag of France", [&](SDL_Surface* s) {
+    for (const Band& band : bands)
+      if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
+    return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
+  }));
+  // The hint image opens over the flag's top (where the red band is; amber, lighter under the
+  // pointer) and closes again.
+  Click(496, 140);
+  ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
+    Region top{400, 162, 60, 12};
+    return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xef4135) == 0;
+  }));
+  Click(496, 140);
+  ASSERT_TRUE(WaitFor("the flag again", [&](SDL_Surface* s) {
+    return CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
+  }));
 
   Region input{45, 522, 450, 66}, feedback{20, 780, 500, 56};
   Click(200, 555);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "content/pack_assets.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/sdl/game_window.h"
@@ -58,6 +59,8 @@ class WindowFixture : public ::testing::Test {
   WindowFixture() {
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
+    engine_.SetAssets(
+        std::make_shared<content::PackAssets>(std::make_shared<content::EmbeddedPackSource>()));
   }
 
   // Opens the window; a test that cannot have one fails with SDL's reason.

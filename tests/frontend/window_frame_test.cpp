@@ -102,7 +102,7 @@ TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
   Open();
   Load([](engine::Object& root) {
     auto& music = root.AddChild("Music").Add<engine::AudioSource>();
-    music.clip = "theme";
+    music.clip = "sounds/theme.wav";
     music.loop = true;
     music.Play();
   });

@@ -1,6 +1,7 @@
-// Writes the game's sound clips as 16-bit mono WAV files: "chime", the short sound of a cleared
-// level, and "theme", a tune that loops without a click. Run by the build:
-//   make_clips OUTPUT_DIRECTORY
+// Writes the default pack's sound clips as 16-bit mono WAV files: chime.wav, the short sound of a
+// cleared level, and theme.wav, a tune that loops without a click. The pack carries what it
+// writes (packs/default/sounds/); a test keeps the two the same. After changing a sound:
+//   build/dev/tools/tovi_make_clips packs/default/sounds
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,89 @@
+#include "app/check_media.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/game_content.h"
+#include "content/pack_assets.h"
+#include "engine/widgets.h"
+#include "frontend/sdl/picture_loader.h"
+
+namespace app {
+namespace {
+
+// The screens a picture is drawn on: the reference canvas, and a 2160 x 3840 portrait screen.
+constexpr float kScales[] = {1, 4};
+
+// The file that put an object into a scene: a fixed scene's own file, or for a page the level
+// prefab (its levels) or the page template.
+std::string SourceFile(const std::string& sceneName, const std::string& objectPath) {
+  for (const char* fixed : content::kFixedScenes)
+    if (sceneName == fixed) return "scenes/" + sceneName + ".json";
+  return objectPath.rfind("Levels/", 0) == 0 ? "prefabs/level.json" : "templates/page.json";
+}
+
+}  // namespace
+
+void MediaCheck::Collect(const std::string& sceneName, const engine::Object& root) {
+  for (const auto& child : root.children()) CollectObject(sceneName, *child);
+}
+
+void MediaCheck::CollectObject(const std::string& sceneName, const engine::Object& object) {
+  for (const auto& component : object.components()) {
+    if (auto* image = dynamic_cast<const engine::Image*>(component.get());
+        image && !image->sprite.empty()) {
+      auto [it, added] = pictures_.try_emplace(image->sprite);
+      Use& use = it->second;
+      if (added) {
+        use.file = SourceFile(sceneName, object.Path());
+        use.where = sceneName + ": " + object.Path();
+      }
+      use.width = std::max(use.width, object.width);
+      use.height = std::max(use.height, object.height);
+      use.hasAlt = use.hasAlt && !image->alt.empty();
+    }
+    if (auto* source = dynamic_cast<const engine::AudioSource*>(component.get());
+        source && !source->clip.empty())
+      sounds_.try_emplace(source->clip, Use{SourceFile(sceneName, object.Path()),
+                                            sceneName + ": " + object.Path()});
+  }
+  for (const auto& child : object.children()) CollectObject(sceneName, *child);
+}
+
+void MediaCheck::Check(const content::Pack& pack, const content::PackSource& source,
+                       content::Diagnostics& diagnostics) const {
+  // A level's picture is reported at its line in levels.toml.
+  std::map<std::string, content::Position> levelLines;
+  for (const auto& category : pack.categories)
+    for (const auto& level : category.levels)
+      if (!level.picture.empty()) levelLines.try_emplace(level.picture, level.pictureWhere);
+
+  for (const auto& [name, use] : pictures_) {
+    auto line = levelLines.find(name);
+    content::Position at =
+        line != levelLines.end() ? line->second : content::Position{use.file, 0, 0};
+    std::string what = "the picture \"" + name + "\" (" + use.where + ")";
+    if (!use.hasAlt) diagnostics.Error(at, what + " has no alt text; say what it shows");
+    if (std::string why = content::AssetProblem(source, name); !why.empty()) {
+      // A level's missing file was reported when the pack was read.
+      if (line == levelLines.end()) diagnostics.Error(at, what + ": " + why);
+      continue;
+    }
+    std::string bytes = *source.Read(name);
+    for (float scale : kScales) {
+      int w = static_cast<int>(std::lround(use.width * scale));
+      int h = static_cast<int>(std::lround(use.height * scale));
+      std::string error;
+      if (!frontend::sdl::LoadPicture(name, bytes, w, h, error)) {
+        diagnostics.Error(at, what + " cannot be drawn at " + std::to_string(w) + " x " +
+                                  std::to_string(h) + " pixels: " + error);
+        break;
+      }
+    }
+  }
+  for (const auto& [name, use] : sounds_)
+    if (std::string why = content::AssetProblem(source, name); !why.empty())
+      diagnostics.Error({use.file, 0, 0}, "the sound \"" + name + "\" (" + use.where + "): " + why);
+}
+
+}  // namespace app

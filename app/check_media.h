@@ -1,0 +1,40 @@
+// tovi check's pictures and sounds: every picture and sound clip that a built scene names is
+// read through the pack's asset service, every picture decoded and drawn at the pixel size of
+// its rectangle (on the reference canvas and on a 4K portrait screen) within the limits, and
+// every picture has its alt text.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "content/diagnostics.h"
+#include "content/pack.h"
+#include "content/pack_source.h"
+#include "engine/object.h"
+
+namespace app {
+
+class MediaCheck {
+ public:
+  // Notes what the built scene `sceneName` shows and plays.
+  void Collect(const std::string& sceneName, const engine::Object& root);
+  // Reads, decodes and draws each of them once; problems go to `diagnostics` at the level's
+  // picture line, or at the scene for pictures and sounds a scene file names itself.
+  void Check(const content::Pack& pack, const content::PackSource& source,
+             content::Diagnostics& diagnostics) const;
+  std::size_t pictures() const { return pictures_.size(); }
+
+ private:
+  struct Use {
+    std::string file;   // the scene file or prefab that names it
+    std::string where;  // "Level: Levels/L1/Picture", for messages
+    float width = 0, height = 0;
+    bool hasAlt = true;
+  };
+  void CollectObject(const std::string& sceneName, const engine::Object& object);
+
+  std::map<std::string, Use> pictures_;  // by name: its largest rectangle
+  std::map<std::string, Use> sounds_;
+};
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include "frontend/sdl/picture_loader.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "content/picture_file.h"
+#include "engine/assets.h"
+
+namespace frontend::sdl {
+namespace {
+
+// Whether any pixel of the surface shows: a file that parses but draws nothing is broken.
+bool AnythingVisible(SDL_Surface* surface) {
+  Surface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) return false;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x)
+      if (row[x * 4 + 3] != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void FitWithinLimits(int& w, int& h) {
+  w = std::clamp(w, 1, engine::kMostPictureSide);
+  h = std::clamp(h, 1, engine::kMostPictureSide);
+}
+
+Surface LoadPicture(std::string_view name, const std::string& bytes, int width, int height,
+                    std::string& error) {
+  if (std::string why = content::PictureFileProblem(name, bytes); !why.empty()) {
+    error = why;
+    return nullptr;
+  }
+  FitWithinLimits(width, height);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Surface surface(name.ends_with(".svg") ? IMG_LoadSizedSVG_RW(rw, width, height)
+                                         : IMG_LoadTyped_RW(rw, 0, "PNG"));
+  SDL_RWclose(rw);
+  if (!surface) {
+    error = std::string("cannot be decoded: ") + IMG_GetError();
+    return nullptr;
+  }
+  if (surface->w > engine::kMostPictureSide || surface->h > engine::kMostPictureSide) {
+    error = "decodes to " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+            " pixels; at most " + std::to_string(engine::kMostPictureSide) + " on a side fit";
+    return nullptr;
+  }
+  if (!AnythingVisible(surface.get())) {
+    error = "draws nothing (every pixel is transparent)";
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace frontend::sdl

@@ -1,0 +1,76 @@
+#include "frontend/sdl/picture_painter.h"
+
+#include <cmath>
+
+#include "frontend/sdl/picture_loader.h"
+#include "frontend/sdl/scene_painter.h"
+
+namespace frontend::sdl {
+namespace {
+
+constexpr engine::Color kAltBackground = 0xdfe7f2ff;
+constexpr engine::Color kAltText = 0x14213dff;
+constexpr float kAltFontSize = 22;
+
+}  // namespace
+
+void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text, const engine::Image& image,
+                           const canvas::PixelRect& rect, float scale) {
+  const std::string& name = image.sprite;
+  int left = static_cast<int>(std::lround(rect.x)), top = static_cast<int>(std::lround(rect.y));
+  int width = static_cast<int>(std::lround(rect.x + rect.w)) - left;
+  int height = static_cast<int>(std::lround(rect.y + rect.h)) - top;
+  if (width < 1 || height < 1) return;
+  Cached* picture = nullptr;
+  if (!broken_.contains(name)) {
+    auto key = std::make_tuple(name, width, height);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+      std::string bytes, error;
+      engine::Status read = engine_.assets().Read(name, bytes);
+      Surface surface = read ? LoadPicture(name, bytes, width, height, error) : nullptr;
+      Texture texture(surface ? SDL_CreateTextureFromSurface(renderer, surface.get()) : nullptr);
+      if (!texture) {
+        error = !read ? read.error : surface ? SDL_GetError() : error;
+        broken_[name] = error;
+        engine_.log().Write("The picture \"" + name + "\" cannot be shown (" + error +
+                            "); its alt text stands in its place.");
+      } else {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        it = pictures_.emplace(key, Cached{std::move(texture), surface->w, surface->h}).first;
+      }
+    }
+    if (it != pictures_.end()) picture = &it->second;
+  }
+  if (!picture) {
+    placed_[name] = SDL_Rect{};
+    FillRect(renderer, rect, kAltBackground);
+    canvas::TextStyle style{false, kAltText, kAltFontSize};
+    const TextBlock& block = text.RichText(image.alt.empty() ? name : image.alt, style, scale,
+                                           width, engine::Align::Center);
+    DrawTextBlock(renderer, block, left, top + (height - block.height) / 2);
+    return;
+  }
+  picture->used = true;
+  // Fitted whole and centred; an SVG already comes at its fitted size.
+  double fit = std::min(static_cast<double>(width) / picture->width,
+                        static_cast<double>(height) / picture->height);
+  int w = std::max(1, static_cast<int>(std::lround(picture->width * fit)));
+  int h = std::max(1, static_cast<int>(std::lround(picture->height * fit)));
+  SDL_Rect place{left + (width - w) / 2, top + (height - h) / 2, w, h};
+  placed_[name] = place;
+  SDL_RenderCopy(renderer, picture->texture.get(), nullptr, &place);
+}
+
+void PicturePainter::EndDraw() {
+  std::erase_if(pictures_, [](const auto& entry) { return !entry.second.used; });
+  for (auto& [key, picture] : pictures_) picture.used = false;
+}
+
+SDL_Rect PicturePainter::placed(const std::string& sprite) const {
+  auto it = placed_.find(sprite);
+  return it == placed_.end() ? SDL_Rect{} : it->second;
+}
+
+}  // namespace frontend::sdl
