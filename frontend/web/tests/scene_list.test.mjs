@@ -16,15 +16,16 @@ after(async () => {
   await server?.stop();
 });
 
-const KIND = { BUTTON: "button", INPUT: "input", P: "label" };
+const KIND = { BUTTON: "button", INPUT: "input", P: "label", IMG: "picture" };
 
 // The listed elements as the driver's objects.
 function listed(page) {
-  return page.$$eval("#scene > *", (elements, kinds) => elements.map((element) => ({
-    path: element.dataset.path,
-    kind: kinds[element.tagName],
-    text: element.tagName === "INPUT" ? element.value : element.textContent,
-  })), KIND);
+  return page.$$eval("#scene > *", (elements, kinds) => elements.map((element) => {
+    const text = { INPUT: element.value, IMG: element.alt }[element.tagName] ?? element.textContent;
+    const item = { path: element.dataset.path, kind: kinds[element.tagName], text };
+    if (element.tagName === "IMG") item.picture = element.dataset.picture;
+    return item;
+  }), KIND);
 }
 
 async function sameAsDriver(page, scene) {

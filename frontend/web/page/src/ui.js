@@ -71,6 +71,10 @@ export class SceneList {
         submitWhenComposed = false;
         submit();
       });
+    } else if (item.kind === "picture") {
+      // Its alt text is what a screen reader reads; the name says which picture of the pack.
+      element = document.createElement("img");
+      element.dataset.picture = item.picture;
     } else {
       element = document.createElement("p");
     }
@@ -79,7 +83,9 @@ export class SceneList {
   }
 
   update(element, item) {
-    if (item.kind === "input") {
+    if (item.kind === "picture") {
+      element.alt = item.text;
+    } else if (item.kind === "input") {
       if (element.value !== item.text && document.activeElement !== element)
         element.value = item.text;
     } else if (element.textContent !== item.text) {
