@@ -1,5 +1,6 @@
 #include "content/game_content.h"
 
+#include "content/editorial.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
@@ -83,6 +84,7 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
 
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
   if (check == SceneCheck::Skip) return content;
+  CheckEditorial(*content->pack_, diagnostics);
   engine::Engine scratch;
   for (const char* name : kFixedScenes) {
     engine::Object root(scratch, "", nullptr);
@@ -206,8 +208,10 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     }
     SetField(*input, "verzioncode", category.code.value_or(0));
     SetField(*input, "mylevel", number);
-    for (std::size_t a = 0; a < level.answers.size(); ++a)
-      SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), level.answers[a]);
+    // The written answers and the derived spellings the pack asks for; the check stays exact.
+    const AnswerSlots slots = SlotsOf(*pack_, level);
+    for (std::size_t a = 0; a < slots.slots.size(); ++a)
+      SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), slots.slots[a]);
   }
 }
 
