@@ -74,18 +74,18 @@ std::string MapChars(std::string_view text, F f) {
 
 // U+00C0 to U+017F without their marks; "" where the letter has no plainer spelling.
 constexpr std::array<const char*, 0x180 - 0xC0> kPlain = {
-    "A",  "A",  "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",   // C0
-    "D",  "N",  "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "",  "ss",  // D0
-    "a",  "a",  "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
-    "d",  "n",  "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "",  "y",   // F0
-    "A",  "a",  "A", "a", "A", "a", "C",  "c", "C", "c", "C", "c", "C", "c", "D", "d",   // 100
-    "D",  "d",  "E", "e", "E", "e", "E",  "e", "E", "e", "E", "e", "G", "g", "G", "g",   // 110
-    "G",  "g",  "G", "g", "H", "h", "H",  "h", "I", "i", "I", "i", "I", "i", "I", "i",   // 120
-    "I",  "i",  "",  "",  "J", "j", "K",  "k", "",  "L", "l", "L", "l", "L", "l", "L",   // 130
-    "l",  "L",  "l", "N", "n", "N", "n",  "N", "n", "",  "",  "",  "O", "o", "O", "o",   // 140
-    "O",  "o",  "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",  // 150
-    "S",  "s",  "T", "t", "T", "t", "T",  "t", "U", "u", "U", "u", "U", "u", "U", "u",   // 160
-    "U",  "u",  "U", "u", "W", "w", "Y",  "y", "Y", "Z", "z", "Z", "z", "Z", "z", "",    // 170
+    "A", "A", "A",  "A",  "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",   // C0
+    "D", "N", "O",  "O",  "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "",  "ss",  // D0
+    "a", "a", "a",  "a",  "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
+    "d", "n", "o",  "o",  "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "",  "y",   // F0
+    "A", "a", "A",  "a",  "A", "a", "C",  "c", "C", "c", "C", "c", "C", "c", "D", "d",   // 100
+    "D", "d", "E",  "e",  "E", "e", "E",  "e", "E", "e", "E", "e", "G", "g", "G", "g",   // 110
+    "G", "g", "G",  "g",  "H", "h", "H",  "h", "I", "i", "I", "i", "I", "i", "I", "i",   // 120
+    "I", "i", "",   "",   "J", "j", "K",  "k", "",  "L", "l", "L", "l", "L", "l", "L",   // 130
+    "l", "L", "l",  "N",  "n", "N", "n",  "N", "n", "",  "",  "",  "O", "o", "O", "o",   // 140
+    "O", "o", "OE", "oe", "R", "r", "R",  "r", "R", "r", "S", "s", "S", "s", "S", "s",   // 150
+    "S", "s", "T",  "t",  "T", "t", "T",  "t", "U", "u", "U", "u", "U", "u", "U", "u",   // 160
+    "U", "u", "U",  "u",  "W", "w", "Y",  "y", "Y", "Z", "z", "Z", "z", "Z", "z", "",    // 170
 };
 
 bool IsCombiningMark(char32_t cp) {
@@ -97,8 +97,8 @@ char32_t Lower(char32_t cp) {
   if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 32;
   if (cp == 0x130) return 'i';
   if (cp == 0x178) return 0xFF;
-  bool evenUpper = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) ||
-                   (cp >= 0x218 && cp <= 0x21B);
+  bool evenUpper =
+      (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) || (cp >= 0x218 && cp <= 0x21B);
   bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
   if ((evenUpper && cp % 2 == 0) || (oddUpper && cp % 2 == 1)) return cp + 1;
   return cp;
@@ -110,8 +110,8 @@ char32_t Upper(char32_t cp) {
   if (cp == 0x131) return 'I';
   if (cp == 0xFF) return 0x178;
   if (cp == 0x17F) return 'S';
-  bool evenUpper = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) ||
-                   (cp >= 0x218 && cp <= 0x21B);
+  bool evenUpper =
+      (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) || (cp >= 0x218 && cp <= 0x21B);
   bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
   if ((evenUpper && cp % 2 == 1) || (oddUpper && cp % 2 == 0 && cp != 0x138 && cp != 0x17F))
     return cp - 1;
@@ -131,16 +131,21 @@ bool IsDigit(char32_t cp) {
 std::string_view LeadingArticle(std::string_view text) {
   std::string lower = ToLower(text.substr(0, std::min<std::size_t>(text.size(), 4)));
   for (std::string_view article : {"the ", "an ", "a "})
-    if (lower.rfind(article, 0) == 0 && text.size() > article.size()) return text.substr(0, article.size());
+    if (lower.rfind(article, 0) == 0 && text.size() > article.size())
+      return text.substr(0, article.size());
   return {};
 }
 
 }  // namespace
 
 const std::vector<std::string_view>& AnswerFormNames() {
-  static const std::vector<std::string_view> names = {
-      "lower-case",          "capitalised",        "upper-case",    "no leading article",
-      "straight/curly apostrophe", "without diacritics", "trailing space"};
+  static const std::vector<std::string_view> names = {"lower-case",
+                                                      "capitalised",
+                                                      "upper-case",
+                                                      "no leading article",
+                                                      "straight/curly apostrophe",
+                                                      "without diacritics",
+                                                      "trailing space"};
   return names;
 }
 
@@ -240,11 +245,12 @@ AnswerSlots FillAnswerSlots(const std::vector<std::string>& written,
 std::vector<std::string> FoldedWords(std::string_view text) {
   std::string folded = ToLower(WithoutDiacritics(text));
   std::vector<std::string> words;
-  std::string word, gap;         // the word being read and what came before it
-  bool lastIsGroup = false;      // the last word is a group of digits that may go on
+  std::string word, gap;     // the word being read and what came before it
+  bool lastIsGroup = false;  // the last word is a group of digits that may go on
   auto finish = [&] {
     if (word.empty()) return;
-    bool digits = std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits =
+        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
     bool groupGap = gap == "," || gap == " " || gap == "\u00a0" || gap == "\u202f";
     if (digits && word.size() == 3 && lastIsGroup && groupGap) {
       words.back() += word;

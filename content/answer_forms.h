@@ -12,13 +12,13 @@
 namespace content {
 
 enum class AnswerForm {
-  LowerCase,           // "paris"
-  Capitalised,         // "Paris" (first letter upper case, the rest lower case)
-  UpperCase,           // "PARIS"
-  NoLeadingArticle,    // "Nile" for "The Nile"
-  OtherApostrophe,     // "Hadrian's Wall" for "Hadrian’s Wall", and the other way
-  WithoutDiacritics,   // "Brasilia" for "Brasília"
-  TrailingSpace,       // "Paris " (a phone keyboard's autocomplete adds the space)
+  LowerCase,          // "paris"
+  Capitalised,        // "Paris" (first letter upper case, the rest lower case)
+  UpperCase,          // "PARIS"
+  NoLeadingArticle,   // "Nile" for "The Nile"
+  OtherApostrophe,    // "Hadrian's Wall" for "Hadrian’s Wall", and the other way
+  WithoutDiacritics,  // "Brasilia" for "Brasília"
+  TrailingSpace,      // "Paris " (a phone keyboard's autocomplete adds the space)
 };
 
 // The names levels.toml uses, in the order of the enum.

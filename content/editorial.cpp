@@ -37,15 +37,15 @@ bool ContainsWords(const std::vector<std::string>& text, const std::vector<std::
 // The numbers a text writes in words: "a dozen" 12, "twenty-four" 24, "three hundred" 300.
 std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
   static const std::map<std::string, long long> small = {
-      {"zero", 0},       {"one", 1},        {"two", 2},         {"three", 3},      {"four", 4},
-      {"five", 5},       {"six", 6},        {"seven", 7},       {"eight", 8},      {"nine", 9},
-      {"ten", 10},       {"eleven", 11},    {"twelve", 12},     {"thirteen", 13},  {"fourteen", 14},
-      {"fifteen", 15},   {"sixteen", 16},   {"seventeen", 17},  {"eighteen", 18},  {"nineteen", 19},
-      {"twenty", 20},    {"thirty", 30},    {"forty", 40},      {"fifty", 50},     {"sixty", 60},
-      {"seventy", 70},   {"eighty", 80},    {"ninety", 90}};
+      {"zero", 0},     {"one", 1},      {"two", 2},        {"three", 3},     {"four", 4},
+      {"five", 5},     {"six", 6},      {"seven", 7},      {"eight", 8},     {"nine", 9},
+      {"ten", 10},     {"eleven", 11},  {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
+      {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
+      {"twenty", 20},  {"thirty", 30},  {"forty", 40},     {"fifty", 50},    {"sixty", 60},
+      {"seventy", 70}, {"eighty", 80},  {"ninety", 90}};
   static const std::map<std::string, long long> times = {
-      {"dozen", 12}, {"score", 20}, {"hundred", 100}, {"gross", 144}, {"thousand", 1000},
-      {"million", 1000000}, {"billion", 1000000000}};
+      {"dozen", 12},      {"score", 20},        {"hundred", 100},       {"gross", 144},
+      {"thousand", 1000}, {"million", 1000000}, {"billion", 1000000000}};
   std::vector<long long> found;
   long long total = 0, current = 0;
   bool inNumber = false, pendingOne = false;  // "a" or "an" before "dozen" or "hundred"
@@ -125,8 +125,8 @@ std::optional<Pattern> ParsePattern(std::string_view hint) {
     }
   }
   if (words.size() < 2) return std::nullopt;
-  static const std::set<std::string> units = {"letter", "letters", "digit", "digits",
-                                               "character", "characters"};
+  static const std::set<std::string> units = {"letter", "letters",   "digit",
+                                              "digits", "character", "characters"};
   if (!units.count(words.back())) return std::nullopt;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (i % 2 == 1) {
@@ -175,8 +175,8 @@ std::optional<Pattern> ParsePattern(std::string_view hint) {
 }
 
 int Shown(const Pattern& p) {
-  return static_cast<int>(std::count_if(p.cells.begin(), p.cells.end(),
-                                        [](const std::string& c) { return c != "_"; }));
+  return static_cast<int>(
+      std::count_if(p.cells.begin(), p.cells.end(), [](const std::string& c) { return c != "_"; }));
 }
 
 bool Fits(const Pattern& p, std::string_view answer) {
@@ -220,22 +220,22 @@ std::string Place(const Position& p) {
 // Words that say what kind of question it is rather than what it is about.
 bool IsCommonWord(const std::string& w) {
   static const std::set<std::string> common = {
-      "the",   "and",    "for",   "what",   "which",  "who",    "whom",   "whose",  "where",
-      "when",  "how",    "many",  "much",   "was",    "were",   "are",    "is",     "its",
-      "this",  "that",   "these", "those",  "with",   "from",   "into",   "onto",   "than",
-      "then",  "name",   "named", "called", "call",   "known",  "famous", "also",   "most",
-      "more",  "first",  "one",   "has",    "have",   "had",    "did",    "does",   "can",
-      "could", "would",  "there", "their",  "they",   "them",   "his",    "her",    "him",
-      "she",   "our",    "you",   "your",   "not",    "but",    "all",    "any",    "each",
-      "every", "other",  "about", "after",  "before", "over",   "under",  "made",   "make",
-      "used",  "use",    "often", "only",   "same",   "word",   "words",  "type",   "kind",
-      "part",  "letter", "letters", "number", "give", "gives", "got",    "get",    "out",
-      "off",   "way",    "long",  "new",    "old",    "own",    "like",   "big",    "best",
-      "wrote", "write",  "play",  "plays",  "played", "world",  "country", "city", "year",
-      "years", "people", "person", "thing", "things", "something", "someone", "say", "says",
-      "take",  "takes",  "took",  "through", "between", "built", "build", "served", "serve",
-      "win",   "won",    "wins",  "typical", "usually", "found", "live",  "lives",  "come",
-      "comes", "goes",   "see",   "seen",  "large",  "small",  "time",  "times",  "day"};
+      "the",   "and",    "for",     "what",    "which",   "who",       "whom",    "whose",  "where",
+      "when",  "how",    "many",    "much",    "was",     "were",      "are",     "is",     "its",
+      "this",  "that",   "these",   "those",   "with",    "from",      "into",    "onto",   "than",
+      "then",  "name",   "named",   "called",  "call",    "known",     "famous",  "also",   "most",
+      "more",  "first",  "one",     "has",     "have",    "had",       "did",     "does",   "can",
+      "could", "would",  "there",   "their",   "they",    "them",      "his",     "her",    "him",
+      "she",   "our",    "you",     "your",    "not",     "but",       "all",     "any",    "each",
+      "every", "other",  "about",   "after",   "before",  "over",      "under",   "made",   "make",
+      "used",  "use",    "often",   "only",    "same",    "word",      "words",   "type",   "kind",
+      "part",  "letter", "letters", "number",  "give",    "gives",     "got",     "get",    "out",
+      "off",   "way",    "long",    "new",     "old",     "own",       "like",    "big",    "best",
+      "wrote", "write",  "play",    "plays",   "played",  "world",     "country", "city",   "year",
+      "years", "people", "person",  "thing",   "things",  "something", "someone", "say",    "says",
+      "take",  "takes",  "took",    "through", "between", "built",     "build",   "served", "serve",
+      "win",   "won",    "wins",    "typical", "usually", "found",     "live",    "lives",  "come",
+      "comes", "goes",   "see",     "seen",    "large",   "small",     "time",    "times",  "day"};
   return w.size() < 3 || common.count(w) > 0;
 }
 
@@ -298,6 +298,7 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
     for (std::size_t b = 0; b < levels.size(); ++b) {
       if (a == b) continue;
       const Level& other = levels[b];
+      if (other.units.front().words == asked.units.front().words) continue;  // asked twice
       std::string shared;
       for (const std::string& w : about[a])
         if (bags[b].count(w) && !ContainsWords(asked.answerWords, {w})) shared = w;
@@ -309,9 +310,9 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
         if (!(names || about_) || !told.insert({&unit, &asked}).second) continue;
         if (sameAnswer && unit.name == "question")
           d.Warning(unit.where, "the question of " + other.Name() + " asks what " + asked.Name() +
-                                    " asks (" + Place(asked.spec->questionAt) + "): both are about " +
-                                    Quoted(shared) + " and answer " + Quoted(answer) +
-                                    "; write a new level here");
+                                    " asks (" + Place(asked.spec->questionAt) +
+                                    "): both are about " + Quoted(shared) + " and answer " +
+                                    Quoted(answer) + "; write a new level here");
         else if (names)
           d.Warning(unit.where, "the " + unit.name + " of " + other.Name() + " names " +
                                     Quoted(answer) + ", the answer of " + asked.Name() + " (" +
@@ -334,9 +335,11 @@ void ThirdHint(const Level& level, Diagnostics& d) {
   const Position& where = spec.hintsAt[kThirdHint];
   auto pattern = ParsePattern(hint);
   if (!pattern) {
-    d.Warning(where, "hint 3 of " + level.Name() + " is not a letter pattern; the third hint "
-                     "shows the answer as \"P _ _ _ _ (5 letters)\", \"N _ _ / D _ _ _ _ (3 + 5 "
-                     "letters)\" or \"1 9 _ _ (4 digits)\"");
+    d.Warning(where,
+              "hint 3 of " + level.Name() +
+                  " is not a letter pattern; the third hint "
+                  "shows the answer as \"P _ _ _ _ (5 letters)\", \"N _ _ / D _ _ _ _ (3 + 5 "
+                  "letters)\" or \"1 9 _ _ (4 digits)\"");
     return;
   }
   const std::string& main = spec.answers.front();
@@ -354,7 +357,8 @@ void ThirdHint(const Level& level, Diagnostics& d) {
   const int shows = Shown(*pattern);
   for (std::size_t k = 0; k < kThirdHint; ++k) {
     const int gives = HintGives(spec.hints[k], main);
-    if (gives > shows)
+    // A hint that gives the whole answer is told by the rule for the level's own texts.
+    if (gives > shows && gives < static_cast<int>(CellsOf(main).size()))
       d.Warning(where, "hint 3 of " + level.Name() + " shows " + std::to_string(shows) +
                            " character(s) of the answer, but hint " + std::to_string(k + 1) +
                            " already gives " + std::to_string(gives) +
@@ -383,8 +387,8 @@ void MissingForms(const Pack& pack, const Level& level, Diagnostics& d) {
       for (const std::string& derived : Derive(form, answer)) {
         if (derived.empty() || accepted(derived) || !told.insert(derived).second) continue;
         std::string& list = leftOut(derived) ? crowded : missing;
-        list += (list.empty() ? "" : ", ") + Quoted(derived) + " (" + std::string(NameOf(form)) +
-                ")";
+        list +=
+            (list.empty() ? "" : ", ") + Quoted(derived) + " (" + std::string(NameOf(form)) + ")";
       }
     }
   }
@@ -394,14 +398,15 @@ void MissingForms(const Pack& pack, const Level& level, Diagnostics& d) {
   if (!crowded.empty())
     d.Warning(spec.answersAt, level.Name() + " has no free answer slot for " + crowded +
                                   "; drop written answers that a form derives anyway");
-  std::string rest;
+  std::map<AnswerForm, int> rest;
   for (const LeftOut& l : slots.leftOut)
-    if (!told.count(l.answer))
-      rest += (rest.empty() ? "" : ", ") + Quoted(l.answer) + " (" +
-              std::string(NameOf(l.form)) + ")";
-  if (!rest.empty())
-    d.Note(spec.answersAt, level.Name() + ": the sixteen answer slots are full; these forms did "
-                           "not fit: " + rest);
+    if (!told.count(l.answer)) ++rest[l.form];
+  std::string counts;
+  for (auto [form, n] : rest)
+    counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + std::string(NameOf(form));
+  if (!counts.empty())
+    d.Note(spec.answersAt,
+           level.Name() + ": the sixteen answer slots are full; left out: " + counts);
 }
 
 }  // namespace
@@ -437,7 +442,8 @@ int HintGives(std::string_view hint, std::string_view answer) {
       // "the 15th century": 14 of a year 1492
       if (i + 1 < words.size() && words[i + 1] == "century" && w.size() >= 3) {
         std::string digits = w.substr(0, w.size() - 2), suffix = w.substr(w.size() - 2);
-        if (IsDigits(digits) && (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")) {
+        if (IsDigits(digits) &&
+            (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")) {
           std::string lead = std::to_string(std::stoi(digits) - 1);
           if (lead != "0" && plain.size() == lead.size() + 2 && plain.rfind(lead, 0) == 0)
             gives = std::max(gives, static_cast<int>(lead.size()));
@@ -467,7 +473,8 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
       const LevelSpec& spec = category.levels[i];
       if (spec.answers.empty()) continue;
       Level level{&category, i + 1, &spec, {}, FoldedWords(WithoutArticle(spec.answers.front()))};
-      level.units.push_back({"question", &spec.question, spec.questionAt, FoldedWords(spec.question)});
+      level.units.push_back(
+          {"question", &spec.question, spec.questionAt, FoldedWords(spec.question)});
       for (std::size_t k = 0; k < spec.hints.size() && k < spec.hintsAt.size(); ++k)
         if (!ParsePattern(spec.hints[k]))
           level.units.push_back({"hint " + std::to_string(k + 1), &spec.hints[k], spec.hintsAt[k],

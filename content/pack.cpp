@@ -187,7 +187,8 @@ class LevelsReader {
          Strings(table, "forms", At(table), AnswerFormNames().size(), false)) {
       auto form = AnswerFormNamed(name);
       if (!form) {
-        d_.Error(At(*node), "unknown answer form " + Quoted(name) + "; expected one of " + expected);
+        d_.Error(At(*node),
+                 "unknown answer form " + Quoted(name) + "; expected one of " + expected);
       } else if (std::find(pack_.matching.forms.begin(), pack_.matching.forms.end(), *form) !=
                  pack_.matching.forms.end()) {
         d_.Error(At(*node), "answer form " + Quoted(name) + " is listed twice");
