@@ -86,6 +86,41 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
   return found;
 }
 
+// The number a word stands for on its own: "12", "twelve", "dozen"; nullopt for other words.
+std::optional<long long> NumberWord(const std::string& w) {
+  if (IsDigits(w) && w.size() < 10) return std::stoll(w);
+  if (w == "dozen") return 12;
+  if (w == "hundred") return 100;
+  auto numbers = NumbersInWords({w});
+  if (numbers.size() == 1) return numbers.front();
+  return std::nullopt;
+}
+
+// Sums a hint does for the player: "twice nine", "six times sixty", "half of a hundred",
+// "12 squared".
+std::vector<long long> Reckoned(const std::vector<std::string>& words) {
+  std::vector<long long> out;
+  auto at = [&](std::size_t i) -> std::optional<long long> {
+    return i < words.size() ? NumberWord(words[i]) : std::nullopt;
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::size_t next = i + 1;
+    while (next < words.size() &&
+           (words[next] == "of" || words[next] == "a" || words[next] == "an"))
+      ++next;
+    if (words[i] == "twice" || words[i] == "double") {
+      if (auto n = at(next)) out.push_back(2 * *n);
+    } else if (words[i] == "half") {
+      if (auto n = at(next); n && *n % 2 == 0) out.push_back(*n / 2);
+    } else if (auto n = at(i)) {
+      if (i + 2 < words.size() && (words[i + 1] == "times" || words[i + 1] == "multiplied"))
+        if (auto m = at(words[i + 2] == "by" ? i + 3 : i + 2)) out.push_back(*n * *m);
+      if (i + 1 < words.size() && words[i + 1] == "squared") out.push_back(*n * *n);
+    }
+  }
+  return out;
+}
+
 // The letters and digits of an answer as a pattern counts them, folded.
 std::vector<std::string> CellsOf(std::string_view answer) {
   std::vector<std::string> cells;
@@ -343,14 +378,24 @@ void ThirdHint(const Level& level, Diagnostics& d) {
     return;
   }
   const std::string& main = spec.answers.front();
-  if (!Fits(*pattern, main)) {
+  // The pattern spells one accepted answer, with or without its article ("S _ _" for "The
+  // Sun", "S _ _ _ _ (5 letters)" for 7 accepted as "seven").
+  const bool fits = std::any_of(
+      spec.answers.begin(), spec.answers.end(),
+      [&](const std::string& a) { return Fits(*pattern, a) || Fits(*pattern, WithoutArticle(a)); });
+  if (!fits) {
     d.Warning(where, "hint 3 of " + level.Name() + " does not fit the answer " + Quoted(main) +
                          ": it has " + std::to_string(pattern->cells.size()) +
-                         " places and the answer " + std::to_string(CellsOf(main).size()) +
-                         " letters and digits, or a shown letter differs");
+                         " places, the answer " + std::to_string(CellsOf(main).size()) +
+                         " letters and digits, or a shown letter differs; no accepted answer "
+                         "fits it either");
     return;
   }
-  if (!CountsAgree(*pattern))
+  if (pattern->counts.size() > 1 && pattern->groups.size() == 1)
+    d.Warning(where, "hint 3 of " + level.Name() +
+                         " counts several words but does not mark them; write \" / \" between "
+                         "the words");
+  else if (!CountsAgree(*pattern))
     d.Warning(where, "hint 3 of " + level.Name() +
                          " counts its letters wrong in brackets; write one number per word, "
                          "joined by \" + \"");
@@ -425,6 +470,8 @@ int HintGives(std::string_view hint, std::string_view answer) {
   const std::string plain = answerWords.size() == 1 ? answerWords[0] : std::string();
   if (IsDigits(plain) && plain.size() < 10) {
     auto numbers = NumbersInWords(words);
+    auto sums = Reckoned(words);
+    numbers.insert(numbers.end(), sums.begin(), sums.end());
     if (std::find(numbers.begin(), numbers.end(), std::stoll(plain)) != numbers.end()) return all;
   }
   int gives = 0;
