@@ -325,10 +325,21 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
     for (const Unit& unit : levels[i].units) bags[i].insert(unit.words.begin(), unit.words.end());
     bags[i].insert(levels[i].answerWords.begin(), levels[i].answerWords.end());
   }
+  // An answer that the pack's texts name all the time ("the Sun" of "the third planet from the
+  // Sun") is part of the pack's vocabulary: naming it gives nothing away.
+  constexpr int kEverywhere = 8;
+  auto named = [&](const Level& level) {
+    int n = 0;
+    for (const Level& other : levels)
+      for (const Unit& unit : other.units)
+        if (&other != &level && ContainsWords(unit.words, level.answerWords)) ++n;
+    return n;
+  };
   std::set<std::pair<const Unit*, const Level*>> told;
   for (std::size_t a = 0; a < levels.size(); ++a) {
     const Level& asked = levels[a];
     if (asked.answerWords.empty() || about[a].empty()) continue;
+    const bool vocabulary = named(asked) > kEverywhere;
     const std::string& answer = asked.spec->answers.front();
     for (std::size_t b = 0; b < levels.size(); ++b) {
       if (a == b) continue;
@@ -340,7 +351,7 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
       if (shared.empty()) continue;
       const bool sameAnswer = other.answerWords == asked.answerWords;
       for (const Unit& unit : other.units) {
-        bool names = ContainsWords(unit.words, asked.answerWords);
+        bool names = !vocabulary && ContainsWords(unit.words, asked.answerWords);
         bool about_ = sameAnswer && ContainsWords(unit.words, {shared});
         if (!(names || about_) || !told.insert({&unit, &asked}).second) continue;
         if (sameAnswer && unit.name == "question")
