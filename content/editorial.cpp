@@ -293,6 +293,17 @@ void RepeatedQuestions(const std::vector<Level>& levels, Diagnostics& d) {
   }
 }
 
+// A word of the text made from a one-word answer: "cellist" for "Cello", "Italian" for "Italy",
+// "pianist" for "Piano": longer than the answer and the same but for its last letter at most.
+const std::string* Kin(const std::vector<std::string>& text,
+                       const std::vector<std::string>& answer) {
+  if (answer.size() != 1 || answer[0].size() < 5 || IsDigits(answer[0])) return nullptr;
+  const std::string& a = answer[0];
+  for (const std::string& w : text)
+    if (w.size() > a.size() && w.compare(0, a.size() - 1, a, 0, a.size() - 1) == 0) return &w;
+  return nullptr;
+}
+
 void OwnAnswer(const Level& level, Diagnostics& d) {
   const std::string& main = level.spec->answers.front();
   for (const Unit& unit : level.units) {
@@ -303,9 +314,15 @@ void OwnAnswer(const Level& level, Diagnostics& d) {
       auto numbers = NumbersInWords(unit.words);
       gives = std::find(numbers.begin(), numbers.end(), std::stoll(main)) != numbers.end();
     }
-    if (gives)
+    if (gives) {
       d.Warning(unit.where, "the " + unit.name + " of " + level.Name() + " says its answer " +
                                 Quoted(main) + "; reword it so the player still has to know it");
+      continue;
+    }
+    if (const std::string* word = Kin(unit.words, level.answerWords))
+      d.Warning(unit.where, "the " + unit.name + " of " + level.Name() + " says " + Quoted(*word) +
+                                ", a word made from its answer " + Quoted(main) +
+                                "; reword it so the player still has to know it");
   }
 }
 

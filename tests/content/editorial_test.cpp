@@ -77,6 +77,16 @@ TEST(EditorialTest, EachRuleWarnsAtThePlaceToChange) {
        kForms + kCategory +
            Level("Which instrument is the cello?", "\"Cello\"", "\"C _ _ _ _ (5 letters)\""),
        "8: the question of level 1 of \"T\" says its answer \"Cello\""},
+      {"a question with a word made from its answer",
+       kForms + kCategory +
+           Level("Which instrument is the cellist Yo-Yo Ma famous for playing?", "\"Cello\"",
+                 "\"C _ _ _ _ (5 letters)\""),
+       "8: the question of level 1 of \"T\" says \"cellist\", a word made from its answer"},
+      {"a hint with a word made from its answer",
+       kForms + kCategory +
+           Level("From which country does tiramisu come?", "\"Italy\"",
+                 "\"It is an Italian dessert.\", \"I _ _ _ _ (5 letters)\""),
+       "10: the hint 1 of level 1 of \"T\" says \"italian\""},
       {"a hint that says a number answer in words",
        kForms + kCategory +
            Level("How many eggs are in a box?", "\"12\"",
