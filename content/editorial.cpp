@@ -46,6 +46,7 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
   static const std::map<std::string, long long> times = {
       {"dozen", 12},      {"score", 20},        {"hundred", 100},       {"gross", 144},
       {"thousand", 1000}, {"million", 1000000}, {"billion", 1000000000}};
+  constexpr long long kLargest = 1000000000000;  // well within long long, times a billion
   std::vector<long long> found;
   long long total = 0, current = 0;
   bool inNumber = false, pendingOne = false;  // "a" or "an" before "dozen" or "hundred"
@@ -61,6 +62,11 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
       pendingOne = false;
     } else if (auto t = times.find(w); t != times.end() && (inNumber || pendingOne)) {
       long long base = current == 0 ? 1 : current;
+      if (base > kLargest / t->second) {  // no number a hint means, and it would overflow
+        total = current = 0;
+        inNumber = pendingOne = false;
+        continue;
+      }
       if (t->second >= 1000) {
         total += base * t->second;
         current = 0;
@@ -69,6 +75,11 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
       }
       inNumber = true;
       pendingOne = false;
+      // "hundred hundred hundred ..." is no number a hint means; stop before it overflows.
+      if (current > kLargest || total > kLargest) {
+        total = current = 0;
+        inNumber = false;
+      }
     } else if ((w == "a" || w == "an") && !inNumber) {
       pendingOne = true;
     } else if (w == "and" && inNumber) {
@@ -517,7 +528,7 @@ int HintGives(std::string_view hint, std::string_view answer) {
       // "the 15th century": 14 of a year 1492
       if (i + 1 < words.size() && words[i + 1] == "century" && w.size() >= 3) {
         std::string digits = w.substr(0, w.size() - 2), suffix = w.substr(w.size() - 2);
-        if (IsDigits(digits) &&
+        if (IsDigits(digits) && digits.size() <= 3 &&
             (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")) {
           std::string lead = std::to_string(std::stoi(digits) - 1);
           if (lead != "0" && plain.size() == lead.size() + 2 && plain.rfind(lead, 0) == 0)

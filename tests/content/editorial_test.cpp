@@ -186,6 +186,9 @@ TEST(EditorialTest, HowMuchAHintInWordsGives) {
       {"It is half of a hundred.", "50", 2},
       {"It is 12 squared.", "144", 3},
       {"It is two right angles.", "180", 0},
+      // Runs of number words that no hint means end before they overflow.
+      {"A hundred hundred hundred hundred hundred hundred hundred hundred hundred.", "100", 0},
+      {"Nine billion billion billion billion billion.", "9", 0},
       {"One hundred and one dalmatians.", "101", 3},
       {"The Eiffel Tower is there.", "Paris", 0},
       {"It is the city of Paris.", "Paris", 5},
