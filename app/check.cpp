@@ -1,8 +1,10 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
-// each problem with its place; answers that lack an obvious spelling are warnings.
+// each problem with its place; what an editor would send back (content/editorial.h) is warned
+// about.
 #include <cstdio>
 
 #include "app/commands.h"
+#include "content/editorial.h"
 #include "engine/engine.h"
 #include "game/components.h"
 
@@ -17,6 +19,7 @@ int Check(const std::string& packDirectory) {
   auto gameContent = content::GameContent::Load(*source, scratch.registry(), diagnostics);
   std::size_t scenes = 0, levels = 0;
   if (gameContent) {
+    content::CheckEditorial(gameContent->pack(), diagnostics);
     for (const std::string& name : gameContent->SceneNames()) {
       engine::Object root(scratch, "", nullptr);
       if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;

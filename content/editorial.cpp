@@ -4,6 +4,7 @@
 #include "content/editorial.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -199,10 +200,20 @@ std::optional<Pattern> ParsePattern(std::string_view hint) {
       p.cells.push_back("_");
       ++cells;
     }
-    for (const std::string& shown : CellsOf(token)) {
+    // Most tokens are one ASCII letter or digit, with punctuation: fold those here.
+    const bool ascii = std::all_of(token.begin(), token.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (const std::string& shown : ascii ? std::vector<std::string>() : CellsOf(token)) {
       p.cells.push_back(shown);
       ++cells;
     }
+    if (ascii)
+      for (char c : token)
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+          p.cells.push_back(
+              std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
+          ++cells;
+        }
     token.clear();
     inGroup += cells;
     return cells <= 1;  // one character a token: "B", "_", "D."
@@ -353,14 +364,25 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
     for (const Unit& unit : levels[i].units) bags[i].insert(unit.words.begin(), unit.words.end());
     bags[i].insert(levels[i].answerWords.begin(), levels[i].answerWords.end());
   }
+  // Which levels use a word anywhere, and which texts hold it: the pairs worth comparing.
+  std::map<std::string, std::vector<std::size_t>> levelsWith;
+  std::map<std::string, std::vector<const Unit*>> unitsWith;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (const std::string& w : bags[i]) levelsWith[w].push_back(i);
+    for (const Unit& unit : levels[i].units)
+      for (const std::string& w : Bag(unit.words)) unitsWith[w].push_back(&unit);
+  }
   // An answer that the pack's texts name all the time ("the Sun" of "the third planet from the
   // Sun") is part of the pack's vocabulary: naming it gives nothing away.
   constexpr int kEverywhere = 8;
   auto named = [&](const Level& level) {
     int n = 0;
-    for (const Level& other : levels)
-      for (const Unit& unit : other.units)
-        if (&other != &level && ContainsWords(unit.words, level.answerWords)) ++n;
+    auto texts = unitsWith.find(level.answerWords.front());
+    if (texts != unitsWith.end())
+      for (const Unit* unit : texts->second)
+        if (ContainsWords(unit->words, level.answerWords)) ++n;
+    for (const Unit& own : level.units)
+      if (ContainsWords(own.words, level.answerWords)) --n;
     return n;
   };
   std::set<std::pair<const Unit*, const Level*>> told;
@@ -369,7 +391,11 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
     if (asked.answerWords.empty() || about[a].empty()) continue;
     const bool vocabulary = named(asked) > kEverywhere;
     const std::string& answer = asked.spec->answers.front();
-    for (std::size_t b = 0; b < levels.size(); ++b) {
+    std::set<std::size_t> candidates;
+    for (const std::string& w : about[a])
+      if (auto it = levelsWith.find(w); it != levelsWith.end())
+        candidates.insert(it->second.begin(), it->second.end());
+    for (std::size_t b : candidates) {
       if (a == b) continue;
       const Level& other = levels[b];
       if (other.units.front().words == asked.units.front().words) continue;  // asked twice

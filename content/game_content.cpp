@@ -1,6 +1,5 @@
 #include "content/game_content.h"
 
-#include "content/editorial.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
@@ -84,7 +83,6 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
 
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
   if (check == SceneCheck::Skip) return content;
-  CheckEditorial(*content->pack_, diagnostics);
   engine::Engine scratch;
   for (const char* name : kFixedScenes) {
     engine::Object root(scratch, "", nullptr);

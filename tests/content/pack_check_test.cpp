@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "content/editorial.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "game/components.h"
@@ -95,6 +96,16 @@ TEST_F(PackCheckTest, ThePageBuilderFillsFreeAnswerSlotsWithTheForms) {
     else
       EXPECT_EQ(input->answers[i], game::kAnswerPlaceholderRest) << "slot " << i;
   }
+}
+
+// The bundled pack is edited to the rules `tovi check` reads for (content/editorial.h).
+TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
+  content::Diagnostics d;
+  content::DirectoryPackSource source(DefaultPack());
+  auto pack = content::ReadPack(source, d);
+  content::CheckEditorial(*pack, d);
+  for (const auto& w : d.all())
+    if (!w.note) ADD_FAILURE() << w.ToString();
 }
 
 TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPack) {
@@ -212,7 +223,11 @@ TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {
   WriteFile(File("levels.toml"),
             toml + "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"The Nile\"]\n");
   content::Diagnostics d;
-  EXPECT_EQ(Load(d), "");
+  content::DirectoryPackSource source(pack_.path());
+  auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  content::CheckEditorial(loaded->pack(), d);
+  EXPECT_FALSE(d.HasErrors()) << d.FirstError();
   std::vector<std::string> warnings;
   for (auto& w : d.all()) warnings.push_back(w.message);
   auto has = [&](const std::string& text) {
