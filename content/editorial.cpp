@@ -477,7 +477,8 @@ void ThirdHint(const Level& level, Diagnostics& d) {
   }
 }
 
-void MissingForms(const Pack& pack, const Level& level, Diagnostics& d) {
+void MissingForms(const Pack& pack, const Level& level,
+                  std::map<AnswerForm, std::vector<std::string>>& leftOutBy, Diagnostics& d) {
   const LevelSpec& spec = *level.spec;
   const AnswerSlots slots = SlotsOf(pack, spec);
   auto accepted = [&](const std::string& text) {
@@ -508,15 +509,27 @@ void MissingForms(const Pack& pack, const Level& level, Diagnostics& d) {
   if (!crowded.empty())
     d.Warning(spec.answersAt, level.Name() + " has no free answer slot for " + crowded +
                                   "; drop written answers that a form derives anyway");
-  std::map<AnswerForm, int> rest;
+  std::set<AnswerForm> rest;
   for (const LeftOut& l : slots.leftOut)
-    if (!told.count(l.answer)) ++rest[l.form];
-  std::string counts;
-  for (auto [form, n] : rest)
-    counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + std::string(NameOf(form));
-  if (!counts.empty())
-    d.Note(spec.answersAt,
-           level.Name() + ": the sixteen answer slots are full; left out: " + counts);
+    if (!told.count(l.answer)) rest.insert(l.form);
+  for (AnswerForm form : rest) leftOutBy[form].push_back(level.Name());
+}
+
+// Forms that found no free slot once every required spelling is in: one note a form, at the
+// forms list, so a long list of forms in a full pack does not bury the warnings.
+void NoteLeftOut(const Pack& pack, const std::map<AnswerForm, std::vector<std::string>>& leftOutBy,
+                 Diagnostics& d) {
+  constexpr std::size_t kNamed = 3;
+  for (const auto& [form, levels] : leftOutBy) {
+    std::string named;
+    for (std::size_t i = 0; i < levels.size() && i < kNamed; ++i)
+      named += (i ? ", " : "") + levels[i];
+    if (levels.size() > kNamed) named += " and " + std::to_string(levels.size() - kNamed) + " more";
+    d.Note(pack.matching.where, "the form " + Quoted(NameOf(form)) +
+                                    " did not fit all its spellings into the sixteen answer "
+                                    "slots of " +
+                                    std::to_string(levels.size()) + " level(s): " + named);
+  }
 }
 
 }  // namespace
@@ -595,12 +608,14 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
     }
   }
   RepeatedQuestions(levels, diagnostics);
+  std::map<AnswerForm, std::vector<std::string>> leftOutBy;
   for (const Level& level : levels) {
     OwnAnswer(level, diagnostics);
     ThirdHint(level, diagnostics);
-    MissingForms(pack, level, diagnostics);
+    MissingForms(pack, level, leftOutBy, diagnostics);
   }
   GivesAway(levels, diagnostics);
+  NoteLeftOut(pack, leftOutBy, diagnostics);
 }
 
 }  // namespace content

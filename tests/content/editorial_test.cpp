@@ -204,6 +204,23 @@ TEST(EditorialTest, HowMuchAHintInWordsGives) {
   EXPECT_EQ(content::PatternShows("It has (5 letters)"), -1);
 }
 
+TEST(EditorialTest, FormsWithoutAFreeSlotAreANoteAtTheFormsList) {
+  OneFilePack source(std::string(kHead) +
+                     "[matching]\nforms = [\"lower-case\", \"trailing space\"]\n" + kCategory +
+                     Level("Name a q.",
+                           "\"q1\", \"q2\", \"q3\", \"q4\", \"q5\", \"q6\", \"q7\", "
+                           "\"q8\", \"q9\"",
+                           "\"Q _ (2 characters)\""));
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  content::CheckEditorial(*pack, d);
+  EXPECT_EQ(d.warnings(), 0);
+  ASSERT_EQ(d.notes(), 1);
+  EXPECT_EQ(d.all().back().ToString(),
+            "levels.toml:10:9: note: the form \"trailing space\" did not fit all its spellings "
+            "into the sixteen answer slots of 1 level(s): level 1 of \"T\"");
+}
+
 TEST(EditorialTest, AnUnknownAnswerFormIsAnErrorAtItsPlace) {
   OneFilePack source(std::string(kHead) + "[matching]\nforms = [\"lower-case\", \"lowercase\"]\n");
   content::Diagnostics d;

@@ -108,6 +108,22 @@ TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
     if (!w.note) ADD_FAILURE() << w.ToString();
 }
 
+// A phone keyboard's autocomplete adds a space: every level of the bundled pack accepts its
+// main answer with one.
+TEST_F(PackCheckTest, TheBundledPackAcceptsEachMainAnswerWithATrailingSpace) {
+  content::Diagnostics d;
+  content::DirectoryPackSource source(DefaultPack());
+  auto pack = content::ReadPack(source, d);
+  for (const auto& category : pack->categories) {
+    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+      const auto slots = content::SlotsOf(*pack, category.levels[i]).slots;
+      const std::string spaced = category.levels[i].answers.front() + " ";
+      EXPECT_NE(std::find(slots.begin(), slots.end(), spaced), slots.end())
+          << "level " << i + 1 << " of " << category.title << ": \"" << spaced << "\"";
+    }
+  }
+}
+
 TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPack) {
   content::EmbeddedPackSource embedded;
   content::DirectoryPackSource directory(DefaultPack());
