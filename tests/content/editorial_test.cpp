@@ -205,16 +205,15 @@ TEST(EditorialTest, HowMuchAHintInWordsGives) {
 }
 
 TEST(EditorialTest, FormsWithoutAFreeSlotAreANoteAtTheFormsList) {
-  OneFilePack source(std::string(kHead) +
-                     "[matching]\nforms = [\"lower-case\", \"trailing space\"]\n" + kCategory +
-                     Level("Name a q.",
-                           "\"q1\", \"q2\", \"q3\", \"q4\", \"q5\", \"q6\", \"q7\", "
-                           "\"q8\", \"q9\"",
-                           "\"Q _ (2 characters)\""));
+  OneFilePack source(
+      std::string(kHead) +
+      "[matching]\nforms = [\"lower-case\", \"capitalised\", \"trailing space\"]\n" + kCategory +
+      Level("Name a Q.", "\"Q1\", \"Q2\", \"Q3\", \"Q4\", \"Q5\", \"Q6\", \"Q7\", \"Q8\"",
+            "\"Q _ (2 characters)\""));
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
   content::CheckEditorial(*pack, d);
-  EXPECT_EQ(d.warnings(), 0);
+  EXPECT_EQ(d.warnings(), 0) << d.all().front().ToString();
   ASSERT_EQ(d.notes(), 1);
   EXPECT_EQ(d.all().back().ToString(),
             "levels.toml:10:9: note: the form \"trailing space\" did not fit all its spellings "
