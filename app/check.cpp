@@ -1,10 +1,12 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
-// each problem with its place, and draws every picture (app/check_media.h); answers that lack an
-// obvious spelling, and a solved level that leaves its acting controls in reach, are warnings.
+// each problem with its place, and draws every picture (app/check_media.h); what an editor would
+// send back (content/editorial.h), and a solved level that leaves its acting controls in reach,
+// are warnings.
 #include <cstdio>
 
 #include "app/check_media.h"
 #include "app/commands.h"
+#include "content/editorial.h"
 #include "engine/engine.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
@@ -21,6 +23,7 @@ int Check(const std::string& packDirectory) {
   std::size_t scenes = 0, levels = 0;
   MediaCheck media;
   if (gameContent) {
+    content::CheckEditorial(gameContent->pack(), diagnostics);
     for (const std::string& name : gameContent->SceneNames()) {
       engine::Object root(scratch, "", nullptr);
       if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;

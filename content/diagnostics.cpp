@@ -5,7 +5,7 @@ namespace content {
 std::string Diagnostic::ToString() const {
   std::string text = where.file;
   if (where.line > 0) text += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
-  text += warning ? ": warning: " : ": ";
+  text += note ? ": note: " : warning ? ": warning: " : ": ";
   return text + message;
 }
 
@@ -16,6 +16,11 @@ void Diagnostics::Error(const Position& where, std::string message) {
 
 void Diagnostics::Warning(const Position& where, std::string message) {
   all_.push_back({where, std::move(message), true});
+}
+
+void Diagnostics::Note(const Position& where, std::string message) {
+  all_.push_back({where, std::move(message), true, true});
+  ++notes_;
 }
 
 std::string Diagnostics::FirstError() const {

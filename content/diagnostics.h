@@ -17,6 +17,7 @@ struct Diagnostic {
   Position where;
   std::string message;
   bool warning = false;
+  bool note = false;  // information only: counted neither as an error nor as a warning
   std::string ToString() const;
 };
 
@@ -24,15 +25,18 @@ class Diagnostics {
  public:
   void Error(const Position& where, std::string message);
   void Warning(const Position& where, std::string message);
+  void Note(const Position& where, std::string message);
   bool HasErrors() const { return errors_ > 0; }
   int errors() const { return errors_; }
-  int warnings() const { return static_cast<int>(all_.size()) - errors_; }
+  int warnings() const { return static_cast<int>(all_.size()) - errors_ - notes_; }
+  int notes() const { return notes_; }
   const std::vector<Diagnostic>& all() const { return all_; }
   std::string FirstError() const;
 
  private:
   std::vector<Diagnostic> all_;
   int errors_ = 0;
+  int notes_ = 0;
 };
 
 }  // namespace content

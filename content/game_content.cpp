@@ -214,8 +214,10 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     }
     SetField(*input, "verzioncode", category.code.value_or(0));
     SetField(*input, "mylevel", number);
-    for (std::size_t a = 0; a < level.answers.size(); ++a)
-      SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), level.answers[a]);
+    // The written answers and the derived spellings the pack asks for; the check stays exact.
+    const AnswerSlots slots = SlotsOf(*pack_, level);
+    for (std::size_t a = 0; a < slots.slots.size(); ++a)
+      SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), slots.slots[a]);
   }
 }
 

@@ -37,9 +37,12 @@ class LevelsReader {
   LevelsReader(Pack& pack, Diagnostics& diagnostics) : pack_(pack), d_(diagnostics) {}
 
   void Read(const toml::table& root) {
-    Keys(root, "the top level", {"pack", "prices", "category"});
+    Keys(root, "the top level", {"pack", "prices", "matching", "category"});
     if (auto* table = Table(root, "pack", "the top level")) ReadConfig(*table);
     if (auto* table = Table(root, "prices", "the top level")) ReadPrices(*table);
+    if (root.get("matching")) {
+      if (auto* table = Table(root, "matching", "the top level")) ReadMatching(*table);
+    }
     const toml::node* categories = root.get("category");
     if (!categories) {
       d_.Error({kLevelsFile, 1, 1}, "no categories; add [[category]] tables");
@@ -175,6 +178,28 @@ class LevelsReader {
     }
   }
 
+  void ReadMatching(const toml::table& table) {
+    Keys(table, "[matching]", {"forms"});
+    const toml::node* node = table.get("forms");
+    if (!node) return;
+    pack_.matching.where = At(*node);
+    std::string expected;
+    for (auto name : AnswerFormNames()) expected += (expected.empty() ? "" : ", ") + Quoted(name);
+    for (const std::string& name :
+         Strings(table, "forms", At(table), AnswerFormNames().size(), false)) {
+      auto form = AnswerFormNamed(name);
+      if (!form) {
+        d_.Error(At(*node),
+                 "unknown answer form " + Quoted(name) + "; expected one of " + expected);
+      } else if (std::find(pack_.matching.forms.begin(), pack_.matching.forms.end(), *form) !=
+                 pack_.matching.forms.end()) {
+        d_.Error(At(*node), "answer form " + Quoted(name) + " is listed twice");
+      } else {
+        pack_.matching.forms.push_back(*form);
+      }
+    }
+  }
+
   void ReadCategory(const toml::table& table) {
     Position owner = At(table);
     Keys(table, "a [[category]]", {"prefix", "code", "title", "level"});
@@ -230,6 +255,7 @@ class LevelsReader {
     level.where = owner;
     if (auto q = Text(table, "question", owner)) {
       level.question = *q;
+      level.questionAt = At(*table.get("question"));
       if (q->empty()) d_.Error(At(*table.get("question")), which + " has an empty question");
     }
     level.answers = Strings(table, "answers", owner, kAnswerSlots, false);
@@ -242,9 +268,12 @@ class LevelsReader {
         if (!seen.insert(a).second)
           d_.Warning(At(*table.get("answers")), which + " lists " + Quoted(a) + " twice");
       }
-      WarnMissingVariants(level, At(*table.get("answers")), which);
+      level.answersAt = At(*table.get("answers"));
     }
     level.hints = Strings(table, "hints", owner, kHints, false);
+    if (const toml::array* hints = table.get("hints") ? table.get("hints")->as_array() : nullptr)
+      for (const toml::node& hint : *hints)
+        if (hint.is_string()) level.hintsAt.push_back(At(hint));
     ReadPicture(table, level, which);
     category.levels.push_back(std::move(level));
   }
@@ -282,32 +311,6 @@ class LevelsReader {
                                 "what it shows, for the terminal and screen readers");
   }
 
-  // Answers match exactly, so a player who types "paris" for "Paris" is told it is wrong.
-  void WarnMissingVariants(const LevelSpec& level, const Position& where,
-                           const std::string& which) {
-    auto has = [&](const std::string& s) {
-      return std::find(level.answers.begin(), level.answers.end(), s) != level.answers.end();
-    };
-    const std::string& main = level.answers[0];
-    std::string lower = main;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string capital = lower;
-    if (!capital.empty())
-      capital[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(capital[0])));
-    if (!has(lower))
-      d_.Warning(where, which + " does not accept " + Quoted(lower) + " (all lower case)");
-    if (!has(capital) && !has(main.substr(0, 1) + lower.substr(1)) && capital != main)
-      d_.Warning(where, which + " does not accept " + Quoted(capital) + " (capitalised)");
-    for (std::string_view article : {"the ", "a ", "an "}) {
-      if (lower.rfind(article, 0) == 0 && lower.size() > article.size()) {
-        std::string bare = main.substr(article.size());
-        if (!has(bare))
-          d_.Warning(where, which + " does not accept " + Quoted(bare) + " (without the article)");
-      }
-    }
-  }
-
   Pack& pack_;
   Diagnostics& d_;
 };
@@ -330,6 +333,10 @@ const JsonValue* Pack::Prefab(std::string_view name) const {
         path.compare(8, name.size(), name) == 0 && path.compare(8 + name.size(), 5, ".json") == 0)
       return json.get();
   return nullptr;
+}
+
+AnswerSlots SlotsOf(const Pack& pack, const LevelSpec& level) {
+  return FillAnswerSlots(level.answers, pack.matching.forms, kAnswerSlots);
 }
 
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/answer_forms.h"
 #include "content/diagnostics.h"
 #include "content/json_doc.h"
 #include "content/pack_source.h"
@@ -24,6 +25,9 @@ struct LevelSpec {
   std::string alt;                   // what the picture shows, in words; required with one
   Position where;
   Position pictureWhere;  // of the picture's value, for messages about its file
+  // Where the editorial check points: the question, the answers list and each hint.
+  Position questionAt, answersAt;
+  std::vector<Position> hintsAt;
 };
 
 struct CategorySpec {
@@ -43,8 +47,15 @@ struct PackConfig {
   std::int32_t hintBarUnlockPrice = 100;
 };
 
+// [matching]: the derived spellings the page builder adds to every level's free answer slots.
+struct MatchingSpec {
+  std::vector<AnswerForm> forms;
+  Position where;  // the forms list, or levels.toml:0 without one
+};
+
 struct Pack {
   PackConfig config;
+  MatchingSpec matching;
   std::vector<CategorySpec> categories;
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
@@ -56,5 +67,8 @@ struct Pack {
 // Reads levels.toml and every JSON file of the pack. Problems go to `diagnostics`; the pack is
 // usable only when it holds no error.
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics);
+
+// What the page builder puts into the level's sixteen answer slots.
+AnswerSlots SlotsOf(const Pack& pack, const LevelSpec& level);
 
 }  // namespace content

@@ -1,9 +1,11 @@
-// Fuzzes the reading of levels.toml: any text is read without a crash, and a pack is refused
-// exactly when a problem was reported as an error, each with its place in the file.
+// Fuzzes the reading of levels.toml and the editorial check of what was read: any text is read
+// and checked without a crash, and a pack is refused exactly when a problem was reported as an
+// error, each with its place in the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/editorial.h"
 #include "content/pack.h"
 #include "fuzz/memory_pack.h"
 
@@ -13,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   content::Diagnostics diagnostics;
   auto pack = content::ReadPack(source, diagnostics);
   if (!pack) std::abort();
+  const int errors = diagnostics.errors();
+  content::CheckEditorial(*pack, diagnostics);
+  if (diagnostics.errors() != errors) std::abort();  // the editorial check only warns
   for (const auto& d : diagnostics.all()) {
     if (d.where.file != "levels.toml" || d.message.empty()) {
       std::fprintf(stderr, "levels.toml fuzzer: a problem without its place: %s\n",

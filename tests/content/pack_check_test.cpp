@@ -6,10 +6,12 @@
 #include <fstream>
 #include <regex>
 
+#include "content/editorial.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
+#include "game/quiz/input_button.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -63,6 +65,64 @@ TEST_F(PackCheckTest, TheBundledPackBuildsEveryScene) {
   }
   for (const auto& category : loaded->pack().categories)
     EXPECT_GE(category.levels.size(), category.prefix[0] == '0' ? 20u : 41u) << category.prefix;
+}
+
+// With [matching] forms the page builder puts the derived spellings into the free slots; the
+// slots it does not fill keep their placeholders.
+TEST_F(PackCheckTest, ThePageBuilderFillsFreeAnswerSlotsWithTheForms) {
+  WriteFile(File("levels.toml"),
+            std::regex_replace(ReadFile(File("levels.toml")),
+                               std::regex("\\[matching\\]\nforms = [^\n]*"),
+                               "[matching]\nforms = [\"lower-case\", \"trailing space\"]"));
+  content::Diagnostics d;
+  content::DirectoryPackSource source(pack_.path());
+  auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  engine::Object root(engine_, "", nullptr);
+  ASSERT_TRUE(loaded->BuildScene("Level", root, d)) << d.FirstError();
+  auto* input =
+      dynamic_cast<game::InputButton*>(root.Find("Levels/L1")->GetByTypeName("InputButton"));
+  ASSERT_TRUE(input);
+  const auto& written = loaded->pack().CategoryByPrefix("Level")->levels.front().answers;
+  std::vector<std::string> expected = written;
+  for (const auto& a : written)
+    if (content::ToLower(a) != a &&
+        std::find(expected.begin(), expected.end(), content::ToLower(a)) == expected.end())
+      expected.push_back(content::ToLower(a));
+  for (std::size_t i = 0, n = expected.size(); i < n; ++i) expected.push_back(expected[i] + " ");
+  ASSERT_LE(expected.size(), 16u);
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i < expected.size())
+      EXPECT_EQ(input->answers[i], expected[i]) << "slot " << i;
+    else
+      EXPECT_EQ(input->answers[i], game::kAnswerPlaceholderRest) << "slot " << i;
+  }
+}
+
+// The bundled pack is edited to the rules `tovi check` reads for (content/editorial.h).
+TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
+  content::Diagnostics d;
+  content::DirectoryPackSource source(DefaultPack());
+  auto pack = content::ReadPack(source, d);
+  content::CheckEditorial(*pack, d);
+  for (const auto& w : d.all())
+    if (!w.note) ADD_FAILURE() << w.ToString();
+}
+
+// A phone keyboard's autocomplete adds a space: every level of the bundled pack accepts its
+// main answer with one.
+TEST_F(PackCheckTest, TheBundledPackAcceptsEachMainAnswerWithATrailingSpace) {
+  content::Diagnostics d;
+  content::DirectoryPackSource source(DefaultPack());
+  auto pack = content::ReadPack(source, d);
+  for (const auto& category : pack->categories) {
+    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+      const auto slots = content::SlotsOf(*pack, category.levels[i]).slots;
+      const std::string spaced = category.levels[i].answers.front() + " ";
+      EXPECT_NE(std::find(slots.begin(), slots.end(), spaced), slots.end())
+          << "level " << i + 1 << " of " << category.title << ": \"" << spaced << "\"";
+    }
+  }
 }
 
 TEST_F(PackCheckTest, TheEmbeddedPackIsTheBundledPackByteForByte) {
@@ -204,19 +264,25 @@ TEST_F(PackCheckTest, MissingFilesAndEscapingLinksAreRefused) {
 }
 
 TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {
-  std::string toml = ReadFile(File("levels.toml"));
+  // Without derived forms, a level accepts only what it writes.
+  std::string toml = std::regex_replace(ReadFile(File("levels.toml")),
+                                        std::regex("\\[matching\\]\nforms = [^\n]*"), "");
   WriteFile(File("levels.toml"),
             toml + "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"The Nile\"]\n");
   content::Diagnostics d;
-  EXPECT_EQ(Load(d), "");
+  content::DirectoryPackSource source(pack_.path());
+  auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  content::CheckEditorial(loaded->pack(), d);
+  EXPECT_FALSE(d.HasErrors()) << d.FirstError();
   std::vector<std::string> warnings;
   for (auto& w : d.all()) warnings.push_back(w.message);
   auto has = [&](const std::string& text) {
     return std::any_of(warnings.begin(), warnings.end(),
                        [&](auto& w) { return w.find(text) != std::string::npos; });
   };
-  EXPECT_TRUE(has("does not accept \"the nile\" (all lower case)"));
-  EXPECT_TRUE(has("does not accept \"Nile\" (without the article)"));
+  EXPECT_TRUE(has("does not accept \"the nile\" (lower-case)"));
+  EXPECT_TRUE(has("\"Nile\" (no leading article)"));
 }
 
 // A solved level's clear panel must cover what acts on the level: the bundled layout does; a

@@ -236,6 +236,22 @@ TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   EXPECT_EQ(pictures, expected);
 }
 
+// The bundled pack asks for derived spellings in the free answer slots: a phone keyboard's
+// trailing space clears the level, while the check itself stays exact (two spaces do not).
+TEST_F(DriveTest, AnAnswerWithATrailingSpaceClearsTheLevel) {
+  Drive drive(data_.path());
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  drive.Press("Tiles/T1/Open", 1);
+  const std::string answer = LevelOf("Level", 1).answers[0];
+  drive.Answer(1, answer + "  ");
+  EXPECT_EQ(drive.Text("Feedback"), "Think about it again!");
+  EXPECT_EQ(drive.Counter("count"), 1);
+  drive.Answer(1, content::ToLower(answer) + " ");
+  EXPECT_EQ(drive.Text("Feedback"), "That's the answer!");
+  EXPECT_EQ(drive.Counter("count"), 2);
+}
+
 TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
   e2e::Process process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
   std::string line;
