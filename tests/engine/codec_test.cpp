@@ -35,12 +35,8 @@ TEST(CodecTest, Base64MatchesTheRfc4648VectorsBothWays) {
 // is the same without its white space.
 TEST(CodecTest, Base64DecodeSkipsWhiteSpaceAnywhere) {
   const Base64Case cases[] = {
-      {"foob", "Zm9vYg==\n"},
-      {"foob", "Zm9vYg==\r\n"},
-      {"foob", "Zm9v Yg=="},
-      {"foob", "Zm9v\nYg=="},
-      {"foob", "\tZm 9v\r\nY g=\n=\n"},
-      {"", "\n"},
+      {"foob", "Zm9vYg==\n"}, {"foob", "Zm9vYg==\r\n"},         {"foob", "Zm9v Yg=="},
+      {"foob", "Zm9v\nYg=="}, {"foob", "\tZm 9v\r\nY g=\n=\n"}, {"", "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
