@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +205,31 @@ Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::strin
   std::string temporary;
   if (Status written = WriteSyncedTemporary(fs, path, data, temporary); !written) return written;
   return CommitTemporary(fs, temporary, path);
+}
+
+std::unique_ptr<DirectoryLock> DirectoryLock::Take(const std::string& directory, std::string& why) {
+  const std::string path = directory + "/" + kFileName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot open " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    why = errno == EWOULDBLOCK ? "another tovi is running on the data directory " + directory +
+                                     " (it holds " + path + ")"
+                               : "cannot lock " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DirectoryLock>(new DirectoryLock(fd));
+}
+
+DirectoryLock::~DirectoryLock() {
+  ::close(fd_);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,22 @@ Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::strin
 Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data,
                             std::string& temporary);
 Status CommitTemporary(FileSystem& fs, const std::string& temporary, const std::string& path);
+
+// An advisory lock (flock) on the file `tovi.lock` in a data directory, held while it lives, so
+// that two running games never save into one directory. Released when the process ends however
+// it ends.
+class DirectoryLock {
+ public:
+  static constexpr const char* kFileName = "tovi.lock";
+  // nullptr, with the reason in `why`, when another process holds it or it cannot be taken.
+  static std::unique_ptr<DirectoryLock> Take(const std::string& directory, std::string& why);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace engine
