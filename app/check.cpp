@@ -12,6 +12,15 @@
 #include "game/components.h"
 
 namespace app {
+namespace {
+
+std::size_t ObjectsUnder(const engine::Object& object) {
+  std::size_t count = 0;
+  for (const auto& child : object.children()) count += 1 + ObjectsUnder(*child);
+  return count;
+}
+
+}  // namespace
 
 int Check(const std::string& packDirectory) {
   auto source = OpenPack(packDirectory);
@@ -20,7 +29,7 @@ int Check(const std::string& packDirectory) {
   game::RegisterGameComponents(scratch.registry());
   content::Diagnostics diagnostics;
   auto gameContent = content::GameContent::Load(*source, scratch.registry(), diagnostics);
-  std::size_t scenes = 0, levels = 0;
+  std::size_t scenes = 0, levels = 0, objects = 0;
   MediaCheck media;
   if (gameContent) {
     content::CheckEditorial(gameContent->pack(), diagnostics);
@@ -28,6 +37,14 @@ int Check(const std::string& packDirectory) {
       engine::Object root(scratch, "", nullptr);
       if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;
       media.Collect(name, root);
+      objects += ObjectsUnder(root);
+      if (objects > content::kMaxObjectsPerPack) {
+        diagnostics.Error({source->Describe(), 0, 0},
+                          "more than " + std::to_string(content::kMaxObjectsPerPack) +
+                              " objects in the pack's scenes together, up to scene \"" + name +
+                              "\"; the pages must be lighter");
+        break;
+      }
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);

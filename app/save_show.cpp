@@ -1,10 +1,8 @@
 // tovi save show: decodes the save file of a data directory and prints its values.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "app/commands.h"
+#include "engine/files.h"
+#include "game/state/save_files.h"
 #include "game/state/save_n_load.h"
 
 namespace app {
@@ -12,16 +10,21 @@ namespace app {
 int SaveShow(const std::string& dataDirectory) {
   std::string data = dataDirectory.empty() ? DefaultDataDirectory() : dataDirectory;
   std::string path = data + "/Saves/SaveFile.txt";
-  if (!std::filesystem::is_regular_file(path)) {
+  // Reads without the data directory's lock, beside a running game: a save replaces the file
+  // by a rename, so what is read is one whole save.
+  engine::PosixFileSystem files;
+  if (!files.Exists(path)) {
     std::printf("no save file at %s: the game starts with 1000 coins and every category at 1\n",
                 path.c_str());
     return 0;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (engine::Status read = files.ReadAll(path, text, game::kMaxSaveFileBytes); !read) {
+    std::fprintf(stderr, "%s\n", read.error.c_str());
+    return 1;
+  }
   game::SaveData record;
-  if (std::string why = game::DecodeSave(text.str(), record); !why.empty()) {
+  if (std::string why = game::DecodeSave(text, record); !why.empty()) {
     std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), why.c_str());
     return 1;
   }

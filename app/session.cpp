@@ -37,6 +37,14 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
                  ec ? ec.message().c_str() : "not a directory");
     return nullptr;
   }
+  // One game per data directory: a second one would save over the first one's progress.
+  std::string why;
+  session->lock_ = engine::DirectoryLock::Take(data, why);
+  if (!session->lock_) {
+    std::fprintf(stderr, "tovi: %s; quit that game first, or give this one another --data-dir\n",
+                 why.c_str());
+    return nullptr;
+  }
   auto fileSink = std::make_shared<engine::StreamLogSink>(data + "/tovi.log", options.logToStderr);
   if (extraSink)
     engine.log().SetSink(std::make_shared<engine::TeeLogSink>(

@@ -7,6 +7,7 @@
 
 #include "content/game_content.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ class Session {
 
  private:
   Session() = default;
+  std::unique_ptr<engine::DirectoryLock> lock_;  // released after everything else has gone
   engine::Engine engine_;
   std::shared_ptr<const content::PackSource> source_;
   std::unique_ptr<content::GameContent> content_;

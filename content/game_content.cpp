@@ -21,7 +21,7 @@ std::string SceneFile(const std::string& name) {
 
 // The page count a category's pages run to: category 18's entry reaches 58.
 int PagesOf(const CategorySpec& category) {
-  return category.code == 18 ? game::kLongPageCount : game::kPageCount;
+  return PageCountOf(category);
 }
 
 // The page that `sceneName` names, with its category; false for other names.

@@ -24,6 +24,9 @@ namespace content {
 inline constexpr std::array<const char*, 5> kFixedScenes = {"Start", "Select", "Shop", "Loading",
                                                             "Sword"};
 inline constexpr int kLevelsPerPage = 20;
+// Every scene of a pack together, as `tovi check` builds them one after another; each scene on
+// its own stays under kMaxObjectsPerScene.
+inline constexpr std::size_t kMaxObjectsPerPack = 1'000'000;
 
 // How much of the scenes Load builds to check them. Building resolves every reference and
 // binding; the fixed scenes and the first page of each category cover every scene file, the

@@ -99,6 +99,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
   std::unique_ptr<JsonValue> TakeRoot() { return std::move(root_); }
   const std::string& error() const { return error_; }
+  const std::string& limit() const { return limit_; }
   Position ErrorPosition() const { return At(consumed_ == 0 ? 0 : consumed_ - 1); }
 
  private:
@@ -156,13 +157,26 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
   bool AddNumber(JsonValue value) { return Place(std::move(value), NumberStart()); }
 
+  // Every value counts; returning false stops the parser where it is.
+  bool Counted() {
+    if (++values_ <= kMaxJsonValues) return true;
+    limit_ = "more than " + std::to_string(kMaxJsonValues) + " values in one file";
+    return false;
+  }
+
   bool Place(JsonValue value, std::size_t offset) {
+    if (!Counted()) return false;
     value.where = At(offset);
     Slot() = std::move(value);
     return true;
   }
 
   bool Open(JsonValue::Kind kind) {
+    if (!Counted()) return false;
+    if (stack_.size() >= kMaxJsonDepth) {
+      limit_ = "arrays and objects nest more than " + std::to_string(kMaxJsonDepth) + " deep";
+      return false;
+    }
     JsonValue value;
     value.kind = kind;
     value.where = At(consumed_ == 0 ? 0 : consumed_ - 1);
@@ -195,6 +209,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<JsonValue*> stack_;
   std::unique_ptr<JsonValue> root_;
   std::string error_;
+  std::string limit_;  // the limit the text went past, when that stopped the parser
+  std::size_t values_ = 0;
 };
 
 }  // namespace
@@ -233,7 +249,10 @@ std::unique_ptr<JsonValue> ParseJson(std::string_view text, const std::string& f
   CountingIterator last(text.data() + text.size(), &consumed);
   bool ok = nlohmann::json::sax_parse(first, last, &builder);
   if (!ok) {
-    diagnostics.Error(builder.ErrorPosition(), "not valid JSON: " + builder.error());
+    if (!builder.limit().empty())
+      diagnostics.Error(builder.ErrorPosition(), "too much for a pack file: " + builder.limit());
+    else
+      diagnostics.Error(builder.ErrorPosition(), "not valid JSON: " + builder.error());
     return nullptr;
   }
   return builder.TakeRoot();

@@ -2,6 +2,7 @@
 // where they are. nlohmann/json parses; a counting input tells where each value starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,11 @@
 namespace content {
 
 struct JsonMember;
+
+// What one file may hold. The reader stops at either limit, so that no file can make the tree
+// (or the recursion that walks and frees it) grow without bound.
+inline constexpr std::size_t kMaxJsonDepth = 64;        // arrays and objects inside each other
+inline constexpr std::size_t kMaxJsonValues = 200'000;  // values of every kind in one file
 
 struct JsonValue {
   enum class Kind { Null, Bool, Int, Float, String, Array, Object };
@@ -37,7 +43,8 @@ struct JsonMember {
   JsonValue second;
 };
 
-// Parses `text` (named `file` in messages). On a syntax error, reports it and returns nothing.
+// Parses `text` (named `file` in messages). On a syntax error or past a limit, reports it and
+// returns nothing.
 std::unique_ptr<JsonValue> ParseJson(std::string_view text, const std::string& file,
                                      Diagnostics& diagnostics);
 

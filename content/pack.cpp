@@ -5,8 +5,10 @@
 #include <cctype>
 #include <set>
 
+#include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/assets.h"
+#include "game/navigation/page_routing.h"
 #include "game/state/direct_script.h"
 
 namespace content {
@@ -240,7 +242,18 @@ class LevelsReader {
       if (!list || !list->is_array_of_tables()) {
         d_.Error(At(*levels), "\"level\" must be an array of tables; write [[category.level]]");
       } else {
-        for (const toml::node& entry : *list) ReadLevel(*entry.as_table(), category);
+        const std::size_t fit = LevelsThatFit(category);
+        for (const toml::node& entry : *list) {
+          if (category.levels.size() == fit) {
+            d_.Error(At(entry), "category " + Quoted(*prefix) + " has " +
+                                    std::to_string(list->size()) + " levels; its " +
+                                    std::to_string(PageCountOf(category)) + " pages hold " +
+                                    std::to_string(fit) + ", so this level and those after it " +
+                                    "could never be played");
+            break;
+          }
+          ReadLevel(*entry.as_table(), category);
+        }
       }
     }
     pack_.categories.push_back(std::move(category));
@@ -315,11 +328,42 @@ class LevelsReader {
   Diagnostics& d_;
 };
 
+// Where the first byte past kMaxPackFileBytes stands, for the message that refuses the file.
+Position PastTheLimit(const std::string& file, std::string_view text) {
+  Position at{file, 1, 1};
+  for (std::size_t i = 0; i < kMaxPackFileBytes && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else {
+      ++at.column;
+    }
+  }
+  return at;
+}
+
+// False, with the message, for a file that holds more than a pack file may.
+bool WithinTheLimit(const std::string& file, std::string_view text, Diagnostics& diagnostics) {
+  if (text.size() <= kMaxPackFileBytes) return true;
+  diagnostics.Error(PastTheLimit(file, text), "the file is longer than the " +
+                                                  std::to_string(kMaxPackFileBytes) +
+                                                  " bytes a pack file may hold");
+  return false;
+}
+
 bool IsJsonFile(const std::string& path) {
   return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
 }
 
 }  // namespace
+
+int PageCountOf(const CategorySpec& category) {
+  return category.code == 18 ? game::kLongPageCount : game::kPageCount;
+}
+
+std::size_t LevelsThatFit(const CategorySpec& category) {
+  return static_cast<std::size_t>(PageCountOf(category) * kLevelsPerPage);
+}
 
 const CategorySpec* Pack::CategoryByPrefix(std::string_view prefix) const {
   for (const auto& c : categories)
@@ -344,7 +388,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   auto levels = source.Read(kLevelsFile);
   if (!levels) {
     diagnostics.Error({source.Describe(), 0, 0}, "no levels.toml in the pack");
-  } else {
+  } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics)) {
     try {
       toml::table parsed = toml::parse(*levels, std::string_view(kLevelsFile));
       LevelsReader(*pack, diagnostics).Read(parsed);
@@ -370,6 +414,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
       diagnostics.Error({path, 0, 0}, "cannot be read");
       continue;
     }
+    if (!WithinTheLimit(path, *text, diagnostics)) continue;
     if (auto json = ParseJson(*text, path, diagnostics)) pack->files[path] = std::move(json);
   }
   return pack;

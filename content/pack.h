@@ -38,6 +38,11 @@ struct CategorySpec {
   Position where;
 };
 
+// The pages a category's entry can reach, and the levels they hold at twenty a page: levels past
+// them could never be played.
+int PageCountOf(const CategorySpec& category);
+std::size_t LevelsThatFit(const CategorySpec& category);
+
 struct PackConfig {
   std::string name;
   std::string adUnitId;

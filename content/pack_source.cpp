@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "content/embedded_pack.h"
 
@@ -40,9 +39,15 @@ std::optional<std::string> DirectoryPackSource::Read(const std::string& relative
   if (it == files_.end()) return std::nullopt;
   std::ifstream in(it->second, std::ios::binary);
   if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= kMaxPackFileBytes && in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  if (text.size() > kMaxPackFileBytes + 1) text.resize(kMaxPackFileBytes + 1);
+  return text;
 }
 
 std::optional<std::uintmax_t> DirectoryPackSource::SizeOf(const std::string& relativePath) const {

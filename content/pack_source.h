@@ -2,6 +2,7 @@
 // into the program. Files are found by listing, never by joining outside input onto a path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,12 +11,18 @@
 
 namespace content {
 
+// The most one file of a pack may hold: a full levels.toml (every page of every category) is
+// under a third of it.
+inline constexpr std::size_t kMaxPackFileBytes = 4 * 1024 * 1024;
+
 class PackSource {
  public:
   virtual ~PackSource() = default;
   virtual std::string Describe() const = 0;  // for messages: the directory, or "built-in pack"
   // Paths relative to the pack's root, "/"-separated: "levels.toml", "scenes/Start.json".
   virtual std::vector<std::string> Files() const = 0;
+  // The file's text; of a file longer than kMaxPackFileBytes, only its first kMaxPackFileBytes + 1
+  // bytes, so that the reader sees it is too long without holding it whole.
   virtual std::optional<std::string> Read(const std::string& relativePath) const = 0;
   // The file's size in bytes, without reading it; nullopt when it is not in the pack.
   virtual std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const = 0;

@@ -151,6 +151,22 @@ const SlotValue* SceneLoader::Resolve(const JsonValue& value, const Context& con
 
 void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, const Context& outer,
                               const std::string* nameOverride) {
+  if (stopped_) return;
+  if (objectsBuilt_ >= kMaxObjectsPerScene) {
+    stopped_ = true;
+    Error(json.where, outer,
+          "more than " + std::to_string(kMaxObjectsPerScene) +
+              " objects in one scene, counting every object of every prefab; does a prefab "
+              "contain itself?");
+    return;
+  }
+  if (depth_ >= kMaxObjectDepth) {
+    stopped_ = true;
+    Error(json.where, outer,
+          "objects nest more than " + std::to_string(kMaxObjectDepth) +
+              " deep, counting those inside prefabs");
+    return;
+  }
   if (json.kind != Kind::Object) {
     Error(json.where, outer,
           "an object is written {\"name\": \"...\", ...}, not " + std::string(json.KindName()));
@@ -207,8 +223,11 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
       Error(prefab->where, outer, "a prefab file holds exactly {\"prefab\": {...object...}}");
       return;
     }
-    if (depth_ > 8) {
-      Error(prefabName->where, outer, "prefabs nest more than 8 deep; does one contain itself?");
+    if (depth_ > kMaxPrefabDepth) {
+      stopped_ = true;
+      Error(prefabName->where, outer,
+            "prefabs nest more than " + std::to_string(kMaxPrefabDepth) +
+                " deep; does one contain itself?");
       return;
     }
     fromBody = KeysOf(*body, [](std::size_t) {});
@@ -241,6 +260,7 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
   }
 
   engine::Object& object = parent.AddChild(std::move(name));
+  ++objectsBuilt_;
   if (body != &json || nameOverride) {
     context.prefabRoot = &object;
     context.inInstance = true;

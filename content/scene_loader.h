@@ -12,6 +12,7 @@
 // prices, scene names), so that one prefab serves every level without text templating.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,6 +27,13 @@
 namespace content {
 
 struct Pack;
+
+// What one scene may hold, counted while it is built, so that no pack (a prefab that holds
+// copies of itself, say) can make a scene grow without bound. A page of the built-in pack holds
+// about 2,000 objects.
+inline constexpr int kMaxPrefabDepth = 8;   // the object depth a prefab may start at
+inline constexpr int kMaxObjectDepth = 24;  // objects inside objects, prefabs too
+inline constexpr std::size_t kMaxObjectsPerScene = 20'000;  // every object, each prefab's too
 
 using SlotValue = std::variant<std::int32_t, float, bool, std::string>;
 
@@ -52,6 +60,8 @@ class SceneLoader {
                               const std::string& name, const SlotScope& slots);
   // Resolves the references and bindings of everything built so far. False on any error.
   bool Finish();
+  // The objects built so far.
+  std::size_t objectsBuilt() const { return objectsBuilt_; }
 
  private:
   struct Context {
@@ -97,7 +107,11 @@ class SceneLoader {
   Diagnostics& d_;
   std::vector<PendingField> pendingFields_;
   std::vector<PendingBindings> pendingBindings_;
-  int depth_ = 0;  // prefab nesting, to stop a prefab that contains itself
+  int depth_ = 0;  // object nesting, to stop a prefab that contains itself
+  std::size_t objectsBuilt_ = 0;
+  // Past a limit: one line says which, and nothing more of the scene is built, so that a prefab
+  // that holds copies of itself costs one line, not thousands.
+  bool stopped_ = false;
 };
 
 }  // namespace content

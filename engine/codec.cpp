@@ -45,6 +45,15 @@ std::string Base64Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64Decode(std::string_view text) {
   static constexpr auto kTable = DecodeTable();
+  // Editors add a line break at the end, and mail and terminals wrap long lines: white space
+  // anywhere is no part of the text.
+  std::string compact;
+  if (text.find_first_of(" \t\r\n") != std::string_view::npos) {
+    compact.reserve(text.size());
+    for (char c : text)
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    text = compact;
+  }
   if (text.size() % 4 != 0) return std::nullopt;
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=')

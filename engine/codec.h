@@ -11,6 +11,7 @@ namespace engine {
 
 std::string Base64Encode(std::string_view bytes);
 // Strict: only the alphabet, padding only at the end and only as much as the length needs.
+// Spaces, tabs, CR and LF anywhere are skipped; Base64Encode never writes any.
 std::optional<std::string> Base64Decode(std::string_view text);
 bool IsValidUtf8(std::string_view bytes);
 

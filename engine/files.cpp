@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace engine {
 namespace {
@@ -35,6 +39,11 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 Status PosixFileSystem::CreateDirectories(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -42,9 +51,23 @@ Status PosixFileSystem::CreateDirectories(const std::string& path) {
   return {};
 }
 
-Status PosixFileSystem::ReadAll(const std::string& path, std::string& contents) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Status PosixFileSystem::ReadAll(const std::string& path, std::string& contents, std::size_t limit) {
+  // O_NONBLOCK: a pipe planted at the name must not hold the game; it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP)
+    return Status::Fail("cannot open " + path + ": it is a symbolic link, which is not followed");
   if (fd < 0) return Errno("cannot open", path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Fail("cannot read " + path + ": not a regular file");
+  }
+  auto tooLong = [&] {
+    ::close(fd);
+    return Status::Fail("cannot read " + path + ": longer than the " + std::to_string(limit) +
+                        " bytes it may hold");
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return tooLong();
   contents.clear();
   char buffer[8192];
   for (;;) {
@@ -57,6 +80,7 @@ Status PosixFileSystem::ReadAll(const std::string& path, std::string& contents) 
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
+    if (contents.size() > limit) return tooLong();  // it grew while being read
   }
   ::close(fd);
   return {};
@@ -76,7 +100,7 @@ std::vector<std::string> PosixFileSystem::List(const std::string& directory) {
 
 Status PosixFileSystem::OpenForWrite(const std::string& path, int& fd) {
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Errno("cannot create", path);
   return {};
@@ -129,11 +153,32 @@ Status PosixFileSystem::Remove(const std::string& path) {
 }
 
 std::string TemporaryPathFor(const std::string& path) {
-  return path + ".tmp";
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::random_device source;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string name = path + ".";
+  for (int i = 0; i < 12; ++i) name += kLetters[pick(source)];
+  return name + ".tmp";
 }
 
-Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data) {
-  const std::string temporary = TemporaryPathFor(path);
+bool IsTemporaryNameOf(std::string_view name, std::string_view fileName) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() < fileName.size() + kEnd.size() || name.substr(0, fileName.size()) != fileName ||
+      name.substr(name.size() - kEnd.size()) != kEnd)
+    return false;
+  std::string_view between =
+      name.substr(fileName.size(), name.size() - fileName.size() - kEnd.size());
+  if (between.empty()) return true;  // "<fileName>.tmp", the name earlier versions used
+  if (between.size() != 13 || between[0] != '.') return false;
+  for (char c : between.substr(1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data,
+                            std::string& temporary) {
+  temporary = TemporaryPathFor(path);
   int fd = -1;
   if (Status opened = fs.OpenForWrite(temporary, fd); !opened) return opened;
   Status written = fs.WriteAll(fd, data);
@@ -147,8 +192,7 @@ Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string
   return written;
 }
 
-Status CommitTemporary(FileSystem& fs, const std::string& path) {
-  const std::string temporary = TemporaryPathFor(path);
+Status CommitTemporary(FileSystem& fs, const std::string& temporary, const std::string& path) {
   if (Status renamed = fs.Rename(temporary, path); !renamed) {
     // Never renamed, so `path` still holds its old content; only the temporary file goes.
     if (Status removed = fs.Remove(temporary); !removed) renamed.error += "; " + removed.error;
@@ -158,8 +202,34 @@ Status CommitTemporary(FileSystem& fs, const std::string& path) {
 }
 
 Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view data) {
-  if (Status written = WriteSyncedTemporary(fs, path, data); !written) return written;
-  return CommitTemporary(fs, path);
+  std::string temporary;
+  if (Status written = WriteSyncedTemporary(fs, path, data, temporary); !written) return written;
+  return CommitTemporary(fs, temporary, path);
+}
+
+std::unique_ptr<DirectoryLock> DirectoryLock::Take(const std::string& directory, std::string& why) {
+  const std::string path = directory + "/" + kFileName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot open " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    why = errno == EWOULDBLOCK ? "another tovi is running on the data directory " + directory +
+                                     " (it holds " + path + ")"
+                               : "cannot lock " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DirectoryLock>(new DirectoryLock(fd));
+}
+
+DirectoryLock::~DirectoryLock() {
+  ::close(fd_);
 }
 
 }  // namespace engine

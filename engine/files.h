@@ -2,6 +2,8 @@
 // under the save code. ReplaceFileAtomically is the one way the game writes a file.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +23,16 @@ class FileSystem {
 
   virtual bool IsFile(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
+  // Whether anything has the name: a file, a directory, or a symbolic link, which is not followed.
+  virtual bool Exists(const std::string& path) = 0;
   virtual Status CreateDirectories(const std::string& path) = 0;
-  virtual Status ReadAll(const std::string& path, std::string& contents) = 0;
+  // The whole of a regular file of at most `limit` bytes. A symbolic link is not followed, and a
+  // longer file is refused without being read.
+  virtual Status ReadAll(const std::string& path, std::string& contents, std::size_t limit) = 0;
   virtual std::vector<std::string> List(const std::string& directory) = 0;  // names only
 
-  // The steps of an atomic replace, each a checked system call.
+  // The steps of an atomic replace, each a checked system call. OpenForWrite creates a new file
+  // (O_CREAT|O_EXCL|O_NOFOLLOW): it never opens what is already there, nor follows a link.
   virtual Status OpenForWrite(const std::string& path, int& fd) = 0;
   virtual Status WriteAll(int fd, std::string_view data) = 0;  // short writes and EINTR retried
   virtual Status Sync(int fd) = 0;
@@ -39,8 +46,9 @@ class PosixFileSystem : public FileSystem {
  public:
   bool IsFile(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
+  bool Exists(const std::string& path) override;
   Status CreateDirectories(const std::string& path) override;
-  Status ReadAll(const std::string& path, std::string& contents) override;
+  Status ReadAll(const std::string& path, std::string& contents, std::size_t limit) override;
   std::vector<std::string> List(const std::string& directory) override;
   Status OpenForWrite(const std::string& path, int& fd) override;
   Status WriteAll(int fd, std::string_view data) override;
@@ -51,17 +59,40 @@ class PosixFileSystem : public FileSystem {
   Status Remove(const std::string& path) override;
 };
 
-// The temporary file a replace writes first; a stray one is what a killed write leaves behind.
+// A new name for the temporary file a replace of `path` writes first, beside it:
+// "<path>.<twelve random letters and digits>.tmp". Nobody can plant a file or a link there in
+// advance; a stray one is what a killed write leaves behind.
 std::string TemporaryPathFor(const std::string& path);
+// Whether `name` (a name in the directory, no path) is a temporary file of a replace of the file
+// named `fileName`, from this version or an earlier one ("<fileName>.tmp").
+bool IsTemporaryNameOf(std::string_view name, std::string_view fileName);
 
 // Writes `data` to a temporary file beside `path`, syncs it, renames it over `path` and syncs
 // the directory. On failure the temporary file is removed and `path` keeps its old content.
 Status ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view data);
 
 // The two halves of a replace, for a caller that does more between them: the temporary file
-// written whole and synced (removed again on failure), then renamed over `path` and the
-// directory synced (the temporary file removed when the rename fails).
-Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data);
-Status CommitTemporary(FileSystem& fs, const std::string& path);
+// written whole and synced (removed again on failure; its path in `temporary`), then renamed
+// over `path` and the directory synced (the temporary file removed when the rename fails).
+Status WriteSyncedTemporary(FileSystem& fs, const std::string& path, std::string_view data,
+                            std::string& temporary);
+Status CommitTemporary(FileSystem& fs, const std::string& temporary, const std::string& path);
+
+// An advisory lock (flock) on the file `tovi.lock` in a data directory, held while it lives, so
+// that two running games never save into one directory. Released when the process ends however
+// it ends.
+class DirectoryLock {
+ public:
+  static constexpr const char* kFileName = "tovi.lock";
+  // nullptr, with the reason in `why`, when another process holds it or it cannot be taken.
+  static std::unique_ptr<DirectoryLock> Take(const std::string& directory, std::string& why);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace engine

@@ -9,7 +9,9 @@ PreferenceStore::PreferenceStore(FileSystem& fs, Log& log, std::string path)
     : fs_(fs), log_(log), path_(std::move(path)) {
   if (!fs_.IsFile(path_)) return;
   std::string text;
-  if (Status read = fs_.ReadAll(path_, text); !read) {
+  // A few keys of small integers; anything near this size is not ours.
+  constexpr std::size_t kMostBytes = 1 << 20;
+  if (Status read = fs_.ReadAll(path_, text, kMostBytes); !read) {
     log_.Write("preferences not read: " + read.error);
     return;
   }

@@ -41,6 +41,14 @@ void CheckDecode(std::string_view text) {
   if (!game::DecodeSave(encoded, again).empty()) Fail("the encoding of a decoded file is refused");
   if (!(again == record)) Fail("a decoded file does not survive encoding");
   if (game::EncodeSave(again) != encoded) Fail("encoding the same record twice differs");
+  if (encoded.find_first_of(" \t\r\n") != std::string::npos) Fail("a save writes white space");
+  // White space is no part of the text: without it the file is the same save.
+  std::string compact;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+  game::SaveData bare = untouched;
+  if (!game::DecodeSave(compact, bare).empty() || !(bare == record))
+    Fail("a file reads differently without its white space");
 }
 
 void CheckEncode(const std::uint8_t* data, std::size_t size) {

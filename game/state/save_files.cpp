@@ -1,6 +1,8 @@
 #include "game/state/save_files.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace game {
 namespace {
@@ -18,12 +20,12 @@ struct FoundFile {
 FoundFile Examine(engine::FileSystem& fs, const std::string& path) {
   FoundFile file;
   file.path = path;
-  if (!fs.IsFile(path)) {
+  if (!fs.Exists(path)) {
     file.problem = "the file is missing";
     return file;
   }
   file.present = true;
-  if (engine::Status read = fs.ReadAll(path, file.text); !read) {
+  if (engine::Status read = fs.ReadAll(path, file.text, kMaxSaveFileBytes); !read) {
     file.problem = read.error;
     return file;
   }
@@ -37,8 +39,17 @@ FoundFile Examine(engine::FileSystem& fs, const std::string& path) {
 bool KeepAside(engine::FileSystem& fs, const FoundFile& file, std::string& description) {
   description = file.path + ": " + file.problem;
   if (!file.present) return true;
-  if (!file.readable) return false;
   const std::string kept = DamagedCopyPath(file.path);
+  if (!file.readable) {
+    // What could not be read (an I/O error, a file too long, a link) moves aside by its name:
+    // no byte of it is read or written, and a link moves as a link.
+    if (engine::Status moved = fs.Rename(file.path, kept); !moved) {
+      description += "; could not move it aside: " + moved.error;
+      return false;
+    }
+    description += "; moved it unread to " + kept;
+    return true;
+  }
   if (engine::Status copied = engine::ReplaceFileAtomically(fs, kept, file.text); !copied) {
     description += "; could not keep a copy: " + copied.error;
     return false;
@@ -47,13 +58,22 @@ bool KeepAside(engine::FileSystem& fs, const FoundFile& file, std::string& descr
   return true;
 }
 
+// Only this process saves in the data directory (the program holds its lock), so every
+// temporary file of ours there is left over. Removing a name never follows a link.
 void RemoveStrayTemporaries(engine::FileSystem& fs, engine::Log& log, const std::string& path) {
   const std::string previous = PreviousCopyPath(path);
   const std::array<std::string, 4> written{path, previous, DamagedCopyPath(path),
                                            DamagedCopyPath(previous)};
-  for (const auto& file : written) {
-    const std::string temporary = engine::TemporaryPathFor(file);
-    if (!fs.IsFile(temporary)) continue;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::vector<std::string> names = fs.List(directory);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const bool ours = std::any_of(written.begin(), written.end(), [&](const std::string& file) {
+      return engine::IsTemporaryNameOf(name, file.substr(file.find_last_of('/') + 1));
+    });
+    if (!ours) continue;
+    const std::string temporary = directory + "/" + name;
     if (engine::Status removed = fs.Remove(temporary); !removed)
       log.Write("stray temporary file left in place: " + removed.error);
     else
@@ -69,21 +89,22 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
   // may be the last good save.
   std::string current;
   game::SaveData unused;
-  bool keepCurrent =
-      fs.IsFile(path) && fs.ReadAll(path, current) && DecodeSave(current, unused).empty();
-  if (engine::Status written = engine::WriteSyncedTemporary(fs, path, text); !written)
+  bool keepCurrent = fs.Exists(path) && fs.ReadAll(path, current, kMaxSaveFileBytes) &&
+                     DecodeSave(current, unused).empty();
+  std::string temporary;
+  if (engine::Status written = engine::WriteSyncedTemporary(fs, path, text, temporary); !written)
     return written;
   // The current file becomes the previous copy by its name alone: its bytes were synced when it
   // was written. Until the new save takes its place the save file is missing, and a load then
   // takes the previous copy, so one of the two always holds a whole save.
   if (keepCurrent) {
     if (engine::Status kept = fs.Rename(path, PreviousCopyPath(path)); !kept) {
-      if (engine::Status removed = fs.Remove(engine::TemporaryPathFor(path)); !removed)
+      if (engine::Status removed = fs.Remove(temporary); !removed)
         kept.error += "; " + removed.error;
       return kept;
     }
   }
-  return engine::CommitTemporary(fs, path);
+  return engine::CommitTemporary(fs, temporary, path);
 }
 
 SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path) {
@@ -103,13 +124,6 @@ SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::
   std::string mainDescription;
   result.damageKept = KeepAside(fs, main, mainDescription);
   if (previous.problem.empty()) {
-    // A save file that cannot be read at all (no permission) cannot be kept aside either; the
-    // progress came back from the previous copy, so the next save may take its place rather
-    // than every save of the process being refused.
-    if (main.present && !main.readable) {
-      result.damageKept = true;
-      mainDescription += "; the next save replaces it";
-    }
     log.Write("load recovered from " + previous.path + ": " + mainDescription);
     result.found = SaveFileFound::Recovered;
     result.record = previous.record;

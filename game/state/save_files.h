@@ -4,6 +4,7 @@
 // gone takes the previous copy instead, and keeps every damaged file it met beside it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "game/state/save_n_load.h"
 
 namespace game {
+
+// A save is about 300 bytes; a file a hundred times longer than any save with white space is
+// not one, and is kept aside as damaged without being read whole.
+inline constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
 // Stops at the first failure; the save file then still holds what it held before.
 engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
@@ -33,7 +38,8 @@ struct SaveFileRead {
 
 // Removes the temporary files that an interrupted save left, then reads the save file or, when
 // it cannot be used, its previous copy. Each recovery, failure and removal is one log line; the
-// "로드" of a load that found a file is the caller's.
+// "로드" of a load that found a file is the caller's. No symbolic link is followed: a link at one
+// of the names counts as a damaged file and is moved aside, the link itself, unread.
 SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path);
 
 }  // namespace game

@@ -58,6 +58,11 @@ class Drive {
     return found;
   }
   int Counter(const std::string& name) const { return reply_["counters"][name]; }
+  // Waits for the program to end, and with it its hold on the data directory.
+  int Wait() {
+    process_.CloseInput();
+    return process_.Wait();
+  }
 
  private:
   void Read() {
@@ -208,6 +213,7 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(drive.Counter("count"), 1);
   EXPECT_EQ(drive.Reply()["meso"], meso);
   drive.Do({{"cmd", "quit"}});
+  EXPECT_EQ(drive.Wait(), 0);
 
   // A second process reads the same progress back.
   Drive again(data_.path());

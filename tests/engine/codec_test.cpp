@@ -31,6 +31,19 @@ TEST(CodecTest, Base64MatchesTheRfc4648VectorsBothWays) {
   }
 }
 
+// A hand-edited or copied save file may carry a trailing line break or wrapped lines; the text
+// is the same without its white space.
+TEST(CodecTest, Base64DecodeSkipsWhiteSpaceAnywhere) {
+  const Base64Case cases[] = {
+      {"foob", "Zm9vYg==\n"}, {"foob", "Zm9vYg==\r\n"},         {"foob", "Zm9v Yg=="},
+      {"foob", "Zm9v\nYg=="}, {"foob", "\tZm 9v\r\nY g=\n=\n"}, {"", "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(engine::Base64Decode(c.text), std::optional<std::string>(c.bytes));
+  }
+}
+
 struct RefusedCase {
   const char* name;
   std::string text;
@@ -43,8 +56,8 @@ TEST(CodecTest, Base64DecodeRefusesWhatIsNotStrictBase64) {
       {"three characters", "Zm9"},
       {"five characters", "Zm9vY"},
       {"padding missing", "Zm9vYg"},
-      {"a space", "Zm9v Yg=="},
-      {"a line break", "Zm9v\nYg=="},
+      {"a form feed, which is not skipped", "Zm9v\fYg=="},
+      {"white space leaves three characters", "Zm9\n"},
       {"URL-safe minus", "-_8="},
       {"a character past the alphabet", "Zm9*"},
       {"a non-ASCII byte", "Zm9\xc3"},

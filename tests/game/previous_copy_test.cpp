@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "game/state/save_files.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -131,14 +132,36 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
        {"load failed: {M}: the file is missing; previous copy {B}: the text is not Base64; kept "
         "a copy at {B}.damaged"}},
       {"neither file: a first start", std::nullopt, std::nullopt, {}, std::nullopt, {}},
-      {"stray temporary files are removed first",
+      {"stray temporary files are removed first, by name order",
        good,
        older,
-       {"SaveFile.txt.tmp", "SaveFile.txt.bak.tmp", "SaveFile.txt.damaged.tmp"},
+       {"SaveFile.txt.tmp", "SaveFile.txt.bak.tmp", "SaveFile.txt.damaged.tmp",
+        "SaveFile.txt.Zq3xK9pLm2Ab.tmp"},
        Record(600, 6),
-       {"removed {M}.tmp: a save that did not finish left it",
+       {"removed {M}.Zq3xK9pLm2Ab.tmp: a save that did not finish left it",
         "removed {B}.tmp: a save that did not finish left it",
-        "removed {M}.damaged.tmp: a save that did not finish left it", "로드"}},
+        "removed {M}.damaged.tmp: a save that did not finish left it",
+        "removed {M}.tmp: a save that did not finish left it", "로드"}},
+      {"a save file with a trailing line break is the same save",
+       good + "\n",
+       older,
+       {},
+       Record(600, 6),
+       {"로드"}},
+      {"a save file with CRLF and lines of 76 characters is the same save",
+       good.substr(0, 76) + "\r\n" + good.substr(76, 76) + "\r\n" + good.substr(152) + "\r\n",
+       older,
+       {},
+       Record(600, 6),
+       {"로드"}},
+      {"a save file past the size limit is moved aside unread",
+       std::string(game::kMaxSaveFileBytes + 1, 'A'),
+       older,
+       {},
+       Record(500, 5),
+       {"load recovered from {B}: {M}: cannot read {M}: longer than the 65536 bytes it may hold; "
+        "moved it unread to {M}.damaged",
+        "로드"}},
   };
   auto& saver = Scene();
   const std::string saves = data_.path() + "/Saves/";
@@ -174,7 +197,8 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
       const std::string kept = game::DamagedCopyPath(file);
       bool said = false;
       for (const auto& line : expectedLog)
-        said |= line.find("kept a copy at " + kept) != std::string::npos;
+        said |= line.find("kept a copy at " + kept) != std::string::npos ||
+                line.find("moved it unread to " + kept) != std::string::npos;
       ASSERT_EQ(std::filesystem::exists(kept), said) << kept;
       if (said) {
         EXPECT_EQ(ReadFile(kept), *content);

@@ -1,6 +1,7 @@
 // Every truncation and every single-byte change of a real save file: each is refused with one
 // log line and no change at all, or loaded whole as a record that differs from the saved one
 // only in the one or two fields the changed byte reaches; never a partly applied state.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,19 +91,22 @@ TEST(DamagedSaveTest, ADamagedFileNotYetKeptAsideIsNotSavedOver) {
   auto& faulty = *fs;
   robust::GameProcess game(data.path(), std::move(fs));
   const std::string path = game.saver().path(), kept = game::DamagedCopyPath(path);
-  testing_support::WriteFile(path, "not a save");
+  testing_support::WriteFile(path, "not a save!");
 
   faulty.Arm("OpenForWrite SaveFile.txt.damaged.tmp", robust::FaultyFileSystem::Fault::Fail);
   game.saver().LoadData();
-  EXPECT_EQ(game.TakeLog(),
-            std::vector<std::string>{"load failed: " + path +
-                                     ": the text is not Base64; could not keep a copy: " + kept +
-                                     ".tmp: injected failure"});
+  // The temporary file's name has a random part between the name and ".tmp".
+  EXPECT_THAT(
+      game.TakeLog(),
+      ::testing::ElementsAre(::testing::AllOf(
+          ::testing::StartsWith("load failed: " + path +
+                                ": the text is not Base64; could not keep a copy: " + kept + "."),
+          ::testing::EndsWith(".tmp: injected failure"))));
   game.saver().SaveData();
   auto log = game.TakeLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("save refused: ", 0), 0u) << log[0];
-  EXPECT_EQ(testing_support::ReadFile(path), "not a save");
+  EXPECT_EQ(testing_support::ReadFile(path), "not a save!");
 
   game.saver().LoadData();
   EXPECT_EQ(game.TakeLog(),
@@ -110,7 +114,7 @@ TEST(DamagedSaveTest, ADamagedFileNotYetKeptAsideIsNotSavedOver) {
                                      ": the text is not Base64; kept a copy at " + kept});
   game.saver().SaveData();
   EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
-  EXPECT_EQ(testing_support::ReadFile(kept), "not a save");
+  EXPECT_EQ(testing_support::ReadFile(kept), "not a save!");
 }
 
 // A save file that cannot be read at all (no permission) while its previous copy loads: the

@@ -45,13 +45,18 @@ class FaultyFileSystem : public engine::FileSystem {
     return Do(
         "IsDirectory " + Name(path), [] { return false; }, [&] { return real_.IsDirectory(path); });
   }
+  bool Exists(const std::string& path) override {
+    return Do(
+        "Exists " + Name(path), [] { return false; }, [&] { return real_.Exists(path); });
+  }
   engine::Status CreateDirectories(const std::string& path) override {
     return Do("CreateDirectories " + Name(path), Injected(path),
               [&] { return real_.CreateDirectories(path); });
   }
-  engine::Status ReadAll(const std::string& path, std::string& contents) override {
+  engine::Status ReadAll(const std::string& path, std::string& contents,
+                         std::size_t limit) override {
     return Do("ReadAll " + Name(path), Injected(path),
-              [&] { return real_.ReadAll(path, contents); });
+              [&] { return real_.ReadAll(path, contents, limit); });
   }
   std::vector<std::string> List(const std::string& directory) override {
     return Do(
@@ -98,8 +103,15 @@ class FaultyFileSystem : public engine::FileSystem {
   }
 
  private:
+  // A temporary file's name without its random part ("SaveFile.txt.tmp"), so that the operations
+  // of one run compare with those of another.
   static std::string Name(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    constexpr std::size_t kRandom = 13;  // "." and twelve letters or digits
+    if (name.size() > kRandom + 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 &&
+        engine::IsTemporaryNameOf(name, name.substr(0, name.size() - kRandom - 4)))
+      name.erase(name.size() - kRandom - 4, kRandom);
+    return name;
   }
 
   static std::function<engine::Status()> Injected(std::string file) {

@@ -172,7 +172,7 @@ TEST_F(SaveCrashTest, EveryStepOfASaveFailingOrStoppingKeepsTheOldOrTheNewState)
       {
         SCOPED_TRACE("it fails");
         // A save file that cannot be looked at only means that no previous copy is made.
-        const bool probe = operations[at - 1].rfind("IsFile ", 0) == 0 ||
+        const bool probe = operations[at - 1].rfind("Exists ", 0) == 0 ||
                            operations[at - 1].rfind("ReadAll ", 0) == 0;
         auto data = Prepare(start);
         testing_support::TempDir snapshot;

@@ -72,8 +72,15 @@ std::vector<std::string> QuotedStrings(const std::string& arguments) {
   return found;
 }
 
+// A temporary file's name carries twelve random letters and digits; the events name it
+// without them, so that one run compares with another.
+std::string WithoutRandomPart(const std::string& text) {
+  static const std::regex kRandom(R"(\.[A-Za-z0-9]{12}\.tmp)");
+  return std::regex_replace(text, kRandom, ".tmp");
+}
+
 std::string BaseName(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
+  return WithoutRandomPart(path.substr(path.find_last_of('/') + 1));
 }
 
 struct Trace {
@@ -105,7 +112,7 @@ Trace ReadTrace(const std::string& traceText, const std::string& directory) {
       if (fd[1] == "1") {
         trace.events.push_back("print " + text);
       } else {
-        trace.log.push_back(text);
+        trace.log.push_back(WithoutRandomPart(text));
         trace.events.push_back("log " + text.substr(0, text.find(':')));
       }
     } else if (call == "write" && under(fdPath)) {
@@ -120,7 +127,13 @@ Trace ReadTrace(const std::string& traceText, const std::string& directory) {
                                                                             : "open-r ";
       std::string name = BaseName(strings[0]);
       if (name.empty()) name = BaseName(strings[0].substr(0, strings[0].size() - 1));
-      trace.events.push_back(kind + name + failure);
+      // A file is only ever created new, and no name is ever followed as a link.
+      const bool exclusive = arguments.find("O_EXCL") != std::string::npos;
+      const bool noFollow = arguments.find("O_NOFOLLOW") != std::string::npos;
+      std::string unsafe;
+      if (std::string(kind) == "open-w " && !exclusive) unsafe += " without O_EXCL";
+      if (std::string(kind) != "open-dir " && !noFollow) unsafe += " without O_NOFOLLOW";
+      trace.events.push_back(kind + name + unsafe + failure);
     } else if (call.rfind("rename", 0) == 0 && strings.size() == 2 && under(strings[0])) {
       trace.events.push_back("rename " + BaseName(strings[0]) + " " + BaseName(strings[1]) +
                              failure);
@@ -218,7 +231,9 @@ class SaveSequenceTest : public ::testing::Test {
 
 TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
   const std::string main = "SaveFile.txt";
-  const Events load = {"open-r " + main, "close " + main, "log 로드"};
+  // Every load lists the save directory first, for temporary files an interrupted save left.
+  const Events list = {"open-dir Saves", "close Saves"};
+  const Events load = list + Events{"open-r " + main, "close " + main, "log 로드"};
   const Events readMain = {"open-r " + main, "close " + main};
   const std::size_t first = Size(4242), second = Size(4343);
   const std::string tmp = main + ".tmp";
@@ -230,7 +245,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {},
        {4242},
-       Save(first, false) + Events{"log 저장", "print 4242"},
+       list + Save(first, false) + Events{"log 저장", "print 4242"},
        {},
        4242},
       {"a save over a good file keeps it as the previous copy",
@@ -246,10 +261,10 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {"write", "EINTR", tmp},
        {},
        {4242},
-       Events{"open-w " + tmp, "write " + tmp + " " + f + " -> EINTR",
-              "write " + tmp + " " + f + "=" + f, "fsync " + tmp, "close " + tmp,
-              "rename " + tmp + " " + main, "open-dir Saves", "fsync Saves", "close Saves",
-              "log 저장", "print 4242"},
+       list + Events{"open-w " + tmp, "write " + tmp + " " + f + " -> EINTR",
+                     "write " + tmp + " " + f + "=" + f, "fsync " + tmp, "close " + tmp,
+                     "rename " + tmp + " " + main, "open-dir Saves", "fsync Saves", "close Saves",
+                     "log 저장", "print 4242"},
        {},
        4242},
       {"a short write goes on from where it stopped",
@@ -257,9 +272,9 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {"--file-size-limit", "100"},
        {4242},
-       Events{"open-w " + tmp, "write " + tmp + " " + f + "=100",
-              "write " + tmp + " " + std::to_string(first - 100) + " -> EFBIG", "close " + tmp,
-              "unlink " + tmp, "log save failed"},
+       list + Events{"open-w " + tmp, "write " + tmp + " " + f + "=100",
+                     "write " + tmp + " " + std::to_string(first - 100) + " -> EFBIG",
+                     "close " + tmp, "unlink " + tmp, "log save failed"},
        {tmp, "File too large"},
        0},
       {"a failed write keeps the old file and the next save goes through",

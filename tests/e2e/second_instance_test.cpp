@@ -1,0 +1,88 @@
+// Two games on one data directory: the second refuses to start, and the first one's saves stay
+// whole for anyone who reads the files meanwhile (a reader sees a save, or no file between a
+// save's two renames, never a torn one).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "e2e/process.h"
+#include "robust/child_process.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) {
+  testing_support::TempDir data;
+  e2e::Process first({TOVI_BINARY, "drive", "--data-dir", data.path()});
+  std::string line;
+  ASSERT_TRUE(first.ReadLine(line)) << "the first game did not start";
+
+  for (const char* mode : {"drive", "play"}) {
+    SCOPED_TRACE(mode);
+    const std::string err = data.path() + "/second.err";
+    std::vector<std::string> argv = {TOVI_BINARY, mode, "--data-dir", data.path()};
+    if (std::string(mode) == "play") argv.push_back("--text");
+    robust::ChildProcess second(argv, {}, err);
+    ASSERT_TRUE(second.started());
+    int status = second.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(testing_support::ReadFile(err).find(
+                  "tovi: another tovi is running on the data directory " + data.path()),
+              std::string::npos)
+        << testing_support::ReadFile(err);
+  }
+
+  // The reader polls both files while the first game saves two hundred times (the reset of the
+  // settings popup saves each time it is pressed).
+  const std::string saves = data.path() + "/Saves/";
+  std::atomic<bool> saving{true};
+  std::atomic<int> reads{0}, torn{0};
+  std::string tornText;
+  std::thread reader([&] {
+    while (saving) {
+      for (const char* name : {"SaveFile.txt", "SaveFile.txt.bak"}) {
+        const std::string text = testing_support::ReadFile(saves + name);
+        if (text.empty()) continue;  // between the renames, or before the first save
+        game::SaveData record;
+        ++reads;
+        if (!game::DecodeSave(text, record).empty() && torn++ == 0) tornText = text;
+      }
+    }
+  });
+  int saved = 0;
+  auto send = [&](const json& command) {
+    first.Send(command.dump() + "\n");
+    ASSERT_TRUE(first.ReadLine(line));
+    json reply = json::parse(line);
+    ASSERT_TRUE(reply["ok"].get<bool>()) << command.dump() << " -> " << line;
+    for (const auto& logged : reply["log"]) saved += logged == "저장";
+  };
+  send({{"cmd", "frames"}, {"n", 1}});  // the engine refuses input before the scene's start
+  send({{"cmd", "press"}, {"path", "Settings"}});
+  send({{"cmd", "frames"}, {"n", 1}});  // the popup shown by the press starts in the next frame
+  for (int i = 0; i < 200 && !::testing::Test::HasFatalFailure(); ++i) {
+    send({{"cmd", "press"}, {"path", "SettingsPopup/Box/Reset"}});
+    send({{"cmd", "frames"}, {"n", 1}});
+  }
+  saving = false;
+  reader.join();
+  EXPECT_EQ(saved, 200);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(torn, 0) << "a torn save: " << tornText;
+  game::SaveData record;
+  EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(saves + "SaveFile.txt"), record), "");
+
+  // Once the first has gone, the directory is free again.
+  first.CloseInput();
+  EXPECT_EQ(first.Wait(), 0);
+  e2e::Process third({TOVI_BINARY, "drive", "--data-dir", data.path()});
+  ASSERT_TRUE(third.ReadLine(line)) << "a game after the first one did not start";
+  EXPECT_TRUE(json::parse(line)["ok"].get<bool>()) << line;
+}
+
+}  // namespace

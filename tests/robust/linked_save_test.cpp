@@ -1,0 +1,151 @@
+// Symbolic links planted at every name the save code writes or reads: none is followed, no byte
+// lands outside the save directory, and the save still goes through. And a save file that
+// exists but cannot be read: the load takes the previous copy, and the unread file is moved
+// aside before any save could replace it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "game/state/save_files.h"
+#include "game_process.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+game::SaveData Record(std::int32_t meso) {
+  game::DirectScript::ResetToInitialValues();
+  game::SaveData record = game::CaptureState();
+  record.meso = meso;
+  return record;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+enum class Target { Dangling, FileOutside, DirectoryOutside };
+
+TEST(LinkedSaveTest, NoLinkIsFollowedAndTheSaveLands) {
+  const char* names[] = {"SaveFile.txt.tmp",     "SaveFile.txt.bak",
+                         "SaveFile.txt.damaged", "SaveFile.txt.damaged.tmp",
+                         "SaveFile.txt",         "SaveFile.txt.bak.damaged"};
+  const std::pair<Target, const char*> targets[] = {{Target::Dangling, "dangling"},
+                                                    {Target::FileOutside, "to a file outside"},
+                                                    {Target::DirectoryOutside, "to a directory"}};
+  const std::string good = game::EncodeSave(Record(500));
+  for (const std::string name : names) {
+    for (auto [target, targetName] : targets) {
+      SCOPED_TRACE(name + " " + targetName);
+      testing_support::TempDir data, outside;
+      const std::string saves = data.path() + "/Saves/";
+      fs::create_directories(saves);
+      const std::string file = outside.path() + "/file", directory = outside.path() + "/dir";
+      // A save of its own, which a load that followed the link would take.
+      const std::string outsideSave = game::EncodeSave(Record(999));
+      WriteFile(file, outsideSave);
+      fs::create_directories(directory);
+      const std::string pointsTo = target == Target::Dangling      ? outside.path() + "/new"
+                                   : target == Target::FileOutside ? file
+                                                                   : directory;
+      // The save file is damaged, so that the load writes the damaged copy too, beside a good
+      // previous copy; or, with the link at one of those two names, the other holds the save.
+      if (name != "SaveFile.txt") WriteFile(saves + "SaveFile.txt", "not a save!");
+      if (name == "SaveFile.txt.bak") WriteFile(saves + "SaveFile.txt", good);
+      if (name != "SaveFile.txt.bak") WriteFile(saves + "SaveFile.txt.bak", good);
+      fs::create_symlink(pointsTo, saves + name);
+
+      {
+        robust::GameProcess game(data.path());
+        game.saver().LoadData();
+        EXPECT_EQ(game::DirectScript::meso, 500) << "the link was followed, or the copy missed";
+        for (std::int32_t meso : {777, 778}) {
+          game::DirectScript::meso = meso;
+          game.saver().SaveData();
+        }
+        auto log = game.TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "저장"), 2) << ::testing::PrintToString(log);
+      }
+
+      // Nothing outside changed.
+      EXPECT_FALSE(fs::exists(outside.path() + "/new"));
+      EXPECT_EQ(ReadFile(file), outsideSave);
+      EXPECT_TRUE(fs::is_empty(directory));
+      // The save landed as a file of its own.
+      ASSERT_TRUE(IsRegularFile(saves + "SaveFile.txt"));
+      game::SaveData saved;
+      ASSERT_EQ(game::DecodeSave(ReadFile(saves + "SaveFile.txt"), saved), "");
+      EXPECT_EQ(saved.meso, 778);
+      for (const auto& entry : fs::directory_iterator(saves))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+  }
+}
+
+// The real disk, except that reading the save file fails as a failing disk does, and, when
+// told, so does every rename of it.
+class UnreadableSaveFile : public engine::PosixFileSystem {
+ public:
+  explicit UnreadableSaveFile(bool renameFails) : renameFails_(renameFails) {}
+  engine::Status ReadAll(const std::string& path, std::string& contents,
+                         std::size_t limit) override {
+    if (path.size() >= 12 && path.compare(path.size() - 12, 12, "SaveFile.txt") == 0)
+      return engine::Status::Fail("cannot read " + path + ": Input/output error");
+    return PosixFileSystem::ReadAll(path, contents, limit);
+  }
+  engine::Status Rename(const std::string& from, const std::string& to) override {
+    if (renameFails_ && from.size() >= 12 &&
+        from.compare(from.size() - 12, 12, "SaveFile.txt") == 0)
+      return engine::Status::Fail("cannot rename " + from + ": Input/output error");
+    return PosixFileSystem::Rename(from, to);
+  }
+
+ private:
+  bool renameFails_;
+};
+
+TEST(LinkedSaveTest, AnUnreadableSaveFileIsMovedAsideBeforeAnySaveReplacesIt) {
+  const std::string unread = game::EncodeSave(Record(900));
+  const std::string previous = game::EncodeSave(Record(800));
+  for (bool renameFails : {false, true}) {
+    SCOPED_TRACE(renameFails ? "and it cannot be moved" : "and it can be moved");
+    testing_support::TempDir data;
+    const std::string saves = data.path() + "/Saves/";
+    WriteFile(saves + "SaveFile.txt", unread);
+    WriteFile(saves + "SaveFile.txt.bak", previous);
+    robust::GameProcess game(data.path(), std::make_unique<UnreadableSaveFile>(renameFails));
+    const std::string path = game.saver().path();
+    game.saver().LoadData();
+    EXPECT_EQ(game::DirectScript::meso, 800) << "the previous copy is loaded";
+    auto log = game.TakeLog();
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0].rfind("load recovered from " + path + ".bak: " + path + ": cannot read " +
+                               path + ": Input/output error; ",
+                           0),
+              0u)
+        << log[0];
+
+    game::DirectScript::meso = 801;
+    game.saver().SaveData();
+    log = game.TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    if (renameFails) {
+      EXPECT_EQ(log[0].rfind("save refused: ", 0), 0u) << log[0];
+      EXPECT_EQ(ReadFile(saves + "SaveFile.txt"), unread) << "the unread bytes are still there";
+      EXPECT_FALSE(fs::exists(saves + "SaveFile.txt.damaged"));
+    } else {
+      EXPECT_EQ(log[0], "저장");
+      EXPECT_EQ(ReadFile(saves + "SaveFile.txt.damaged"), unread) << "kept aside, byte for byte";
+      game::SaveData saved;
+      ASSERT_EQ(game::DecodeSave(ReadFile(saves + "SaveFile.txt"), saved), "");
+      EXPECT_EQ(saved.meso, 801);
+    }
+  }
+}
+
+}  // namespace
