@@ -1,33 +1,83 @@
 // tovi play and tovi drive: a session on the pack, in the window, in the terminal or behind
-// JSON Lines.
+// JSON Lines. Only the window loads SDL: it is a module (frontend/sdl/window_module.h) opened
+// here when a display is named, while the game starts on another thread.
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/commands.h"
 #include "frontend/drive/drive.h"
-#include "frontend/sdl/window_main.h"
+#include "frontend/sdl/window_module.h"
 #include "frontend/text/text_play.h"
 
 namespace app {
+namespace {
+
+// The window module: beside the program in the build tree, in the program's library directory
+// once installed (TOVI_WINDOW_MODULE_DIR, relative to the program's directory).
+const frontend::sdl::WindowModule* OpenWindowModule(std::string& error) {
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    error = "cannot tell where the program lies: " + ec.message();
+    return nullptr;
+  }
+  std::filesystem::path here = program.parent_path();
+  std::string tried;
+  for (const std::filesystem::path& directory : {here, here / TOVI_WINDOW_MODULE_DIR}) {
+    std::filesystem::path path = (directory / frontend::sdl::kWindowModuleFile).lexically_normal();
+    if (!std::filesystem::exists(path, ec)) {
+      tried += (tried.empty() ? "" : ", ") + path.string();
+      continue;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      error = dlerror();
+      return nullptr;
+    }
+    using Entry = const frontend::sdl::WindowModule* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, frontend::sdl::kWindowModuleEntry));
+    const frontend::sdl::WindowModule* module = entry ? entry() : nullptr;
+    if (!module || module->version != frontend::sdl::kWindowModuleVersion) {
+      error = path.string() + " is not this program's window module (another build?)";
+      return nullptr;
+    }
+    return module;
+  }
+  error = "the window module is missing (looked for " + tried + ")";
+  return nullptr;
+}
+
+}  // namespace
 
 int Play(const SessionOptions& options, const PlayOptions& play) {
-  if (!play.text) {
+  std::string noDisplay = play.text ? "" : frontend::sdl::MissingDisplay();
+  if (!play.text && noDisplay.empty()) {
+    // The game starts (pack, scenes, save file) while SDL, the window and its renderer do.
+    SessionStartAside starting(options);
+    std::string error;
+    const frontend::sdl::WindowModule* window = OpenWindowModule(error);
+    if (!window) {
+      std::fprintf(stderr, "tovi: cannot open the game window: %s\n", error.c_str());
+      return 1;
+    }
     std::unique_ptr<Session> session;
-    auto result = frontend::sdl::PlayInWindow(
-        play.width, play.height, [&](const std::string& windowDataDirectory) -> engine::Engine* {
-          SessionOptions windowed = options;
-          if (windowed.dataDirectory.empty()) windowed.dataDirectory = windowDataDirectory;
-          session = Session::Start(windowed);
-          return session ? &session->engine() : nullptr;
-        });
+    auto result = window->playInWindow(play.width, play.height, [&]() -> engine::Engine* {
+      session = starting.Join();
+      return session ? &session->engine() : nullptr;
+    });
     using Outcome = frontend::sdl::WindowPlayResult::Outcome;
     if (result.outcome != Outcome::NoDisplay) {
       if (!result.message.empty())
         std::fprintf(stderr, "tovi: cannot open the game window: %s\n", result.message.c_str());
       return result.status;
     }
-    std::printf("No display (%s): playing in the terminal.\n", result.message.c_str());
+    noDisplay = result.message;
   }
+  if (!noDisplay.empty())
+    std::printf("No display (%s): playing in the terminal.\n", noDisplay.c_str());
   // The terminal is the screen: the engine log goes to its file only (tovi.log in the data
   // directory), not between the lines of the game.
   SessionOptions terminal = options;

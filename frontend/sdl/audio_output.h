@@ -22,21 +22,22 @@ namespace frontend::sdl {
 class AudioOutput {
  public:
   explicit AudioOutput(engine::Log& log);
-  ~AudioOutput();
+  // Virtual: the window reaches the output in the media module through its table alone.
+  virtual ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
   bool silent() const { return !open_; }
 
   // After every step: starts, restarts, stops and turns the sources' sounds.
-  void Sync(engine::Engine& engine);
+  virtual void Sync(engine::Engine& engine);
   // While the window is hidden, nothing plays; back on screen, the music goes on.
-  void SetHidden(bool hidden);
+  virtual void SetHidden(bool hidden);
 
   // What plays, for tests and the log.
   const std::string& musicClip() const { return musicClip_; }
   int musicStarts() const { return musicStarts_; }
-  int playingChannels() const;
+  virtual int playingChannels() const;
 
  private:
   struct Tracked {

@@ -1,0 +1,33 @@
+// The window's sound and picture files: SDL2_mixer plays the game's audio, SDL2_image writes
+// screenshots. In the tovi program they are a module of their own (tovi-window-media.so) that
+// the window opens once its first frame is on screen, so that the libraries behind them (and
+// theirs: codecs, PulseAudio's client) do not delay that frame; the tests link them in.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/log.h"
+#include "frontend/sdl/audio_output.h"
+
+namespace frontend::sdl {
+
+struct MediaModule {
+  int version;  // kMediaModuleVersion of the window that opens it
+  std::unique_ptr<AudioOutput> (*openAudio)(engine::Log& log);
+  bool (*savePng)(SDL_Surface* surface, const std::string& path, std::string& error);
+};
+
+inline constexpr int kMediaModuleVersion = 1;
+inline constexpr const char* kMediaModuleFile = "tovi-window-media.so";
+inline constexpr const char* kMediaModuleEntry = "tovi_window_media";
+
+// The audio output (silent without a device), or nullptr when the media module cannot be
+// opened, after saying why in `log`.
+std::unique_ptr<AudioOutput> OpenAudioOutput(engine::Log& log);
+
+}  // namespace frontend::sdl
+
+extern "C" const frontend::sdl::MediaModule* tovi_window_media();

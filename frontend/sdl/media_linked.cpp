@@ -1,0 +1,15 @@
+// The media linked into the same binary as the window (the tests): no module to open.
+#include "frontend/sdl/media.h"
+#include "frontend/sdl/screenshot.h"
+
+namespace frontend::sdl {
+
+std::unique_ptr<AudioOutput> OpenAudioOutput(engine::Log& log) {
+  return tovi_window_media()->openAudio(log);
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+  return tovi_window_media()->savePng(surface, path, error);
+}
+
+}  // namespace frontend::sdl
