@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <vector>
 
 #include "app/commands.h"
 #include "frontend/drive/drive.h"
@@ -50,13 +52,44 @@ const frontend::sdl::WindowModule* OpenWindowModule(std::string& error) {
   return nullptr;
 }
 
+// The window's log lines on stderr, held back until the window is open: when no display
+// answers, the terminal plays instead and keeps its screen free of them (tovi.log has them
+// either way).
+class StderrOnceOpen : public engine::LogSink {
+ public:
+  void Line(std::string_view line) override {
+    std::lock_guard lock(mutex_);
+    if (!open_)
+      held_.emplace_back(line);
+    else
+      Print(line);
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    for (const std::string& line : held_) Print(line);
+    held_.clear();
+  }
+
+ private:
+  static void Print(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+  std::mutex mutex_;
+  bool open_ = false;
+  std::vector<std::string> held_;
+};
+
 }  // namespace
 
 int Play(const SessionOptions& options, const PlayOptions& play) {
   std::string noDisplay = play.text ? "" : frontend::sdl::MissingDisplay();
   if (!play.text && noDisplay.empty()) {
     // The game starts (pack, scenes, save file) while SDL, the window and its renderer do.
-    SessionStartAside starting(options);
+    SessionOptions windowed = options;
+    windowed.logToStderr = false;
+    auto toStderr = std::make_shared<StderrOnceOpen>();
+    SessionStartAside starting(windowed, toStderr);
     std::string error;
     const frontend::sdl::WindowModule* window = OpenWindowModule(error);
     if (!window) {
@@ -65,6 +98,7 @@ int Play(const SessionOptions& options, const PlayOptions& play) {
     }
     std::unique_ptr<Session> session;
     auto result = window->playInWindow(play.width, play.height, [&]() -> engine::Engine* {
+      toStderr->Open();
       session = starting.Join();
       return session ? &session->engine() : nullptr;
     });

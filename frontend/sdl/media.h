@@ -16,7 +16,7 @@ namespace frontend::sdl {
 
 struct MediaModule {
   int version;  // kMediaModuleVersion of the window that opens it
-  std::unique_ptr<AudioOutput> (*openAudio)(engine::Log& log);
+  std::unique_ptr<GameAudio> (*openAudio)(engine::Log& log);
   bool (*savePng)(SDL_Surface* surface, const std::string& path, std::string& error);
 };
 
@@ -26,7 +26,7 @@ inline constexpr const char* kMediaModuleEntry = "tovi_window_media";
 
 // The audio output (silent without a device), or nullptr when the media module cannot be
 // opened, after saying why in `log`.
-std::unique_ptr<AudioOutput> OpenAudioOutput(engine::Log& log);
+std::unique_ptr<GameAudio> OpenAudioOutput(engine::Log& log);
 
 }  // namespace frontend::sdl
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<frontend::sdl::AudioOutput> OpenAudio(engine::Log& log) {
+std::unique_ptr<frontend::sdl::GameAudio> OpenAudio(engine::Log& log) {
   return std::make_unique<frontend::sdl::AudioOutput>(log);
 }
 

@@ -4,7 +4,7 @@
 
 namespace frontend::sdl {
 
-std::unique_ptr<AudioOutput> OpenAudioOutput(engine::Log& log) {
+std::unique_ptr<GameAudio> OpenAudioOutput(engine::Log& log) {
   return tovi_window_media()->openAudio(log);
 }
 

@@ -48,7 +48,7 @@ const Opened& Media() {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenAudioOutput(engine::Log& log) {
+std::unique_ptr<GameAudio> OpenAudioOutput(engine::Log& log) {
   const Opened& media = Media();
   if (media.module) return media.module->openAudio(log);
   log.Write("No audio (" + media.error + "): the game plays silent.");

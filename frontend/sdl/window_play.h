@@ -60,7 +60,7 @@ class WindowPlay {
   const CanvasFit& fit() const { return fit_; }
   SceneInput& input() { return input_; }
   // From the first frame on screen (nullptr before).
-  AudioOutput* audio() { return audio_.get(); }
+  GameAudio* audio() { return audio_.get(); }
   bool ending() const { return quit_ || engine_.app().quitRequested; }
   // Whether the next frame steps the engine (see the rule above).
   bool StepWanted() const;
@@ -81,7 +81,7 @@ class WindowPlay {
   engine::Engine& engine_;
   AdScreen* ads_;
   SceneInput input_;
-  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<GameAudio> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
 
   // What the last step left on screen.
