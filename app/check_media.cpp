@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/modules.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/widgets.h"
-#include "frontend/sdl/picture_loader.h"
+#include "frontend/sdl/picture_check.h"
 
 namespace app {
 namespace {
@@ -58,6 +59,14 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
     for (const auto& level : category.levels)
       if (!level.picture.empty()) levelLines.try_emplace(level.picture, level.pictureWhere);
 
+  // The window's own decoder draws them, from its media module: opened only for a pack that has
+  // pictures, so that checking one without them loads no SDL.
+  const frontend::sdl::PictureCheck* pictureCheck = nullptr;
+  std::string moduleError;
+  if (!pictures_.empty())
+    pictureCheck = OpenModule<frontend::sdl::PictureCheck>(
+        frontend::sdl::kMediaModuleFile, frontend::sdl::kPictureCheckEntry,
+        frontend::sdl::kPictureCheckVersion, moduleError);
   for (const auto& [name, use] : pictures_) {
     auto line = levelLines.find(name);
     content::Position at =
@@ -69,12 +78,16 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
       if (line == levelLines.end()) diagnostics.Error(at, what + ": " + why);
       continue;
     }
+    if (!pictureCheck) {
+      diagnostics.Error(at, what + " cannot be drawn: " + moduleError);
+      continue;
+    }
     std::string bytes = *source.Read(name);
     for (float scale : kScales) {
       int w = static_cast<int>(std::lround(use.width * scale));
       int h = static_cast<int>(std::lround(use.height * scale));
       std::string error;
-      if (!frontend::sdl::LoadPicture(name, bytes, w, h, error)) {
+      if (!pictureCheck->draws(name, bytes, w, h, error)) {
         diagnostics.Error(at, what + " cannot be drawn at " + std::to_string(w) + " x " +
                                   std::to_string(h) + " pixels: " + error);
         break;

@@ -27,7 +27,30 @@ std::unique_ptr<content::PackSource> OpenPack(const std::string& directory) {
 std::unique_ptr<Session> Session::Start(const SessionOptions& options,
                                         std::shared_ptr<engine::LogSink> extraSink) {
   std::unique_ptr<Session> session(new Session());
-  engine::Engine& engine = session->engine_;
+  if (!session->Begin(options, std::move(extraSink))) return nullptr;
+  return session;
+}
+
+SessionStartAside::SessionStartAside(const SessionOptions& options,
+                                     std::shared_ptr<engine::LogSink> extraSink)
+    : session_(new Session()) {
+  worker_ = std::thread([this, options, sink = std::move(extraSink)]() mutable {
+    started_ = session_->Begin(options, std::move(sink));
+  });
+}
+
+SessionStartAside::~SessionStartAside() {
+  if (worker_.joinable()) worker_.join();
+}
+
+std::unique_ptr<Session> SessionStartAside::Join() {
+  if (worker_.joinable()) worker_.join();
+  if (!started_) session_.reset();
+  return std::move(session_);
+}
+
+bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink) {
+  engine::Engine& engine = engine_;
 
   std::string data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
   std::error_code ec;
@@ -35,15 +58,15 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
   if (ec || !std::filesystem::is_directory(data)) {
     std::fprintf(stderr, "tovi: cannot use the data directory %s: %s\n", data.c_str(),
                  ec ? ec.message().c_str() : "not a directory");
-    return nullptr;
+    return false;
   }
   // One game per data directory: a second one would save over the first one's progress.
   std::string why;
-  session->lock_ = engine::DirectoryLock::Take(data, why);
-  if (!session->lock_) {
+  lock_ = engine::DirectoryLock::Take(data, why);
+  if (!lock_) {
     std::fprintf(stderr, "tovi: %s; quit that game first, or give this one another --data-dir\n",
                  why.c_str());
-    return nullptr;
+    return false;
   }
   auto fileSink = std::make_shared<engine::StreamLogSink>(data + "/tovi.log", options.logToStderr);
   if (extraSink)
@@ -58,31 +81,30 @@ std::unique_ptr<Session> Session::Start(const SessionOptions& options,
   engine.SetAds(std::make_unique<engine::ScriptedAdService>(*engine::AdScriptNamed("auto")));
   if (!options.packDirectory.empty() && !std::filesystem::is_directory(options.packDirectory)) {
     std::fprintf(stderr, "tovi: --pack %s: no such directory\n", options.packDirectory.c_str());
-    return nullptr;
+    return false;
   }
-  session->source_ = OpenPack(options.packDirectory);
+  source_ = OpenPack(options.packDirectory);
   content::Diagnostics diagnostics;
   // A pack from a directory may be broken anywhere and is checked before play. The built-in
   // pack is part of the program: the tests build every one of its scenes, and so does the
   // release build before it lets the program out (app/CMakeLists.txt), so its start skips that.
   const content::SceneCheck check =
       options.packDirectory.empty() ? content::SceneCheck::Skip : content::SceneCheck::Sample;
-  session->content_ =
-      content::GameContent::Load(*session->source_, engine.registry(), diagnostics, check);
-  if (!session->content_) {
+  content_ = content::GameContent::Load(*source_, engine.registry(), diagnostics, check);
+  if (!content_) {
     for (const auto& d : diagnostics.all())
       if (!d.warning) std::fprintf(stderr, "%s\n", d.ToString().c_str());
     std::fprintf(stderr, "tovi: the pack %s has %d error(s); run `tovi check` for all of them\n",
-                 session->source_->Describe().c_str(), diagnostics.errors());
-    return nullptr;
+                 source_->Describe().c_str(), diagnostics.errors());
+    return false;
   }
-  session->content_->RegisterScenes(engine);
-  engine.SetAssets(std::make_shared<content::PackAssets>(session->source_));
+  content_->RegisterScenes(engine);
+  engine.SetAssets(std::make_shared<content::PackAssets>(source_));
 
   // The one load at start: every later save then writes on top of the player's real progress.
   game::LoadSaveFileAtStart(engine);
   engine.LoadSceneNow("Start");
-  return session;
+  return true;
 }
 
 }  // namespace app

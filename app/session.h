@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -28,11 +29,33 @@ class Session {
   const content::GameContent& content() const { return *content_; }
 
  private:
+  friend class SessionStartAside;
   Session() = default;
   std::unique_ptr<engine::DirectoryLock> lock_;  // released after everything else has gone
+  bool Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink);
   engine::Engine engine_;
   std::shared_ptr<const content::PackSource> source_;
   std::unique_ptr<content::GameContent> content_;
+};
+
+// Session::Start on a thread of its own, while the caller does something else (opens the
+// window). The engine is made here, on the calling thread, which stays the game's main thread;
+// the other thread has it alone until Join, which waits for it and hands the game over.
+class SessionStartAside {
+ public:
+  explicit SessionStartAside(const SessionOptions& options,
+                             std::shared_ptr<engine::LogSink> extraSink = nullptr);
+  ~SessionStartAside();
+  SessionStartAside(const SessionStartAside&) = delete;
+  SessionStartAside& operator=(const SessionStartAside&) = delete;
+
+  // The started game, or nullptr when it could not start (said on stderr); once.
+  std::unique_ptr<Session> Join();
+
+ private:
+  std::unique_ptr<Session> session_;
+  bool started_ = false;
+  std::thread worker_;
 };
 
 // Opens the pack of `directory` (empty: the built-in one) for reading.

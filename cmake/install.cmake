@@ -63,6 +63,9 @@ add_custom_command(
 add_custom_target(tovi_desktop_files ALL DEPENDS ${TOVI_ICON_PNGS} ${TOVI_MAN_PAGE})
 
 install(TARGETS tovi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and its media, opened by the program on demand (app/modules.h); private modules,
+# not libraries for others, so under libexec (no ldconfig, which a package would run for lib/).
+install(TARGETS tovi_window tovi_window_media LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tovi)
 install(FILES ${TOVI_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TOVI_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${TOVI_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

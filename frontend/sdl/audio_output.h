@@ -20,19 +20,28 @@
 
 namespace frontend::sdl {
 
-class AudioOutput {
+// What the window does with the audio: the window module holds the output of the media module
+// (media.h) through this interface alone, whose type information each module has a copy of.
+class GameAudio {
+ public:
+  virtual ~GameAudio() = default;
+  // After every step: starts, restarts, stops and turns the sources' sounds.
+  virtual void Sync(engine::Engine& engine) = 0;
+  // While the window is hidden, nothing plays; back on screen, the music goes on.
+  virtual void SetHidden(bool hidden) = 0;
+};
+
+class AudioOutput : public GameAudio {
  public:
   explicit AudioOutput(engine::Log& log);
-  ~AudioOutput();
+  ~AudioOutput() override;
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
   bool silent() const { return !open_; }
 
-  // After every step: starts, restarts, stops and turns the sources' sounds.
-  void Sync(engine::Engine& engine);
-  // While the window is hidden, nothing plays; back on screen, the music goes on.
-  void SetHidden(bool hidden);
+  void Sync(engine::Engine& engine) override;
+  void SetHidden(bool hidden) override;
 
   // What plays, for tests and the log.
   const std::string& musicClip() const { return musicClip_; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/sdl/font_file.h"
+#include "frontend/sdl/window_module.h"
 
 namespace frontend::sdl {
 namespace {
@@ -22,9 +23,9 @@ bool Invisible(const char* driver) {
 GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
   Opened opened;
   bool chosen = Named("SDL_VIDEODRIVER");
-  if (!chosen && !Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) {
+  if (std::string missing = MissingDisplay(); !missing.empty()) {
     opened.noDisplay = true;
-    opened.error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    opened.error = missing;
     return opened;
   }
   SDL_SetHint(SDL_HINT_APP_NAME, "Tovi Quiz");

@@ -29,8 +29,8 @@ void FitWithinLimits(int& w, int& h) {
   h = std::clamp(h, 1, engine::kMostPictureSide);
 }
 
-Surface LoadPicture(std::string_view name, const std::string& bytes, int width, int height,
-                    std::string& error) {
+Surface DecodePicture(std::string_view name, const std::string& bytes, int width, int height,
+                      std::string& error) {
   if (std::string why = content::PictureFileProblem(name, bytes); !why.empty()) {
     error = why;
     return nullptr;

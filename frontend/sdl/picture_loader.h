@@ -1,7 +1,7 @@
 // A pack's picture decoded with SDL2_image at the size it is drawn: an SVG is rasterised at
 // that size, so it is sharp at the output's own pixels; a PNG is decoded as it is and scaled
 // when drawn. The file is checked first (content/picture_file.h), and a picture that decodes
-// to nothing visible is refused. Used by the window and by `tovi check`.
+// to nothing visible is refused. Used by the window and by `tovi check` (picture_check.h).
 #pragma once
 
 #include <string>
@@ -12,9 +12,13 @@
 namespace frontend::sdl {
 
 // The picture fitted into `width` x `height` pixels, its proportions kept (for a PNG, its own
-// size); nullptr with `error` set when it cannot be drawn.
+// size); nullptr with `error` set when it cannot be drawn. Through the media (media.h), which
+// the window opens on its first picture.
 Surface LoadPicture(std::string_view name, const std::string& bytes, int width, int height,
                     std::string& error);
+// The same, inside the media: what LoadPicture reaches.
+Surface DecodePicture(std::string_view name, const std::string& bytes, int width, int height,
+                      std::string& error);
 
 // The largest `width` x `height` box within the limits for a picture fitted into `w` x `h`.
 void FitWithinLimits(int& w, int& h);

@@ -1,7 +1,5 @@
 #include "frontend/sdl/screenshot.h"
 
-#include <SDL_image.h>
-
 namespace frontend::sdl {
 
 Surface ReadOutput(SDL_Renderer* renderer) {
@@ -15,12 +13,6 @@ Surface ReadOutput(SDL_Renderer* renderer) {
   return surface;
 }
 
-bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
-    error = IMG_GetError();
-    return false;
-  }
-  return true;
-}
+// SavePng is in media_linked.cpp or media_loader.cpp: it needs SDL2_image.
 
 }  // namespace frontend::sdl

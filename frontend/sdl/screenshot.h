@@ -16,6 +16,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The whole output in RGBA32 (bytes R, G, B, A in memory); nothing when it cannot be read.
 Surface ReadOutput(SDL_Renderer* renderer);
+// Through the media module (media.h): false with `error` when it cannot be written.
 bool SavePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 }  // namespace frontend::sdl

@@ -3,6 +3,7 @@
 #include "engine/desktop_ads.h"
 #include "frontend/sdl/desktop_ad_screen.h"
 #include "frontend/sdl/game_window.h"
+#include "frontend/sdl/window_module.h"
 #include "frontend/sdl/window_play.h"
 
 namespace frontend::sdl {
@@ -17,7 +18,7 @@ WindowPlayResult PlayInWindow(int width, int height, const StartGame& startGame)
         opened.noDisplay ? WindowPlayResult::Outcome::NoDisplay : WindowPlayResult::Outcome::Failed,
         1, opened.error};
   }
-  engine::Engine* engine = startGame(WindowDataDirectory());
+  engine::Engine* engine = startGame();
   if (!engine) return {WindowPlayResult::Outcome::Failed, 1, ""};
   // The window shows the simulated ad itself; the game has made no ad before its first step.
   auto service = std::make_unique<engine::DesktopAdService>(engine->mainThread());
@@ -28,3 +29,9 @@ WindowPlayResult PlayInWindow(int width, int height, const StartGame& startGame)
 }
 
 }  // namespace frontend::sdl
+
+extern "C" const frontend::sdl::WindowModule* tovi_window_module() {
+  static const frontend::sdl::WindowModule module{frontend::sdl::kWindowModuleVersion,
+                                                  &frontend::sdl::PlayInWindow};
+  return &module;
+}

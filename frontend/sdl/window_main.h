@@ -1,6 +1,6 @@
 // The window as the tovi program starts it, without SDL in sight: open the window (or learn
-// that there is no display, so the terminal can play instead), start the game with SDL's data
-// directory as the default, and run the frame loop until the game ends.
+// that there is no display, so the terminal can play instead), take the game that the program
+// started meanwhile, and run the frame loop until the game ends.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,11 @@ struct WindowPlayResult {
   std::string message;  // why there was no window
 };
 
-// `startGame` gets the window's default data directory and returns the started game's engine,
-// or nullptr after saying why; the engine must live until PlayInWindow returns.
-using StartGame = std::function<engine::Engine*(const std::string& defaultDataDirectory)>;
+// `startGame` is called on this thread once the window and its renderer are up, and returns the
+// started game's engine, or nullptr after saying why; the engine must live until PlayInWindow
+// returns. The program starts the game on another thread while SDL starts here, so the call is
+// where that start is waited for.
+using StartGame = std::function<engine::Engine*()>;
 
 WindowPlayResult PlayInWindow(int width, int height, const StartGame& startGame);
 

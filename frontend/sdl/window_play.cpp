@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "frontend/canvas/scene_view.h"
+#include "frontend/sdl/media.h"
 #include "frontend/sdl/scene_painter.h"
 #include "frontend/sdl/screenshot.h"
 
@@ -252,7 +253,8 @@ void WindowPlay::OpenAudio() {
   // Opening the device can take a tenth of a second (ALSA looking for a card that is not
   // there), so it waits until the player sees the first frame. The sources count from zero
   // when first seen: what the first steps started plays now.
-  audio_ = std::make_unique<AudioOutput>(engine_.log());
+  audio_ = OpenAudioOutput(engine_.log());
+  if (!audio_) return;
   audio_->SetHidden(hidden_);
   audio_->Sync(engine_);
 }

@@ -69,7 +69,7 @@ class WindowPlay {
   SceneInput& input() { return input_; }
   PicturePainter& pictures() { return pictures_; }
   // From the first frame on screen (nullptr before).
-  AudioOutput* audio() { return audio_.get(); }
+  GameAudio* audio() { return audio_.get(); }
   bool ending() const { return quit_ || engine_.app().quitRequested; }
   // Whether the next frame steps the engine (see the rule above).
   bool StepWanted() const;
@@ -91,7 +91,7 @@ class WindowPlay {
   AdScreen* ads_;
   SceneInput input_;
   PicturePainter pictures_;
-  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<GameAudio> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
 
   // What the last step left on screen.

@@ -384,6 +384,8 @@ TEST_F(Package, HoldsTheGameUnderUsrAndNothingElse) {
     if (path.back() != '/') files.insert(path);
   }
   std::set<std::string> expected{"./usr/bin/tovi",
+                                 "./usr/libexec/tovi/tovi-window.so",
+                                 "./usr/libexec/tovi/tovi-window-media.so",
                                  "./usr/share/applications/" TOVI_APP_ID ".desktop",
                                  "./usr/share/metainfo/" TOVI_APP_ID ".metainfo.xml",
                                  "./usr/share/icons/hicolor/scalable/apps/" TOVI_APP_ID ".svg",
