@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace content {
 namespace {
@@ -17,9 +17,9 @@ std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
 }
 
-// The page count a category's pages run to: category 18's entry reaches 58.
+// The page scenes of a category, as the category table gives them.
 int PagesOf(const CategorySpec& category) {
-  return category.code == 18 ? game::kLongPageCount : game::kPageCount;
+  return game::CategoryByPrefix(category.prefix)->pages;
 }
 
 // The page that `sceneName` names, with its category; false for other names.
@@ -74,7 +74,7 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
   if (!pack->files.count(kPageTemplate))
     diagnostics.Error({source.Describe(), 0, 0},
                       std::string("the page template is missing; add ") + kPageTemplate);
-  for (const auto& row : game::Categories())
+  for (const auto& row : game::kCategories)
     if (!row.prefix.empty() && !pack->CategoryByPrefix(row.prefix))
       diagnostics.Error({"levels.toml", 0, 0}, "no category with prefix \"" +
                                                    std::string(row.prefix) +

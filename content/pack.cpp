@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace content {
 namespace {
@@ -182,11 +182,11 @@ class LevelsReader {
     if (!prefix) return;
     category.prefix = *prefix;
     const game::Category* known = nullptr;
-    for (const auto& row : game::Categories())
+    for (const auto& row : game::kCategories)
       if (!row.prefix.empty() && row.prefix == *prefix) known = &row;
     if (!known) {
       std::string expected;
-      for (const auto& row : game::Categories())
+      for (const auto& row : game::kCategories)
         if (!row.prefix.empty()) expected += (expected.empty() ? "" : ", ") + Quoted(row.prefix);
       d_.Error(At(*table.get("prefix")),
                "unknown page prefix " + Quoted(*prefix) + "; expected one of " + expected);
