@@ -28,8 +28,7 @@ std::vector<std::string> AllPageSceneNames() {
 
 void EntrySceneMove::LevelSceneMove() {
   theSaveNLoad->LoadData();
-  engine().LoadScene(
-      PageSceneName(category_.prefix, PageFor(*category_.counter, category_.pages)));
+  engine().LoadScene(PageSceneName(category_.prefix, PageFor(*category_.counter, category_.pages)));
 }
 
 namespace {

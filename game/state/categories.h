@@ -55,41 +55,30 @@ struct Category {
   bool HasPages() const { return !prefix.empty(); }
 };
 
-// The fourteen coded categories by code, then the two without a code.
+// The fourteen coded categories by code, then the two without a code. The columns follow
+// Category: code, counter, its name, level clear, prefix, pages, back pages, entry component,
+// lockedByCode, reset, savePosition.
+using C = ProgressCounters;
+// clang-format off
 inline constexpr std::array<Category, 16> kCategories{{
-    // code, counter, name, level clear, prefix, pages, back pages, entry, lock, reset, save
-    {1, &ProgressCounters::count, "count", "AllCount", "Level", kPageCount, kPageCount,
-     "StartScene", true, true, 3},
-    {8, &ProgressCounters::count8, "count8", "AllCount8", "Oevel", kPageCount, kPageCount,
-     "StartScene8", true, true, 9},
-    {9, &ProgressCounters::count9, "count9", "AllCount9", "Nevel", kPageCount, kPageCount,
-     "StartScene9", true, true, 8},
-    {18, &ProgressCounters::count18, "count18", "AllCount18", "Aevel", kLongPageCount, kPageCount,
-     "StartScene18", true, true, 10},
-    {34, &ProgressCounters::count34, "count34", "AllCount34", "Tevel", kPageCount, kPageCount,
-     "StartScene34", true, true, 5},
-    {56, &ProgressCounters::count56, "count56", "AllCount56", "Fevel", kPageCount, kPageCount,
-     "StartScene56", true, true, 6},
-    {78, &ProgressCounters::count78, "count78", "AllCount78", "Gevel", kPageCount, kPageCount,
-     "StartScene78", true, true, 7},
-    {101, &ProgressCounters::count0, "count0", "AllCount0", "0Level", kPageCount, kPageCount, "",
-     false, false, 11},
-    {108, &ProgressCounters::count08, "count08", "AllCount08", "0Oevel", kPageCount, kPageCount,
-     "", false, false, 17},
-    {109, &ProgressCounters::count09, "count09", "AllCount09", "0Nevel", kPageCount, kPageCount,
-     "", false, false, 16},
-    {1018, &ProgressCounters::count018, "count018", "AllCount018", "0Aevel", kPageCount,
-     kPageCount, "", false, false, 18},
-    {1034, &ProgressCounters::count034, "count034", "AllCount034", "0Tevel", kPageCount,
-     kPageCount, "", false, false, 13},
-    {1056, &ProgressCounters::count056, "count056", "AllCount056", "0Fevel", kPageCount,
-     kPageCount, "", false, false, 14},
-    {1078, &ProgressCounters::count078, "count078", "AllCount078", "0Gevel", kPageCount,
-     kPageCount, "", false, false, 15},
-    {0, &ProgressCounters::count2, "count2", "AllCount2", "evel", kPageCount, kPageCount,
-     "Start2Scene", false, false, 4},
-    {0, &ProgressCounters::count02, "count02", "AllCount02", "", 0, 0, "", false, false, 12},
+    {1,    &C::count,    "count",    "AllCount",    "Level",  kPageCount,     kPageCount, "StartScene",   true,  true,  3},
+    {8,    &C::count8,   "count8",   "AllCount8",   "Oevel",  kPageCount,     kPageCount, "StartScene8",  true,  true,  9},
+    {9,    &C::count9,   "count9",   "AllCount9",   "Nevel",  kPageCount,     kPageCount, "StartScene9",  true,  true,  8},
+    {18,   &C::count18,  "count18",  "AllCount18",  "Aevel",  kLongPageCount, kPageCount, "StartScene18", true,  true,  10},
+    {34,   &C::count34,  "count34",  "AllCount34",  "Tevel",  kPageCount,     kPageCount, "StartScene34", true,  true,  5},
+    {56,   &C::count56,  "count56",  "AllCount56",  "Fevel",  kPageCount,     kPageCount, "StartScene56", true,  true,  6},
+    {78,   &C::count78,  "count78",  "AllCount78",  "Gevel",  kPageCount,     kPageCount, "StartScene78", true,  true,  7},
+    {101,  &C::count0,   "count0",   "AllCount0",   "0Level", kPageCount,     kPageCount, "",             false, false, 11},
+    {108,  &C::count08,  "count08",  "AllCount08",  "0Oevel", kPageCount,     kPageCount, "",             false, false, 17},
+    {109,  &C::count09,  "count09",  "AllCount09",  "0Nevel", kPageCount,     kPageCount, "",             false, false, 16},
+    {1018, &C::count018, "count018", "AllCount018", "0Aevel", kPageCount,     kPageCount, "",             false, false, 18},
+    {1034, &C::count034, "count034", "AllCount034", "0Tevel", kPageCount,     kPageCount, "",             false, false, 13},
+    {1056, &C::count056, "count056", "AllCount056", "0Fevel", kPageCount,     kPageCount, "",             false, false, 14},
+    {1078, &C::count078, "count078", "AllCount078", "0Gevel", kPageCount,     kPageCount, "",             false, false, 15},
+    {0,    &C::count2,   "count2",   "AllCount2",   "evel",   kPageCount,     kPageCount, "Start2Scene",  false, false, 4},
+    {0,    &C::count02,  "count02",  "AllCount02",  "",       0,              0,          "",             false, false, 12},
 }};
+// clang-format on
 
 // The save file holds meso, hint and then every counter once, each at its own place.
 constexpr bool SavePositionsAreDistinct() {

@@ -112,8 +112,7 @@ TEST_F(CategoryTableTest, AClearThroughEachCodeRaisesItsCounterAndTheSaveHoldsIt
     game::ResetProcessState();
     Page();
     ClearALevel(row);
-    for (const Row& other : kRows)
-      EXPECT_EQ(*other.state, &other == &row ? 2 : 1) << other.counter;
+    for (const Row& other : kRows) EXPECT_EQ(*other.state, &other == &row ? 2 : 1) << other.counter;
     const auto saved = SavedJson();
     ASSERT_EQ(saved.size(), 18u);
     auto at = std::next(saved.items().begin(), static_cast<std::ptrdiff_t>(row.savePlace));
@@ -169,8 +168,8 @@ TEST_F(CategoryTableTest, BackRoutesByTheCounterOfTheSceneCode) {
     SetAllCounters(1);
     *row.state = 22;  // the first counter of page 2
     Page();
-    auto& back = AddNamed(engine_.sceneRoot().AddChild("Director"), "DirectScript",
-                          {{"mycode", *row.code}});
+    auto& back =
+        AddNamed(engine_.sceneRoot().AddChild("Director"), "DirectScript", {{"mycode", *row.code}});
     Call(back, "BackMain");
     engine_.Step(kFrame);
     engine_.Step(kFrame);

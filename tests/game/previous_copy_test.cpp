@@ -69,9 +69,9 @@ TEST_F(PreviousCopyTest, ADamagedSaveFileNeverBecomesThePreviousCopy) {
 
 struct MendCase {
   const char* name;
-  std::optional<std::string> main;       // the save file's content; none: no file
-  std::optional<std::string> previous;   // the previous copy's content
-  std::vector<std::string> strays;       // temporary files left by an interrupted save
+  std::optional<std::string> main;         // the save file's content; none: no file
+  std::optional<std::string> previous;     // the previous copy's content
+  std::vector<std::string> strays;         // temporary files left by an interrupted save
   std::optional<game::SaveRecord> loaded;  // none: the state and the record stay as they were
   // The log, with M standing for the save file's path and B for the previous copy's.
   std::vector<std::string> log;

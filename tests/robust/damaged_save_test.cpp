@@ -17,8 +17,7 @@ game::SaveRecord Saved() {
                                       4000,      -50000,    600000, -7000000, 80000000, -900000000,
                                       0,         5,         -66,    777,      -8888,    99999};
   game::SaveRecord record;
-  for (std::size_t i = 0; i < game::SaveFields().size(); ++i)
-    record.At(i) = kValues[i];
+  for (std::size_t i = 0; i < game::SaveFields().size(); ++i) record.At(i) = kValues[i];
   return record;
 }
 

@@ -38,7 +38,7 @@ const game::SaveRecord kLater = With(888, 10, 6);    // what the next process sa
 struct StartingState {
   const char* name;
   std::map<std::string, std::string> files;  // in Saves/
-  game::SaveRecord old;                        // what a load gives before the save
+  game::SaveRecord old;                      // what a load gives before the save
 };
 
 std::vector<StartingState> StartingStates() {
