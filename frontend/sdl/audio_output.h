@@ -68,7 +68,6 @@ class AudioOutput {
   std::map<engine::AudioSource*, Tracked> sources_;
   engine::AudioSource* musicSource_ = nullptr;
   std::string musicClip_;
-  bool musicPaused_ = false;
   int musicStarts_ = 0;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> chunks_;
   std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>, std::less<>> music_;
