@@ -176,7 +176,7 @@ class LevelsReader {
   void ReadCategory(const toml::table& table) {
     Position owner = At(table);
     Keys(table, "a [[category]]", {"prefix", "code", "title", "level"});
-    CategorySpec category;
+    AuthoredCategory category;
     category.where = owner;
     auto prefix = Text(table, "prefix", owner);
     if (!prefix) return;
@@ -219,12 +219,12 @@ class LevelsReader {
     pack_.categories.push_back(std::move(category));
   }
 
-  void ReadLevel(const toml::table& table, CategorySpec& category) {
+  void ReadLevel(const toml::table& table, AuthoredCategory& category) {
     Position owner = At(table);
     std::string which = "level " + std::to_string(category.levels.size() + 1) + " of " +
                         Quoted(category.title.empty() ? category.prefix : category.title);
     Keys(table, which, {"question", "answers", "hints"});
-    LevelSpec level;
+    AuthoredLevel level;
     level.where = owner;
     if (auto q = Text(table, "question", owner)) {
       level.question = *q;
@@ -247,7 +247,7 @@ class LevelsReader {
   }
 
   // Answers match exactly, so a player who types "paris" for "Paris" is told it is wrong.
-  void WarnMissingVariants(const LevelSpec& level, const Position& where,
+  void WarnMissingVariants(const AuthoredLevel& level, const Position& where,
                            const std::string& which) {
     auto has = [&](const std::string& s) {
       return std::find(level.answers.begin(), level.answers.end(), s) != level.answers.end();
@@ -282,7 +282,7 @@ bool IsJsonFile(const std::string& path) {
 
 }  // namespace
 
-const CategorySpec* Pack::CategoryByPrefix(std::string_view prefix) const {
+const AuthoredCategory* Pack::CategoryByPrefix(std::string_view prefix) const {
   for (const auto& c : categories)
     if (c.prefix == prefix) return &c;
   return nullptr;

@@ -16,18 +16,18 @@
 
 namespace content {
 
-struct LevelSpec {
+struct AuthoredLevel {
   std::string question;
   std::vector<std::string> answers;  // slot 0 first; at most 16
   std::vector<std::string> hints;    // up to three
   Position where;
 };
 
-struct CategorySpec {
+struct AuthoredCategory {
   std::optional<std::int32_t> code;  // absent for the category without a code ("evel")
   std::string prefix;                // its first page scene
   std::string title;
-  std::vector<LevelSpec> levels;
+  std::vector<AuthoredLevel> levels;
   Position where;
 };
 
@@ -42,11 +42,11 @@ struct PackConfig {
 
 struct Pack {
   PackConfig config;
-  std::vector<CategorySpec> categories;
+  std::vector<AuthoredCategory> categories;
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
 
-  const CategorySpec* CategoryByPrefix(std::string_view prefix) const;
+  const AuthoredCategory* CategoryByPrefix(std::string_view prefix) const;
   const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup
 };
 

@@ -76,7 +76,7 @@ class DriveTest : public ::testing::Test {
     content::Diagnostics d;
     pack_ = content::ReadPack(source, d);
   }
-  const content::LevelSpec& LevelOf(const std::string& prefix, int number) {
+  const content::AuthoredLevel& LevelOf(const std::string& prefix, int number) {
     return pack_->CategoryByPrefix(prefix)->levels.at(static_cast<std::size_t>(number - 1));
   }
   testing_support::TempDir data_;
