@@ -7,16 +7,9 @@ namespace engine {
 
 std::string EncodeIntRecord(std::span<const std::string_view> keys,
                             std::span<const std::int32_t> values) {
-  std::string json = "{";
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0) json += ',';
-    json += '"';
-    json += keys[i];
-    json += "\":";
-    json += std::to_string(values[i]);
-  }
-  json += '}';
-  return json;
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < keys.size(); ++i) json[std::string(keys[i])] = values[i];
+  return json.dump();  // compact: no white space
 }
 
 std::string DecodeIntRecord(std::string_view text, std::span<const std::string_view> keys,
