@@ -122,6 +122,16 @@ TEST_F(CategoryTableTest, AClearThroughEachCodeRaisesItsCounterAndTheSaveHoldsIt
   }
 }
 
+TEST_F(CategoryTableTest, EachLevelClearRaisesTheCounterOfItsNameAndOnlyIt) {
+  for (const game::Category& category : game::kCategories) {
+    SCOPED_TRACE(category.levelClear);
+    SetAllCounters(1);
+    DirectScript::LevelClear(category);
+    for (const Row& row : kRows)
+      EXPECT_EQ(*row.state, row.counter == category.counterName ? 2 : 1) << row.counter;
+  }
+}
+
 TEST_F(CategoryTableTest, EveryCounterHasItsOwnPlaceInTheSaveFile) {
   Page();
   std::int32_t value = 100;
