@@ -23,7 +23,7 @@ int SaveShow(const std::string& dataDirectory) {
     std::fprintf(stderr, "%s\n", read.error.c_str());
     return 1;
   }
-  game::SaveData record;
+  game::SaveRecord record;
   if (std::string why = game::DecodeSave(text, record); !why.empty()) {
     std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), why.c_str());
     return 1;
@@ -31,7 +31,7 @@ int SaveShow(const std::string& dataDirectory) {
   std::printf("%s\n", path.c_str());
   for (const auto& field : game::SaveFields())
     std::printf("  %-9.*s %d\n", static_cast<int>(field.key.size()), field.key.data(),
-                record.*field.field);
+                record[field.key]);
   return 0;
 }
 

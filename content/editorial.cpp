@@ -260,9 +260,9 @@ struct Unit {
 };
 
 struct Level {
-  const CategorySpec* category;
+  const AuthoredCategory* category;
   std::size_t number;  // from 1
-  const LevelSpec* spec;
+  const AuthoredLevel* spec;
   std::vector<Unit> units;  // the question and the hints in words (not the pattern)
   std::vector<std::string> answerWords;
   std::string Name() const {
@@ -429,7 +429,7 @@ void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
 }
 
 void ThirdHint(const Level& level, Diagnostics& d) {
-  const LevelSpec& spec = *level.spec;
+  const AuthoredLevel& spec = *level.spec;
   if (spec.hints.size() <= kThirdHint || spec.hintsAt.size() <= kThirdHint) return;
   const std::string& hint = spec.hints[kThirdHint];
   const Position& where = spec.hintsAt[kThirdHint];
@@ -479,7 +479,7 @@ void ThirdHint(const Level& level, Diagnostics& d) {
 
 void MissingForms(const Pack& pack, const Level& level,
                   std::map<AnswerForm, std::vector<std::string>>& leftOutBy, Diagnostics& d) {
-  const LevelSpec& spec = *level.spec;
+  const AuthoredLevel& spec = *level.spec;
   const AnswerSlots slots = SlotsOf(pack, spec);
   auto accepted = [&](const std::string& text) {
     return std::find(slots.slots.begin(), slots.slots.end(), text) != slots.slots.end();
@@ -593,9 +593,9 @@ int HintGives(std::string_view hint, std::string_view answer) {
 
 void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
   std::vector<Level> levels;
-  for (const CategorySpec& category : pack.categories) {
+  for (const AuthoredCategory& category : pack.categories) {
     for (std::size_t i = 0; i < category.levels.size(); ++i) {
-      const LevelSpec& spec = category.levels[i];
+      const AuthoredLevel& spec = category.levels[i];
       if (spec.answers.empty()) continue;
       Level level{&category, i + 1, &spec, {}, FoldedWords(WithoutArticle(spec.answers.front()))};
       level.units.push_back(

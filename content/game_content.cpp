@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace content {
 namespace {
@@ -19,14 +19,14 @@ std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
 }
 
-// The page count a category's pages run to: category 18's entry reaches 58.
-int PagesOf(const CategorySpec& category) {
-  return PageCountOf(category);
+// The page scenes of a category, as the category table gives them.
+int PagesOf(const AuthoredCategory& category) {
+  return game::CategoryByPrefix(category.prefix)->pages;
 }
 
 // The page that `sceneName` names, with its category; false for other names.
-bool ParsePageName(const Pack& pack, const std::string& sceneName, const CategorySpec*& category,
-                   int& page) {
+bool ParsePageName(const Pack& pack, const std::string& sceneName,
+                   const AuthoredCategory*& category, int& page) {
   for (const auto& c : pack.categories) {
     for (int p = 1; p <= PagesOf(c); ++p) {
       if (game::PageSceneName(c.prefix, p) == sceneName) {
@@ -76,7 +76,7 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
   if (!pack->files.count(kPageTemplate))
     diagnostics.Error({source.Describe(), 0, 0},
                       std::string("the page template is missing; add ") + kPageTemplate);
-  for (const auto& row : game::Categories())
+  for (const auto& row : game::kCategories)
     if (!row.prefix.empty() && !pack->CategoryByPrefix(row.prefix))
       diagnostics.Error({"levels.toml", 0, 0}, "no category with prefix \"" +
                                                    std::string(row.prefix) +
@@ -114,7 +114,7 @@ bool GameContent::BuildScene(const std::string& name, engine::Object& root,
       return loader.Finish() && diagnostics.errors() == errorsBefore;
     }
   }
-  const CategorySpec* category = nullptr;
+  const AuthoredCategory* category = nullptr;
   int page = 0;
   if (!ParsePageName(*pack_, name, category, page)) {
     diagnostics.Error({"", 0, 0}, "no scene \"" + name + "\" in this pack");
@@ -124,7 +124,7 @@ bool GameContent::BuildScene(const std::string& name, engine::Object& root,
   return loader.Finish() && diagnostics.errors() == errorsBefore;
 }
 
-void GameContent::BuildPage(const CategorySpec& category, int page, engine::Object& root,
+void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::Object& root,
                             SceneLoader& loader, Diagnostics& diagnostics) const {
   const int pages = PagesOf(category);
   const int first = (page - 1) * kLevelsPerPage + 1;  // the first level number on this page
@@ -176,7 +176,7 @@ void GameContent::BuildPage(const CategorySpec& category, int page, engine::Obje
     loader.Instantiate(*tilePrefab, *tiles, "T" + std::to_string(i + 1), tileSlots);
     if (!hasLevel) continue;
 
-    const LevelSpec& level = category.levels[static_cast<std::size_t>(number - 1)];
+    const AuthoredLevel& level = category.levels[static_cast<std::size_t>(number - 1)];
     const bool lastOnPage = i + 1 == kLevelsPerPage || number + 1 > authored;
     SlotScope levelSlots(&pageSlots);
     levelSlots.Set("level.inputType", inputType->name);

@@ -55,8 +55,8 @@ class GameContent {
 
  private:
   GameContent(std::unique_ptr<Pack> pack, const engine::Registry& registry);
-  void BuildPage(const CategorySpec& category, int page, engine::Object& root, SceneLoader& loader,
-                 Diagnostics& diagnostics) const;
+  void BuildPage(const AuthoredCategory& category, int page, engine::Object& root,
+                 SceneLoader& loader, Diagnostics& diagnostics) const;
 
   std::unique_ptr<Pack> pack_;
   const engine::Registry& registry_;

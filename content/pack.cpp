@@ -8,8 +8,7 @@
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/assets.h"
-#include "game/navigation/page_routing.h"
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace content {
 namespace {
@@ -205,17 +204,17 @@ class LevelsReader {
   void ReadCategory(const toml::table& table) {
     Position owner = At(table);
     Keys(table, "a [[category]]", {"prefix", "code", "title", "level"});
-    CategorySpec category;
+    AuthoredCategory category;
     category.where = owner;
     auto prefix = Text(table, "prefix", owner);
     if (!prefix) return;
     category.prefix = *prefix;
     const game::Category* known = nullptr;
-    for (const auto& row : game::Categories())
+    for (const auto& row : game::kCategories)
       if (!row.prefix.empty() && row.prefix == *prefix) known = &row;
     if (!known) {
       std::string expected;
-      for (const auto& row : game::Categories())
+      for (const auto& row : game::kCategories)
         if (!row.prefix.empty()) expected += (expected.empty() ? "" : ", ") + Quoted(row.prefix);
       d_.Error(At(*table.get("prefix")),
                "unknown page prefix " + Quoted(*prefix) + "; expected one of " + expected);
@@ -259,12 +258,12 @@ class LevelsReader {
     pack_.categories.push_back(std::move(category));
   }
 
-  void ReadLevel(const toml::table& table, CategorySpec& category) {
+  void ReadLevel(const toml::table& table, AuthoredCategory& category) {
     Position owner = At(table);
     std::string which = "level " + std::to_string(category.levels.size() + 1) + " of " +
                         Quoted(category.title.empty() ? category.prefix : category.title);
     Keys(table, which, {"question", "answers", "hints", "picture", "alt"});
-    LevelSpec level;
+    AuthoredLevel level;
     level.where = owner;
     if (auto q = Text(table, "question", owner)) {
       level.question = *q;
@@ -292,7 +291,7 @@ class LevelsReader {
   }
 
   // The picture's name is checked here; whether its file is in the pack, once the pack is read.
-  void ReadPicture(const toml::table& table, LevelSpec& level, const std::string& which) {
+  void ReadPicture(const toml::table& table, AuthoredLevel& level, const std::string& which) {
     auto picture = Text(table, "picture", level.where, false);
     auto alt = Text(table, "alt", level.where, false);
     if (alt) {
@@ -357,15 +356,15 @@ bool IsJsonFile(const std::string& path) {
 
 }  // namespace
 
-int PageCountOf(const CategorySpec& category) {
-  return category.code == 18 ? game::kLongPageCount : game::kPageCount;
+int PageCountOf(const AuthoredCategory& category) {
+  return game::CategoryByPrefix(category.prefix)->pages;
 }
 
-std::size_t LevelsThatFit(const CategorySpec& category) {
+std::size_t LevelsThatFit(const AuthoredCategory& category) {
   return static_cast<std::size_t>(PageCountOf(category) * kLevelsPerPage);
 }
 
-const CategorySpec* Pack::CategoryByPrefix(std::string_view prefix) const {
+const AuthoredCategory* Pack::CategoryByPrefix(std::string_view prefix) const {
   for (const auto& c : categories)
     if (c.prefix == prefix) return &c;
   return nullptr;
@@ -379,7 +378,7 @@ const JsonValue* Pack::Prefab(std::string_view name) const {
   return nullptr;
 }
 
-AnswerSlots SlotsOf(const Pack& pack, const LevelSpec& level) {
+AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
   return FillAnswerSlots(level.answers, pack.matching.forms, kAnswerSlots);
 }
 
@@ -400,7 +399,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   }
   for (const auto& category : pack->categories) {
     for (std::size_t i = 0; i < category.levels.size(); ++i) {
-      const LevelSpec& level = category.levels[i];
+      const AuthoredLevel& level = category.levels[i];
       if (level.picture.empty()) continue;
       if (std::string why = AssetProblem(source, level.picture); !why.empty())
         diagnostics.Error(level.pictureWhere, "level " + std::to_string(i + 1) + " of " +

@@ -17,7 +17,7 @@
 
 namespace content {
 
-struct LevelSpec {
+struct AuthoredLevel {
   std::string question;
   std::vector<std::string> answers;  // slot 0 first; at most 16
   std::vector<std::string> hints;    // up to three
@@ -30,18 +30,18 @@ struct LevelSpec {
   std::vector<Position> hintsAt;
 };
 
-struct CategorySpec {
+struct AuthoredCategory {
   std::optional<std::int32_t> code;  // absent for the category without a code ("evel")
   std::string prefix;                // its first page scene
   std::string title;
-  std::vector<LevelSpec> levels;
+  std::vector<AuthoredLevel> levels;
   Position where;
 };
 
 // The pages a category's entry can reach, and the levels they hold at twenty a page: levels past
 // them could never be played.
-int PageCountOf(const CategorySpec& category);
-std::size_t LevelsThatFit(const CategorySpec& category);
+int PageCountOf(const AuthoredCategory& category);
+std::size_t LevelsThatFit(const AuthoredCategory& category);
 
 struct PackConfig {
   std::string name;
@@ -61,11 +61,11 @@ struct MatchingSpec {
 struct Pack {
   PackConfig config;
   MatchingSpec matching;
-  std::vector<CategorySpec> categories;
+  std::vector<AuthoredCategory> categories;
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
 
-  const CategorySpec* CategoryByPrefix(std::string_view prefix) const;
+  const AuthoredCategory* CategoryByPrefix(std::string_view prefix) const;
   const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup
 };
 
@@ -74,6 +74,6 @@ struct Pack {
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics);
 
 // What the page builder puts into the level's sixteen answer slots.
-AnswerSlots SlotsOf(const Pack& pack, const LevelSpec& level);
+AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level);
 
 }  // namespace content

@@ -509,7 +509,7 @@ bool SceneLoader::Finish() {
 
   for (auto& p : pendingBindings_) {
     std::vector<engine::Binding> bindings;
-    for (const BindingSpec& spec : p.bindings) {
+    for (const BindingText& spec : p.bindings) {
       const std::string& verb = spec.verb;
       const std::string& text = spec.target;
       if (verb == "show" || verb == "hide") {
@@ -565,9 +565,9 @@ bool SceneLoader::Finish() {
   return !d_.HasErrors();
 }
 
-std::vector<SceneLoader::BindingSpec> SceneLoader::ReadBindings(const JsonValue& list,
+std::vector<SceneLoader::BindingText> SceneLoader::ReadBindings(const JsonValue& list,
                                                                 const Context& context) {
-  std::vector<BindingSpec> specs;
+  std::vector<BindingText> specs;
   for (const JsonValue& entry : list.items) {
     if (entry.kind != Kind::Object || entry.members.size() != 1) {
       Error(entry.where, context,

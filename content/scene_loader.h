@@ -77,7 +77,7 @@ class SceneLoader {
     Context context;
     const Position* where;
   };
-  struct BindingSpec {
+  struct BindingText {
     std::string verb;    // call, show or hide
     std::string target;  // with slots already filled in
     const Position* where;
@@ -86,7 +86,7 @@ class SceneLoader {
   // waits holds values, never a scope.
   struct PendingBindings {
     engine::Component* component;  // a Button or a TextInput
-    std::vector<BindingSpec> bindings;
+    std::vector<BindingText> bindings;
     Context context;
   };
 
@@ -100,7 +100,7 @@ class SceneLoader {
   const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
   engine::Object* FindObject(const std::string& path, const Context& context) const;
   void Error(const Position& where, const Context& context, std::string message);
-  std::vector<BindingSpec> ReadBindings(const JsonValue& list, const Context& context);
+  std::vector<BindingText> ReadBindings(const JsonValue& list, const Context& context);
 
   const engine::Registry& registry_;
   const Pack& pack_;

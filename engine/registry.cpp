@@ -66,10 +66,4 @@ std::unique_ptr<Component> Registry::Create(const TypeInfo& type) const {
   return component;
 }
 
-std::vector<const TypeInfo*> Registry::Types() const {
-  std::vector<const TypeInfo*> all;
-  for (auto& [name, info] : byName_) all.push_back(info.get());
-  return all;
-}
-
 }  // namespace engine

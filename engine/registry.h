@@ -57,7 +57,6 @@ class Registry {
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   std::unique_ptr<Component> Create(const TypeInfo& type) const;
-  std::vector<const TypeInfo*> Types() const;
 
  private:
   TypeInfo& Insert(std::string name, std::type_index type,

@@ -34,23 +34,13 @@ void Button::Press() {
 
 void AudioSource::Play() {
   playing_ = true;
-  paused_ = false;
   ++playCount_;
   engine().Touch();
 }
 
 void AudioSource::Stop() {
   playing_ = false;
-  paused_ = false;
   engine().Touch();
-}
-
-void AudioSource::Pause() {
-  if (playing_) paused_ = true;
-}
-
-void AudioSource::UnPause() {
-  paused_ = false;
 }
 
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {

@@ -80,10 +80,7 @@ class AudioSource : public Component {
  public:
   void Play();  // from the start, also while already playing
   void Stop();
-  void Pause();
-  void UnPause();
   bool isPlaying() const { return playing_; }
-  bool paused() const { return paused_; }
   // Counts plays, so that an output can tell a restart from a source that plays on.
   std::uint64_t playCount() const { return playCount_; }
 
@@ -95,7 +92,6 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
-  bool paused_ = false;
   std::uint64_t playCount_ = 0;
 };
 

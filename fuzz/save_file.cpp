@@ -22,22 +22,22 @@ namespace {
   std::abort();
 }
 
-game::SaveData Untouched() {
-  game::SaveData record;
+game::SaveRecord Untouched() {
+  game::SaveRecord record;
   std::int32_t value = -7001;
-  for (const auto& f : game::SaveFields()) record.*f.field = value--;
+  for (std::size_t i = 0; i < game::kSaveFieldCount; ++i) record.At(i) = value--;
   return record;
 }
 
 void CheckDecode(std::string_view text) {
-  static const game::SaveData untouched = Untouched();
-  game::SaveData record = untouched;
+  static const game::SaveRecord untouched = Untouched();
+  game::SaveRecord record = untouched;
   if (!game::DecodeSave(text, record).empty()) {
     if (!(record == untouched)) Fail("a refused file changed the record");
     return;
   }
   const std::string encoded = game::EncodeSave(record);
-  game::SaveData again;
+  game::SaveRecord again;
   if (!game::DecodeSave(encoded, again).empty()) Fail("the encoding of a decoded file is refused");
   if (!(again == record)) Fail("a decoded file does not survive encoding");
   if (game::EncodeSave(again) != encoded) Fail("encoding the same record twice differs");
@@ -46,20 +46,20 @@ void CheckDecode(std::string_view text) {
   std::string compact;
   for (char c : text)
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-  game::SaveData bare = untouched;
+  game::SaveRecord bare = untouched;
   if (!game::DecodeSave(compact, bare).empty() || !(bare == record))
     Fail("a file reads differently without its white space");
 }
 
 void CheckEncode(const std::uint8_t* data, std::size_t size) {
-  game::SaveData record;
+  game::SaveRecord record;
   std::size_t at = 0;
-  for (const auto& f : game::SaveFields()) {
+  for (std::size_t i = 0; i < game::kSaveFieldCount; ++i) {
     if (at + sizeof(std::int32_t) > size) break;
-    std::memcpy(&(record.*f.field), data + at, sizeof(std::int32_t));
+    std::memcpy(&(record.At(i)), data + at, sizeof(std::int32_t));
     at += sizeof(std::int32_t);
   }
-  game::SaveData back;
+  game::SaveRecord back;
   if (!game::DecodeSave(game::EncodeSave(record), back).empty())
     Fail("an encoded record is refused");
   if (!(back == record)) Fail("an encoded record decodes to another");

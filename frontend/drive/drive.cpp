@@ -23,7 +23,7 @@ constexpr int kMostFramesPerCommand = 100000;
 json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Focus& focus) {
   using D = game::DirectScript;
   json counters = json::object();
-  for (const auto& category : game::Categories())
+  for (const auto& category : game::kCategories)
     counters[std::string(category.counterName)] = *category.counter;
   json objects = json::array();
   for (const ViewItem& item : canvas::SceneView(engine)) {

@@ -59,7 +59,7 @@ void AudioOutput::SetHidden(bool hidden) {
     Mix_PauseMusic();
     Mix_Pause(-1);
   } else {
-    if (!musicPaused_) Mix_ResumeMusic();
+    Mix_ResumeMusic();
     Mix_Resume(-1);
   }
 }
@@ -111,13 +111,6 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
     }
     if (source.volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(source.volume));
     tracked.volume = source.volume;
-    if (source.paused() != musicPaused_ && open_) {
-      musicPaused_ = source.paused();
-      if (musicPaused_)
-        Mix_PauseMusic();
-      else if (!hidden_)
-        Mix_ResumeMusic();
-    }
     return;
   }
   if (!open_) return;
@@ -138,16 +131,12 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
   }
   if (source.volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(source.volume));
   tracked.volume = source.volume;
-  if (source.paused())
-    Mix_Pause(tracked.channel);
-  else if (!hidden_ && Mix_Paused(tracked.channel))
-    Mix_Resume(tracked.channel);
+  if (!hidden_ && Mix_Paused(tracked.channel)) Mix_Resume(tracked.channel);
 }
 
 void AudioOutput::StartMusic(engine::AudioSource& source) {
   musicSource_ = &source;
   musicClip_ = source.clip;
-  musicPaused_ = false;
   ++musicStarts_;
   sources_[&source].volume = -1;
   if (!open_) return;

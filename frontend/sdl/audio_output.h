@@ -79,7 +79,6 @@ class AudioOutput : public GameAudio {
   std::map<engine::AudioSource*, Tracked> sources_;
   engine::AudioSource* musicSource_ = nullptr;
   std::string musicClip_;
-  bool musicPaused_ = false;
   int musicStarts_ = 0;
   std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> chunks_;
   // The bytes music streams from, declared before the music so that they go after it.

@@ -1,8 +1,6 @@
 #include "game/navigation/level_locks.h"
 
-#include <array>
 #include <string>
-#include <utility>
 
 #include "engine/engine.h"
 #include "engine/registry.h"
@@ -17,22 +15,12 @@ void HideWhenReached(engine::Object& lock, std::int32_t counter, std::int32_t le
   if (counter >= levelcount) lock.SetActive(false);
 }
 
-// The lock's own table: only the main game's seven categories, so a lock in a page of the
-// 101-and-up categories goes by `count`.
+// A lock knows only the seven main categories' codes (the table marks them), so a lock in a
+// page of the 101-and-up categories goes by `count`.
 std::int32_t LockCounterFor(std::int32_t code) {
-  using D = DirectScript;
-  static const std::array<std::pair<std::int32_t, const std::int32_t*>, 7> table{{
-      {1, &D::count},
-      {8, &D::count8},
-      {9, &D::count9},
-      {18, &D::count18},
-      {34, &D::count34},
-      {56, &D::count56},
-      {78, &D::count78},
-  }};
-  for (const auto& [lockCode, counter] : table)
-    if (lockCode == code) return *counter;
-  return D::count;
+  for (const Category& row : kCategories)
+    if (row.lockedByCode && row.code == code) return *row.counter;
+  return *CategoryFor(1).counter;
 }
 
 }  // namespace

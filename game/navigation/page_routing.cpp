@@ -1,7 +1,10 @@
 #include "game/navigation/page_routing.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "game/state/direct_script.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -17,30 +20,21 @@ std::string PageSceneName(std::string_view prefix, std::int32_t page) {
 
 std::vector<std::string> AllPageSceneNames() {
   std::vector<std::string> names;
-  auto addPages = [&](std::string_view prefix, std::int32_t from, std::int32_t to) {
-    for (std::int32_t page = from; page <= to; ++page) names.push_back(PageSceneName(prefix, page));
-  };
-  for (const Category& category : Categories())
-    if (!category.prefix.empty()) addPages(category.prefix, 1, kPageCount);
-  addPages(CategoryFor(18).prefix, kPageCount + 1, kLongPageCount);
+  for (const Category& category : kCategories)
+    for (std::int32_t page = 1; page <= category.pages; ++page)
+      names.push_back(PageSceneName(category.prefix, page));
   return names;
 }
 
-void EntryScene::LevelSceneMove() {
+void EntrySceneMove::LevelSceneMove() {
   theSaveNLoad->LoadData();
-  engine().LoadScene(PageSceneName(category_.prefix, PageFor(*category_.counter, pages_)));
-}
-
-template <class T>
-void EntryScene::ReflectAs(engine::Registry& registry, const char* name) {
-  registry.Add<T>(name)
-      .Field("theSaveNLoad", &EntryScene::theSaveNLoad)
-      .Op("LevelSceneMove", &EntryScene::LevelSceneMove);
+  engine().LoadScene(PageSceneName(category_.prefix, PageFor(*category_.counter, category_.pages)));
 }
 
 namespace {
 void GoBack(engine::Engine& engine, const Category& category) {
-  engine.LoadSceneAsync(PageSceneName(category.prefix, PageFor(*category.counter, kPageCount)));
+  engine.LoadSceneAsync(
+      PageSceneName(category.prefix, PageFor(*category.counter, category.backPages)));
 }
 }  // namespace
 
@@ -48,30 +42,31 @@ void DirectScript::BackMain() {
   GoBack(engine(), CategoryFor(mycode));
 }
 void DirectScript::BackMain2() {
-  GoBack(engine(), UncodedCategory());
+  GoBack(engine(), kUncodedCategory);
 }
 void DirectScript::BackMain34() {
   GoBack(engine(), CategoryFor(34));
 }
 
-// The entry components are registered by a friend-free route: ReflectAs is a member of their
-// base, so it may name the private reference field.
-struct EntryRegistrar : EntryScene {
-  static void All(engine::Registry& registry) {
-    ReflectAs<StartScene>(registry, "StartScene");
-    ReflectAs<Start2Scene>(registry, "Start2Scene");
-    ReflectAs<StartScene8>(registry, "StartScene8");
-    ReflectAs<StartScene9>(registry, "StartScene9");
-    ReflectAs<StartScene18>(registry, "StartScene18");
-    ReflectAs<StartScene34>(registry, "StartScene34");
-    ReflectAs<StartScene56>(registry, "StartScene56");
-    ReflectAs<StartScene78>(registry, "StartScene78");
+// A friend of the entry components' base, so that it may name the private reference field.
+struct EntryRegistrar {
+  template <std::size_t Row>
+  static void Add(engine::Registry& registry) {
+    if constexpr (!kCategories[Row].entry.empty()) {
+      registry.Add<EntryScene<Row>>(std::string(kCategories[Row].entry))
+          .Field("theSaveNLoad", &EntrySceneMove::theSaveNLoad)
+          .Op("LevelSceneMove", &EntrySceneMove::LevelSceneMove);
+    }
+  }
+  template <std::size_t... Rows>
+  static void All(engine::Registry& registry, std::index_sequence<Rows...>) {
+    (Add<Rows>(registry), ...);
   }
 };
 
 void RegisterPageRouting(engine::Registry& registry) {
   DirectScript::Reflect(registry);
-  EntryRegistrar::All(registry);
+  EntryRegistrar::All(registry, std::make_index_sequence<kCategories.size()>{});
 }
 
 }  // namespace game

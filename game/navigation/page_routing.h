@@ -2,13 +2,14 @@
 // components that load the save file and open a category's page by progress.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/object.h"
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace engine {
 class Registry;
@@ -17,9 +18,6 @@ class Registry;
 namespace game {
 
 class SaveNLoad;
-
-constexpr std::int32_t kPageCount = 13;
-constexpr std::int32_t kLongPageCount = 58;  // category 18's entry reaches this many pages
 
 // Page 1 holds counters 1..21; page k (2..pages) holds 20k-18..20k+1; anything else is page 1.
 // Only comparisons on the counter: no arithmetic that could overflow at the 32-bit extremes.
@@ -33,51 +31,31 @@ constexpr std::int32_t PageFor(std::int32_t counter, std::int32_t pages) {
 // "Tevel" for page 1, "Tevel 7" for page 7.
 std::string PageSceneName(std::string_view prefix, std::int32_t page);
 
-// Every page scene the game can route to: pages 1..13 of the fifteen prefixes and
-// "Aevel 14".."Aevel 58", 240 names.
+// Every page scene the game can route to: each category's pages (240 names).
 std::vector<std::string> AllPageSceneNames();
 
-// The eight entry components differ only in their category and page count.
-class EntryScene : public engine::Component {
+// The entry components, one per row of the category table that names one ("StartScene18"): each
+// loads the save file and opens the page of its category's progress, among all its pages.
+class EntrySceneMove : public engine::Component {
  public:
   void LevelSceneMove();
 
  protected:
-  EntryScene(const Category& category, std::int32_t pages) : category_(category), pages_(pages) {}
-  template <class T>
-  static void ReflectAs(engine::Registry& registry, const char* name);
+  explicit EntrySceneMove(const Category& category) : category_(category) {}
 
  private:
+  friend struct EntryRegistrar;
   const Category& category_;
-  std::int32_t pages_;
   SaveNLoad* theSaveNLoad = nullptr;
 };
 
-struct StartScene : EntryScene {
-  StartScene() : EntryScene(CategoryFor(1), kPageCount) {}
-};
-struct Start2Scene : EntryScene {
-  Start2Scene() : EntryScene(UncodedCategory(), kPageCount) {}
-};
-struct StartScene8 : EntryScene {
-  StartScene8() : EntryScene(CategoryFor(8), kPageCount) {}
-};
-struct StartScene9 : EntryScene {
-  StartScene9() : EntryScene(CategoryFor(9), kPageCount) {}
-};
-struct StartScene18 : EntryScene {
-  StartScene18() : EntryScene(CategoryFor(18), kLongPageCount) {}
-};
-struct StartScene34 : EntryScene {
-  StartScene34() : EntryScene(CategoryFor(34), kPageCount) {}
-};
-struct StartScene56 : EntryScene {
-  StartScene56() : EntryScene(CategoryFor(56), kPageCount) {}
-};
-struct StartScene78 : EntryScene {
-  StartScene78() : EntryScene(CategoryFor(78), kPageCount) {}
+template <std::size_t Row>
+class EntryScene final : public EntrySceneMove {
+ public:
+  EntryScene() : EntrySceneMove(kCategories[Row]) {}
 };
 
+// Registers DirectScript and every entry component under its name.
 void RegisterPageRouting(engine::Registry& registry);
 
 }  // namespace game

@@ -1,17 +1,13 @@
 #include "game/navigation/progress_lock.h"
 
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
+#include "game/state/categories.h"
 
 namespace game {
 
 void ProgressLock::Start() {
-  for (const Category& category : Categories()) {
-    if (!category.prefix.empty() && category.prefix == prefix) {
-      if (*category.counter >= levelcount) object().SetActive(false);
-      return;
-    }
-  }
+  if (const Category* category = CategoryByPrefix(prefix))
+    if (*category->counter >= levelcount) object().SetActive(false);
 }
 
 void ProgressLock::Reflect(engine::Registry& registry) {
@@ -19,13 +15,10 @@ void ProgressLock::Reflect(engine::Registry& registry) {
       .Field("prefix", engine::FieldKind::Text,
              [](ProgressLock& lock, const engine::FieldValue& value) -> std::string {
                const auto& wanted = std::get<std::string>(value);
-               for (const Category& category : Categories()) {
-                 if (!category.prefix.empty() && category.prefix == wanted) {
-                   lock.prefix = wanted;
-                   return {};
-                 }
-               }
-               return "no category has the prefix \"" + wanted + "\"";
+               if (!CategoryByPrefix(wanted))
+                 return "no category has the prefix \"" + wanted + "\"";
+               lock.prefix = wanted;
+               return {};
              })
       .Field("levelcount", &ProgressLock::levelcount);
 }

@@ -19,7 +19,7 @@ InputButton::InputButton(const Category& fixed) : InputButton() {
   fixedCategory_ = &fixed;
 }
 
-InputButton2::InputButton2() : InputButton(UncodedCategory()) {}
+InputButton2::InputButton2() : InputButton(kUncodedCategory) {}
 
 const Category& InputButton::category() const {
   return fixedCategory_ ? *fixedCategory_ : CategoryFor(verzioncode);
@@ -37,14 +37,14 @@ void InputButton::Inputbutton() {
   bool matched = !typed.empty() && typed == answers[0];
   for (std::size_t i = 1; !matched && i < answers.size(); ++i) matched = typed == answers[i];
   if (matched) {
-    ClearWith(category().levelClear);
+    ClearWith(category());
   } else if (!typed.empty()) {
     DirectScript::noanswer = 1.0f;
   }
 }
 
-void InputButton::ClearWith(void (*levelClear)()) {
-  levelClear();
+void InputButton::ClearWith(const Category& levelCategory) {
+  DirectScript::LevelClear(levelCategory);
   DirectScript::PlusMeso(50);
   clear->SetActive(true);
   noclear->SetActive(false);
@@ -52,20 +52,20 @@ void InputButton::ClearWith(void (*levelClear)()) {
   theSaveNLoad->SaveData();
 }
 
-void InputButton::SpendHintAndClear(void (*levelClear)()) {
+void InputButton::SpendHintAndClear(const Category& levelCategory) {
   // The confirm control sits on a popup that opens only with a hint item in hand, but a
   // second press before it closes must not spend an item that is not there.
   if (DirectScript::hint <= 0) return;
   DirectScript::hint = WrapSub(DirectScript::hint, 1);
-  ClearWith(levelClear);
+  ClearWith(levelCategory);
 }
 
 void InputButton::HintUse() {
-  SpendHintAndClear(category().levelClear);
+  SpendHintAndClear(category());
 }
 
 void InputButton::HintUse34() {
-  SpendHintAndClear(&DirectScript::AllCount34);
+  SpendHintAndClear(CategoryFor(34));
 }
 
 void InputButton::NextScene() {

@@ -53,14 +53,14 @@ class InputButton : public engine::Component {
 
  private:
   const Category& category() const;
-  void ClearWith(void (*levelClear)());
-  void SpendHintAndClear(void (*levelClear)());
+  void ClearWith(const Category& levelCategory);
+  void SpendHintAndClear(const Category& levelCategory);
   SaveNLoad* theSaveNLoad = nullptr;
   const Category* fixedCategory_ = nullptr;
 };
 
-// A level of the category without a code ("evel" pages): no code selects its counter, so its
-// levels clear with AllCount2 and show cleared by count2.
+// A level of the category with pages that no code selects ("evel"): its levels clear and show
+// cleared by that category's counter, whatever `verzioncode` says.
 class InputButton2 : public InputButton {
  public:
   InputButton2();

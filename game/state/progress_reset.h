@@ -1,5 +1,5 @@
-// Starts the seven main categories (codes 1, 8, 9, 18, 34, 56, 78) over, saves, and reads the
-// save file back. The other nine counters, the wallet and the feedback timers stay.
+// Starts the categories that the category table marks for the reset (the seven main ones) over,
+// saves, and reads the save file back. The other counters, the wallet and the timers stay.
 #pragma once
 
 #include "engine/object.h"

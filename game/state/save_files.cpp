@@ -14,7 +14,7 @@ struct FoundFile {
   bool readable = false;
   std::string text;
   std::string problem;
-  game::SaveData record;
+  SaveRecord record;
 };
 
 FoundFile Examine(engine::FileSystem& fs, const std::string& path) {
@@ -88,7 +88,7 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
   // Only a good save file may become the previous copy: a damaged one must never replace what
   // may be the last good save.
   std::string current;
-  game::SaveData unused;
+  SaveRecord unused;
   bool keepCurrent = fs.Exists(path) && fs.ReadAll(path, current, kMaxSaveFileBytes) &&
                      DecodeSave(current, unused).empty();
   std::string temporary;

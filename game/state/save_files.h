@@ -31,7 +31,7 @@ enum class SaveFileFound {
 
 struct SaveFileRead {
   SaveFileFound found = SaveFileFound::Missing;
-  game::SaveData record;  // for Good and Recovered
+  SaveRecord record;  // for Good and Recovered
   // False while the bytes of a damaged file could not be kept aside: a save would destroy them.
   bool damageKept = true;
 };

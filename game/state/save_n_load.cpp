@@ -1,10 +1,11 @@
 #include "game/state/save_n_load.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/codec.h"
 #include "engine/engine.h"
+#include "engine/json_record.h"
 #include "engine/registry.h"
 #include "game/state/direct_script.h"
 #include "game/state/save_files.h"
@@ -18,7 +19,7 @@ std::string SaveDirectoryOf(const std::string& dataDirectory) {
   return dataDirectory + "/Saves/";
 }
 
-void LoadInto(engine::Engine& engine, const std::string& path, game::SaveData& record) {
+void LoadInto(engine::Engine& engine, const std::string& path, SaveRecord& record) {
   SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), path);
   if (read.found == SaveFileFound::Good || read.found == SaveFileFound::Recovered) {
     record = read.record;
@@ -32,75 +33,74 @@ void LoadInto(engine::Engine& engine, const std::string& path, game::SaveData& r
 
 }  // namespace
 
-const std::array<SaveField, 18>& SaveFields() {
-  using D = DirectScript;
-  using S = game::SaveData;
-  static const std::array<SaveField, 18> fields{{
-      {"meso", &S::meso, &D::meso},
-      {"hint", &S::hint, &D::hint},
-      {"count", &S::count, &D::count},
-      {"count2", &S::count2, &D::count2},
-      {"count34", &S::count34, &D::count34},
-      {"count56", &S::count56, &D::count56},
-      {"count78", &S::count78, &D::count78},
-      {"count9", &S::count9, &D::count9},
-      {"count8", &S::count8, &D::count8},
-      {"count18", &S::count18, &D::count18},
-      {"count0", &S::count0, &D::count0},
-      {"count02", &S::count02, &D::count02},
-      {"count034", &S::count034, &D::count034},
-      {"count056", &S::count056, &D::count056},
-      {"count078", &S::count078, &D::count078},
-      {"count09", &S::count09, &D::count09},
-      {"count08", &S::count08, &D::count08},
-      {"count018", &S::count018, &D::count018},
-  }};
+const std::array<SaveField, kSaveFieldCount>& SaveFields() {
+  static const std::array<SaveField, kSaveFieldCount> fields = [] {
+    std::array<SaveField, kSaveFieldCount> all{};
+    all[0] = {"meso", &DirectScript::meso};
+    all[1] = {"hint", &DirectScript::hint};
+    for (const Category& row : kCategories)
+      all[static_cast<std::size_t>(row.savePosition) - 1] = {row.counterName, row.counter};
+    return all;
+  }();
   return fields;
 }
 
-game::SaveData CaptureState() {
-  game::SaveData record;
-  for (const auto& f : SaveFields()) record.*f.field = *f.state;
+namespace {
+std::array<std::string_view, kSaveFieldCount> SaveKeys() {
+  std::array<std::string_view, kSaveFieldCount> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = SaveFields()[i].key;
+  return keys;
+}
+
+std::size_t SaveFieldIndex(std::string_view key) {
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i)
+    if (SaveFields()[i].key == key) return i;
+  throw std::out_of_range("no save field \"" + std::string(key) + "\"");
+}
+}  // namespace
+
+std::int32_t& SaveRecord::At(std::size_t index) {
+  if (index == 0) return meso;
+  if (index == 1) return hint;
+  return counters.at(index - 2);
+}
+std::int32_t SaveRecord::At(std::size_t index) const {
+  return const_cast<SaveRecord&>(*this).At(index);
+}
+std::int32_t& SaveRecord::operator[](std::string_view key) {
+  return At(SaveFieldIndex(key));
+}
+std::int32_t SaveRecord::operator[](std::string_view key) const {
+  return At(SaveFieldIndex(key));
+}
+
+SaveRecord CaptureState() {
+  SaveRecord record;
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) record.At(i) = *SaveFields()[i].state;
   return record;
 }
 
-void ApplyState(const game::SaveData& record) {
-  for (const auto& f : SaveFields()) *f.state = record.*f.field;
+void ApplyState(const SaveRecord& record) {
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) *SaveFields()[i].state = record.At(i);
 }
 
-std::string EncodeSave(const game::SaveData& record) {
-  std::string json = "{";
-  for (const auto& f : SaveFields()) {
-    if (json.size() > 1) json += ',';
-    json += '"';
-    json += f.key;
-    json += "\":";
-    json += std::to_string(record.*f.field);
-  }
-  json += '}';
-  return engine::Base64Encode(json);
+std::string EncodeSave(const SaveRecord& record) {
+  static const auto keys = SaveKeys();
+  std::array<std::int32_t, kSaveFieldCount> values{};
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) values[i] = record.At(i);
+  return engine::Base64Encode(engine::EncodeIntRecord(keys, values));
 }
 
-std::string DecodeSave(std::string_view fileText, game::SaveData& record) {
+std::string DecodeSave(std::string_view fileText, SaveRecord& record) {
+  static const auto keys = SaveKeys();
   if (fileText.empty()) return "the file is empty";
   auto bytes = engine::Base64Decode(fileText);
   if (!bytes) return "the text is not Base64";
   if (!engine::IsValidUtf8(*bytes)) return "the decoded bytes are not UTF-8";
-  auto json = nlohmann::json::parse(*bytes, nullptr, false);
-  if (json.is_discarded()) return "the decoded text is not JSON";
-  if (!json.is_object()) return "the decoded JSON is not an object";
-  game::SaveData loaded;
-  for (const auto& f : SaveFields()) {
-    auto it = json.find(f.key);
-    if (it == json.end()) continue;  // a missing key reads as 0
-    bool fits = it->is_number_unsigned()
-                    ? it->get<std::uint64_t>() <= INT32_MAX
-                    : it->is_number_integer() && it->get<std::int64_t>() >= INT32_MIN &&
-                          it->get<std::int64_t>() <= INT32_MAX;
-    if (!fits) return "\"" + std::string(f.key) + "\" is not a 32-bit integer";
-    loaded.*f.field = it->get<std::int32_t>();
-  }
-  record = loaded;
+  std::array<std::int32_t, kSaveFieldCount> values{};
+  if (std::string refused = engine::DecodeIntRecord(*bytes, keys, values); !refused.empty())
+    return refused;
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) record.At(i) = values[i];
   return {};
 }
 
@@ -119,15 +119,15 @@ void ForgetSaveFileLoad() {
 }
 
 void LoadSaveFileAtStart(engine::Engine& engine) {
-  game::SaveData record;
+  SaveRecord record;
   LoadInto(engine, SaveDirectoryOf(engine.app().dataDirectory) + "/SaveFile.txt", record);
 }
 
 void SaveNLoad::Start() {
-  SAVE_DATA_DIRECTORY = SaveDirectoryOf(engine().app().dataDirectory);
+  saveDirectory_ = SaveDirectoryOf(engine().app().dataDirectory);
   auto& fs = engine().files();
-  if (!fs.IsDirectory(SAVE_DATA_DIRECTORY)) {
-    if (engine::Status made = fs.CreateDirectories(SAVE_DATA_DIRECTORY); !made)
+  if (!fs.IsDirectory(saveDirectory_)) {
+    if (engine::Status made = fs.CreateDirectories(saveDirectory_); !made)
       engine().log().Write("save directory not created: " + made.error);
   }
 }
@@ -135,7 +135,7 @@ void SaveNLoad::Start() {
 bool SaveNLoad::DirectorySet(const char* what) {
   // Before Start the directory is empty and the path would be "/SaveFile.txt", at the root of
   // the file system: nothing may ever be read or written outside the data directory.
-  if (!SAVE_DATA_DIRECTORY.empty()) return true;
+  if (!saveDirectory_.empty()) return true;
   engine().log().Write(std::string(what) + " refused: the save component on \"" + object().Path() +
                        "\" has not started, so its save directory is not set");
   return false;

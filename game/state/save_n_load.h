@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/object.h"
+#include "game/state/categories.h"
 
 namespace engine {
 class Engine;
@@ -16,43 +18,37 @@ class Registry;
 
 namespace game {
 
-// The saved record; keys in the file follow this declaration order.
-struct SaveData {
-  std::int32_t meso = 0;
-  std::int32_t hint = 0;
-  std::int32_t count = 0;
-  std::int32_t count2 = 0;
-  std::int32_t count34 = 0;
-  std::int32_t count56 = 0;
-  std::int32_t count78 = 0;
-  std::int32_t count9 = 0;
-  std::int32_t count8 = 0;
-  std::int32_t count18 = 0;
-  std::int32_t count0 = 0;
-  std::int32_t count02 = 0;
-  std::int32_t count034 = 0;
-  std::int32_t count056 = 0;
-  std::int32_t count078 = 0;
-  std::int32_t count09 = 0;
-  std::int32_t count08 = 0;
-  std::int32_t count018 = 0;
-  friend bool operator==(const SaveData&, const SaveData&) = default;
-};
-
-// Each record field with its key and the state field of the same name: copies go by name.
+// The saved fields, in the order of their keys in the file: meso, hint, then the progress
+// counters at the places the category table gives them. Each is copied to and from the state
+// field of the same name; copies go by name, never by position in the state.
 struct SaveField {
   std::string_view key;
-  std::int32_t SaveData::*field;
   std::int32_t* state;
 };
-const std::array<SaveField, 18>& SaveFields();
+inline constexpr std::size_t kSaveFieldCount = 2 + kCategories.size();
+const std::array<SaveField, kSaveFieldCount>& SaveFields();
 
-SaveData CaptureState();
-void ApplyState(const SaveData& record);
+// The saved record, in file order. A new record holds 0 everywhere.
+struct SaveRecord {
+  std::int32_t meso = 0;
+  std::int32_t hint = 0;
+  std::array<std::int32_t, kCategories.size()> counters{};  // the fields after meso and hint
+
+  // The value of the save field at `index` in SaveFields(), or of a key of the file ("count18");
+  // an unknown key or index throws.
+  std::int32_t& At(std::size_t index);
+  std::int32_t At(std::size_t index) const;
+  std::int32_t& operator[](std::string_view key);
+  std::int32_t operator[](std::string_view key) const;
+  friend bool operator==(const SaveRecord&, const SaveRecord&) = default;
+};
+
+SaveRecord CaptureState();
+void ApplyState(const SaveRecord& record);
 
 // The file's text for a record, and back. DecodeSave returns the reason it refused, or "".
-std::string EncodeSave(const SaveData& record);
-std::string DecodeSave(std::string_view fileText, SaveData& record);
+std::string EncodeSave(const SaveRecord& record);
+std::string DecodeSave(std::string_view fileText, SaveRecord& record);
 
 // The last good save before the current one, beside the save file; a load falls back on it.
 std::string PreviousCopyPath(const std::string& savePath);
@@ -76,16 +72,16 @@ class SaveNLoad : public engine::Component {
   void SaveData();
   void LoadData();
 
-  const game::SaveData& savedata() const { return savedata_; }
-  std::string path() const { return SAVE_DATA_DIRECTORY + SAVE_FILENAME; }
+  const SaveRecord& savedata() const { return savedata_; }
+  std::string path() const { return saveDirectory_ + saveFileName_; }
 
   static void Reflect(engine::Registry& registry);
 
  private:
   bool DirectorySet(const char* what);
-  game::SaveData savedata_;
-  std::string SAVE_DATA_DIRECTORY;
-  std::string SAVE_FILENAME = "/SaveFile.txt";
+  SaveRecord savedata_;
+  std::string saveDirectory_;  // set when the component starts: the data directory + "/Saves/"
+  std::string saveFileName_ = "/SaveFile.txt";
 };
 
 }  // namespace game

@@ -35,7 +35,7 @@ TEST(CheckPictures, ADamagedPictureIsRefusedAtItsLevelsLine) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
-  const content::LevelSpec& level = pack->CategoryByPrefix("Level")->levels.at(0);
+  const content::AuthoredLevel& level = pack->CategoryByPrefix("Level")->levels.at(0);
   const std::string at = "levels.toml:" + std::to_string(level.pictureWhere.line) + ":" +
                          std::to_string(level.pictureWhere.column) + ": the picture \"" +
                          level.picture + "\" (Level: Levels/L1/Picture) ";

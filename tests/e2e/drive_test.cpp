@@ -83,7 +83,7 @@ class DriveTest : public ::testing::Test {
     content::Diagnostics d;
     pack_ = content::ReadPack(source, d);
   }
-  const content::LevelSpec& LevelOf(const std::string& prefix, int number) {
+  const content::AuthoredLevel& LevelOf(const std::string& prefix, int number) {
     return pack_->CategoryByPrefix(prefix)->levels.at(static_cast<std::size_t>(number - 1));
   }
   testing_support::TempDir data_;
@@ -226,7 +226,7 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
 }
 
 TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
-  const content::LevelSpec& level = LevelOf("Level", 1);
+  const content::AuthoredLevel& level = LevelOf("Level", 1);
   ASSERT_FALSE(level.picture.empty()) << "the first level of World Capitals shows a flag";
   Drive drive(data_.path());
   drive.Press("Play");

@@ -48,7 +48,7 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
       for (const char* name : {"SaveFile.txt", "SaveFile.txt.bak"}) {
         const std::string text = testing_support::ReadFile(saves + name);
         if (text.empty()) continue;  // between the renames, or before the first save
-        game::SaveData record;
+        game::SaveRecord record;
         ++reads;
         if (!game::DecodeSave(text, record).empty() && torn++ == 0) tornText = text;
       }
@@ -74,7 +74,7 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
   EXPECT_EQ(saved, 200);
   EXPECT_GT(reads, 0);
   EXPECT_EQ(torn, 0) << "a torn save: " << tornText;
-  game::SaveData record;
+  game::SaveRecord record;
   EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(saves + "SaveFile.txt"), record), "");
 
   // Once the first has gone, the directory is free again.

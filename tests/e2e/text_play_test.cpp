@@ -44,10 +44,10 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   game.ReadAll();
   EXPECT_EQ(game.Wait(), 0);
 
-  game::SaveData saved;
+  game::SaveRecord saved;
   ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(data.path() + "/Saves/SaveFile.txt"), saved),
             "");
-  EXPECT_EQ(saved.count, 2);
+  EXPECT_EQ(saved["count"], 2);
   EXPECT_EQ(saved.meso, 1050);
 
   e2e::Process show({TOVI_BINARY, "save", "show", "--data-dir", data.path()});

@@ -61,16 +61,11 @@ TEST_F(WidgetsTest, PlayRestartsTheSourceAlsoWhileItPlays) {
   EXPECT_EQ(source.playCount(), 2u);
   EXPECT_GT(engine_.revision(), before);
 
-  source.Pause();
-  EXPECT_TRUE(source.paused());
   source.Play();
-  EXPECT_FALSE(source.paused());
   EXPECT_EQ(source.playCount(), 3u);
 
   source.Stop();
   EXPECT_FALSE(source.isPlaying());
-  source.Pause();  // nothing plays: nothing to pause
-  EXPECT_FALSE(source.paused());
   EXPECT_EQ(source.playCount(), 3u);
 }
 

@@ -183,10 +183,10 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
   std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level-cleared.png",
                              std::filesystem::copy_options::overwrite_existing, ec);
-  game::SaveData saved;
+  game::SaveRecord saved;
   ASSERT_EQ(
       game::DecodeSave(testing_support::ReadFile(data_.path() + "/Saves/SaveFile.txt"), saved), "");
-  EXPECT_EQ(saved.count, 2) << "one clear";
+  EXPECT_EQ(saved["count"], 2) << "one clear";
   EXPECT_EQ(saved.meso, 1050) << "50 coins";
 
   // Back to Start through the page and the categories, and Quit ends the program with 0.

@@ -69,7 +69,7 @@ class GAdmobTest : public testing_support::GameFixture {
   }
 
   std::int32_t SavedMeso() {
-    game::SaveData record;
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
     return record.meso;
   }

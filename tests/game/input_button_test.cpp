@@ -42,8 +42,8 @@ class InputButtonTest : public testing_support::GameFixture {
     return button;
   }
 
-  game::SaveData Saved() {
-    game::SaveData record;
+  game::SaveRecord Saved() {
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
     return record;
   }
@@ -98,6 +98,21 @@ TEST_F(InputButtonTest, AnswerCheckTable) {
   }
 }
 
+// The bundled answers keep their lower-case form in slot 1: no slot may be skipped.
+TEST_F(InputButtonTest, EachSlotAloneClearsTheLevel) {
+  for (std::size_t slot = 0; slot < 16; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    DirectScript::ResetToInitialValues();
+    auto& level = Level();
+    level.answers[0] = slot == 0 ? "paris" : "Paris";
+    level.answers[slot] = "paris";
+    input_->SetText("paris");
+    level.Inputbutton();
+    EXPECT_EQ(DirectScript::count, 2);
+    EXPECT_EQ(DirectScript::noanswer, 0.0f);
+  }
+}
+
 TEST_F(InputButtonTest, ClearSequenceSavesTheWholeState) {
   auto& level = Level(101);
   level.answers[0] = "Seoul";
@@ -107,7 +122,7 @@ TEST_F(InputButtonTest, ClearSequenceSavesTheWholeState) {
   EXPECT_EQ(DirectScript::count, 1);
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
   auto saved = Saved();
-  EXPECT_EQ(saved.count0, 2);
+  EXPECT_EQ(saved["count0"], 2);
   EXPECT_EQ(saved.meso, 1050);
 }
 
@@ -144,7 +159,7 @@ TEST_F(InputButtonTest, HintUseSpendsOneItemAndClears) {
   EXPECT_EQ(DirectScript::yesanswer, 1.0f);
   EXPECT_EQ(DirectScript::noanswer, 0.0f);
   EXPECT_EQ(Saved().hint, 2);
-  EXPECT_EQ(Saved().count56, 2);
+  EXPECT_EQ(Saved()["count56"], 2);
 }
 
 TEST_F(InputButtonTest, HintUse34ClearsCategory34WhateverTheCode) {

@@ -20,7 +20,7 @@ using testing_support::Ref;
 constexpr float kFrame = 1 / 30.0f;
 
 void SetAllCounters(std::int32_t value) {
-  for (const auto& c : game::Categories()) *c.counter = value;
+  for (const auto& c : game::kCategories) *c.counter = value;
 }
 
 class LevelLockTest : public testing_support::GameFixture {
@@ -89,7 +89,7 @@ TEST_F(LevelLockTest, TevelLockOffGoesByCountNotCount34) {
 TEST_F(LevelLockTest, LocksTestedAtStartIgnoreLaterClears) {
   DirectScript::count34 = 9;
   LockScene("LevelLockOff34", {{"levelcount", 10}});
-  DirectScript::AllCount34();
+  DirectScript::LevelClear(game::CategoryFor(34));
   for (int i = 0; i < 3; ++i) engine_.Step(kFrame);
   EXPECT_TRUE(Lock()->activeSelf());
 }
@@ -127,7 +127,7 @@ TEST_F(LevelLockTest, DirectLevelOffFollowsCountLive) {
   for (int i = 0; i < 3; ++i) engine_.Step(kFrame);
   ASSERT_NE(Lock(), nullptr);
   EXPECT_TRUE(Lock()->activeSelf());
-  DirectScript::AllCount();
+  DirectScript::LevelClear(game::CategoryFor(1));
   engine_.Step(kFrame);
   EXPECT_EQ(Lock(), nullptr) << "gone at the end of the first frame with count 9";
 }
@@ -188,7 +188,7 @@ TEST_F(CorrectLevelTextTest, MessageAppearsOnceCountPassesTheLevel) {
   DirectScript::count = 21;
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), "Locked") << "count 21 is not past level 21";
-  DirectScript::AllCount();
+  DirectScript::LevelClear(game::CategoryFor(1));
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), kUnlockAt20);
   EXPECT_EQ(OtherText(), "other") << "the message goes to the label on its own object";

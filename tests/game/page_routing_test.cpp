@@ -77,7 +77,7 @@ TEST(PageSceneNames, AllTwoHundredFortyAreUnique) {
 TEST(PageSceneNames, EveryRoutedNameExists) {
   auto names = game::AllPageSceneNames();
   std::set<std::string> unique(names.begin(), names.end());
-  for (const auto& category : game::Categories()) {
+  for (const auto& category : game::kCategories) {
     if (category.prefix.empty()) continue;
     const bool longEntry = category.code == 18;
     for (std::int32_t c = -3; c <= 1200; ++c) {
@@ -176,7 +176,7 @@ TEST_F(PageRoutingTest, EntryReadsOnlyItsOwnCounter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.value));
     // Every other counter points at page 5, which no case expects.
-    for (const auto& row : game::Categories()) *row.counter = 85;
+    for (const auto& row : game::kCategories) *row.counter = 85;
     *c.counter = c.value;
     Menu();
     EXPECT_EQ(Destination(Control(c.type), "LevelSceneMove"), c.page);
@@ -241,12 +241,12 @@ TEST_F(PageRoutingTest, BackMainRoutesByTheCodesCounterInMemory) {
   const At values[] = {{0, ""}, {300, ""}, {30, " 2"}, {261, " 13"}};
   AddPageScenes();
   // A saved counter that the back operation must not read.
-  for (const auto& row : game::Categories()) *row.counter = 105;
+  for (const auto& row : game::kCategories) *row.counter = 105;
   testing_support::WriteFile(SavePath(), game::EncodeSave(game::CaptureState()));
   for (const auto& code : codes) {
     for (const auto& at : values) {
       SCOPED_TRACE("mycode " + std::to_string(code.mycode) + " at " + std::to_string(at.value));
-      for (const auto& row : game::Categories()) *row.counter = 85;  // page 5
+      for (const auto& row : game::kCategories) *row.counter = 85;  // page 5
       *code.counter = at.value;
       Menu();
       EXPECT_EQ(Destination(Back(code.mycode), "BackMain"), code.prefix + at.suffix);

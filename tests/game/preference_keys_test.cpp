@@ -23,7 +23,7 @@ class PreferenceKeysTest : public testing_support::GameFixture {
 };
 
 TEST_F(PreferenceKeysTest, WakingWithAnEmptyStoreLogsCountAndHint) {
-  const game::SaveData before = game::CaptureState();
+  const game::SaveRecord before = game::CaptureState();
   Scene();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"1", "0"}));
   EXPECT_EQ(game::CaptureState(), before);
@@ -38,7 +38,7 @@ TEST_F(PreferenceKeysTest, WakingWithFilledKeysLeavesTheStateAlone) {
   DirectScript::meso = 1200;
   DirectScript::count = 7;
   DirectScript::hint = 2;
-  const game::SaveData before = game::CaptureState();
+  const game::SaveRecord before = game::CaptureState();
   Scene();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"7", "2"}));
   EXPECT_EQ(game::CaptureState(), before);

@@ -15,10 +15,10 @@ using game::DirectScript;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-game::SaveData Record(std::int32_t meso, std::int32_t count56) {
-  game::SaveData record;
+game::SaveRecord Record(std::int32_t meso, std::int32_t count56) {
+  game::SaveRecord record;
   record.meso = meso;
-  record.count56 = count56;
+  record["count56"] = count56;
   return record;
 }
 
@@ -33,7 +33,7 @@ class PreviousCopyTest : public testing_support::GameFixture {
   }
   std::string Previous() const { return game::PreviousCopyPath(SavePath()); }
   static std::int32_t MesoIn(const std::string& path) {
-    game::SaveData record;
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(ReadFile(path), record), "") << path;
     return record.meso;
   }
@@ -70,10 +70,10 @@ TEST_F(PreviousCopyTest, ADamagedSaveFileNeverBecomesThePreviousCopy) {
 
 struct MendCase {
   const char* name;
-  std::optional<std::string> main;       // the save file's content; none: no file
-  std::optional<std::string> previous;   // the previous copy's content
-  std::vector<std::string> strays;       // temporary files left by an interrupted save
-  std::optional<game::SaveData> loaded;  // none: the state and the record stay as they were
+  std::optional<std::string> main;         // the save file's content; none: no file
+  std::optional<std::string> previous;     // the previous copy's content
+  std::vector<std::string> strays;         // temporary files left by an interrupted save
+  std::optional<game::SaveRecord> loaded;  // none: the state and the record stay as they were
   // The log, with M standing for the save file's path and B for the previous copy's.
   std::vector<std::string> log;
 };
@@ -175,8 +175,8 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
     DirectScript::ResetToInitialValues();
     game::ForgetSaveFileLoad();
     DirectScript::meso = 4321;
-    const game::SaveData stateBefore = game::CaptureState();
-    const game::SaveData recordBefore = saver.savedata();
+    const game::SaveRecord stateBefore = game::CaptureState();
+    const game::SaveRecord recordBefore = saver.savedata();
 
     saver.LoadData();
 
@@ -209,7 +209,7 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
     DirectScript::count78 = 12;
     saver.SaveData();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
-    game::SaveData saved;
+    game::SaveRecord saved;
     ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), saved), "");
     EXPECT_EQ(saved, game::CaptureState());
   }

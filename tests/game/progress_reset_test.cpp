@@ -20,8 +20,8 @@ class ProgressResetTest : public testing_support::GameFixture {
     return *engine_.sceneRoot().Find("Reset")->components().back();
   }
   game::SaveNLoad& Saver() { return *engine_.sceneRoot().Find("Save")->Get<game::SaveNLoad>(); }
-  game::SaveData Saved() {
-    game::SaveData record;
+  game::SaveRecord Saved() {
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
     return record;
   }
@@ -32,7 +32,7 @@ TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
   Saver().LoadData();  // no file yet: the process may save from now on
   // Every counter different, so that one reset too many or too few shows.
   std::int32_t value = 10;
-  for (const auto& c : game::Categories()) *c.counter = value++;
+  for (const auto& c : game::kCategories) *c.counter = value++;
   DirectScript::count = 40;
   DirectScript::count34 = 12;
   DirectScript::count0 = 9;
@@ -42,17 +42,15 @@ TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
   DirectScript::yesanswer = 0.5f;
   DirectScript::noanswer = 0.25f;
   DirectScript::nomoney = 0.125f;
-  const game::SaveData before = game::CaptureState();
+  const game::SaveRecord before = game::CaptureState();
   TakeLog();
 
   testing_support::Call(reset, "Reset1");
 
   using D = DirectScript;
-  game::SaveData expected = before;
-  for (auto field : {&game::SaveData::count, &game::SaveData::count34, &game::SaveData::count56,
-                     &game::SaveData::count78, &game::SaveData::count9, &game::SaveData::count18,
-                     &game::SaveData::count8})
-    expected.*field = 1;
+  game::SaveRecord expected = before;
+  for (const char* key : {"count", "count34", "count56", "count78", "count9", "count18", "count8"})
+    expected[key] = 1;
   EXPECT_EQ(game::CaptureState(), expected);
   EXPECT_EQ(D::count, 1);
   EXPECT_EQ(D::count34, 1);
@@ -70,8 +68,8 @@ TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
 TEST_F(ProgressResetTest, BeforeTheFirstLoadTheStoredProgressWins) {
   // A process that has not read its save file may not save over it; the reset's own load then
   // brings the stored progress back instead of losing it.
-  game::SaveData stored = game::CaptureState();
-  stored.count = 40;
+  game::SaveRecord stored = game::CaptureState();
+  stored["count"] = 40;
   testing_support::WriteFile(SavePath(), game::EncodeSave(stored));
   auto& reset = Scene();
   testing_support::Call(reset, "Reset1");

@@ -65,7 +65,7 @@ TEST_F(SaveFileTest, CountersRoundTripByNameNotPosition) {
   EXPECT_EQ(DirectScript::count08, 11);
   EXPECT_EQ(DirectScript::count018, 13);
   EXPECT_EQ(DirectScript::meso, -42);
-  EXPECT_EQ(saver.savedata().count18, 7);
+  EXPECT_EQ(saver.savedata()["count18"], 7);
   EXPECT_EQ(TakeLog().back(), "로드");
 }
 
@@ -130,7 +130,7 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
     DirectScript::count56 = 9;
     WriteFile(SavePath(), c.contents);
     std::filesystem::remove(SavePath() + ".damaged");
-    game::SaveData before = saver.savedata();
+    game::SaveRecord before = saver.savedata();
 
     saver.LoadData();
 
@@ -146,10 +146,10 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
     // The next save replaces the damaged file with the state in memory.
     saver.SaveData();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
-    game::SaveData reread;
+    game::SaveRecord reread;
     EXPECT_EQ(game::DecodeSave(ReadFile(SavePath()), reread), "");
     EXPECT_EQ(reread.meso, 4321);
-    EXPECT_EQ(reread.count56, 9);
+    EXPECT_EQ(reread["count56"], 9);
   }
 }
 
@@ -172,10 +172,10 @@ TEST_F(SaveFileTest, StartUpLoadLetsLaterSavesThrough) {
   auto& saver = Scene();
   DirectScript::meso = 300;
   saver.SaveData();
-  game::SaveData reread;
+  game::SaveRecord reread;
   ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), reread), "");
   EXPECT_EQ(reread.meso, 300);
-  EXPECT_EQ(reread.count, 22);
+  EXPECT_EQ(reread["count"], 22);
 }
 
 TEST_F(SaveFileTest, SaveIntoARemovedDirectoryFailsAndKeepsTheState) {

@@ -20,10 +20,10 @@ json States() {
   return doc.is_discarded() ? json::array() : doc["states"];
 }
 
-game::SaveData RecordOf(const json& state) {
-  game::SaveData record;
+game::SaveRecord RecordOf(const json& state) {
+  game::SaveRecord record;
   for (const auto& field : game::SaveFields())
-    record.*field.field = state.at(std::string(field.key)).get<std::int32_t>();
+    record[field.key] = state.at(std::string(field.key)).get<std::int32_t>();
   return record;
 }
 
@@ -32,14 +32,14 @@ TEST(SaveStatesTable, TheDesktopWritesAndReadsEachStateAsTheTableSays) {
   ASSERT_FALSE(states.empty());
   for (const json& row : states) {
     SCOPED_TRACE(row["name"].get<std::string>());
-    const game::SaveData record = RecordOf(row["state"]);
+    const game::SaveRecord record = RecordOf(row["state"]);
     EXPECT_EQ(game::EncodeSave(record), row["file"].get<std::string>());
 
-    game::SaveData read;
+    game::SaveRecord read;
     EXPECT_EQ(game::DecodeSave(row["file"].get<std::string>(), read), "");
     EXPECT_EQ(read, record);
 
-    game::SaveData afterAd = record;
+    game::SaveRecord afterAd = record;
     afterAd.meso = game::WrapAdd(afterAd.meso, 1000);
     EXPECT_EQ(game::EncodeSave(afterAd), row["afterAd"].get<std::string>());
   }

@@ -86,8 +86,8 @@ class SceneMovesTest : public testing_support::GameFixture {
     return log;
   }
 
-  game::SaveData Saved() {
-    game::SaveData record;
+  game::SaveRecord Saved() {
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
     return record;
   }

@@ -14,7 +14,7 @@ class StateTest : public testing_support::GameFixture {};
 TEST_F(StateTest, StartValues) {
   EXPECT_EQ(DirectScript::meso, 1000);
   EXPECT_EQ(DirectScript::hint, 0);
-  for (const auto& c : game::Categories()) EXPECT_EQ(*c.counter, 1) << c.counterName;
+  for (const auto& c : game::kCategories) EXPECT_EQ(*c.counter, 1) << c.counterName;
   EXPECT_EQ(DirectScript::yesanswer, 0.0f);
   EXPECT_EQ(DirectScript::noanswer, 0.0f);
   EXPECT_EQ(DirectScript::nomoney, 0.0f);
@@ -29,22 +29,22 @@ TEST_F(StateTest, WalletAndCountersWrapAtThirtyTwoBits) {
   DirectScript::meso = INT32_MAX;
   EXPECT_EQ(DirectScript::PlusMeso(1), INT32_MIN);
   DirectScript::count34 = INT32_MAX;
-  DirectScript::AllCount34();
+  DirectScript::LevelClear(game::CategoryFor(34));
   EXPECT_EQ(DirectScript::count34, INT32_MIN);
   EXPECT_EQ(game::WrapSub(INT32_MIN, 1), INT32_MAX);
 }
 
 TEST_F(StateTest, LevelClearRestartsTheSuccessTimerAndMovesOneCounter) {
   DirectScript::yesanswer = 0.4f;
-  DirectScript::AllCount34();
+  DirectScript::LevelClear(game::CategoryFor(34));
   EXPECT_EQ(DirectScript::yesanswer, 1.0f);
   EXPECT_EQ(DirectScript::count34, 2);
   EXPECT_EQ(DirectScript::count, 1);
 }
 
 TEST_F(StateTest, AllCount2MovesOnlyItsCounter) {
-  DirectScript::AllCount2();
-  for (const auto& c : game::Categories())
+  DirectScript::LevelClear(game::kUncodedCategory);
+  for (const auto& c : game::kCategories)
     EXPECT_EQ(*c.counter, c.counterName == "count2" ? 2 : 1) << c.counterName;
   EXPECT_EQ(DirectScript::meso, 1000);
 }
@@ -55,7 +55,8 @@ struct CodeCase {
   const char* prefix;
 };
 
-TEST_F(StateTest, CategoryTable) {
+// What a level's code selects: the counter its clear raises and the pages of its category.
+TEST_F(StateTest, EachCodeClearsItsOwnCounter) {
   using D = DirectScript;
   const CodeCase cases[] = {
       {1, &D::count, "Level"},
@@ -82,19 +83,17 @@ TEST_F(StateTest, CategoryTable) {
   for (const auto& c : cases) {
     game::DirectScript::ResetToInitialValues();
     const auto& category = game::CategoryFor(c.code);
-    EXPECT_EQ(category.counter, c.counter) << "code " << c.code;
     EXPECT_EQ(category.prefix, c.prefix) << "code " << c.code;
-    category.levelClear();
+    DirectScript::LevelClear(category);
     EXPECT_EQ(*c.counter, 2) << "code " << c.code << ": its level clear moves its own counter";
     int moved = 0;
-    for (const auto& row : game::Categories()) moved += *row.counter != 1;
+    for (const auto& row : game::kCategories) moved += *row.counter != 1;
     EXPECT_EQ(moved, 1) << "code " << c.code << ": exactly one counter moved";
   }
 }
 
-TEST_F(StateTest, UncodedCategoryIsEvel) {
-  EXPECT_EQ(game::UncodedCategory().counter, &DirectScript::count2);
-  EXPECT_EQ(game::UncodedCategory().prefix, "evel");
+TEST_F(StateTest, TheUncodedCategoryIsEvel) {
+  EXPECT_EQ(game::kUncodedCategory.prefix, "evel");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ class TradesTest : public testing_support::GameFixture {
     ASSERT_EQ(TakeLog(), std::vector<std::string>{"저장"});
   }
 
-  game::SaveData Saved() {
-    game::SaveData record;
+  game::SaveRecord Saved() {
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(SavePath()), record), "");
     return record;
   }

@@ -37,7 +37,7 @@ class BrokenDiskTest : public ::testing::Test {
   }
 
   std::int32_t MesoIn(const std::string& path) const {
-    game::SaveData record;
+    game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(path), record), "") << path;
     return record.meso;
   }

@@ -13,40 +13,39 @@
 namespace {
 
 // A save file whose eighteen values all differ, with one to ten digits, some negative.
-game::SaveData Saved() {
+game::SaveRecord Saved() {
   constexpr std::int32_t kValues[] = {INT32_MIN, INT32_MAX, 1,      -1,       20,       -300,
                                       4000,      -50000,    600000, -7000000, 80000000, -900000000,
                                       0,         5,         -66,    777,      -8888,    99999};
-  game::SaveData record;
-  for (std::size_t i = 0; i < game::SaveFields().size(); ++i)
-    record.*game::SaveFields()[i].field = kValues[i];
+  game::SaveRecord record;
+  for (std::size_t i = 0; i < game::SaveFields().size(); ++i) record.At(i) = kValues[i];
   return record;
 }
 
 // A state no file holds: after a refused load every field must still hold this.
-game::SaveData Untouched() {
-  game::SaveData record;
+game::SaveRecord Untouched() {
+  game::SaveRecord record;
   std::int32_t value = -7001;
-  for (const auto& f : game::SaveFields()) record.*f.field = value--;
+  for (std::size_t i = 0; i < game::kSaveFieldCount; ++i) record.At(i) = value--;
   return record;
 }
 
-int FieldsDiffering(const game::SaveData& a, const game::SaveData& b) {
+int FieldsDiffering(const game::SaveRecord& a, const game::SaveRecord& b) {
   int differing = 0;
-  for (const auto& f : game::SaveFields()) differing += a.*f.field != b.*f.field;
+  for (std::size_t i = 0; i < game::kSaveFieldCount; ++i) differing += a.At(i) != b.At(i);
   return differing;
 }
 
 // The checks of one changed file at the level of the codec; returns whether it decoded.
 bool CheckDecode(const std::string& text) {
-  game::SaveData record = Untouched();
+  game::SaveRecord record = Untouched();
   std::string why = game::DecodeSave(text, record);
   if (!why.empty()) {
     EXPECT_EQ(record, Untouched()) << "a refused file changed the record";
     return false;
   }
   EXPECT_LE(FieldsDiffering(record, Saved()), 2);
-  game::SaveData again;
+  game::SaveRecord again;
   EXPECT_EQ(game::DecodeSave(game::EncodeSave(record), again), "");
   EXPECT_EQ(again, record);
   return true;
@@ -125,9 +124,9 @@ TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSav
   auto& faulty = *fs;
   robust::GameProcess game(data.path(), std::move(fs));
   const std::string path = game.saver().path();
-  game::SaveData previous;
+  game::SaveRecord previous;
   previous.meso = 4321;
-  previous.count = 7;
+  previous["count"] = 7;
   testing_support::WriteFile(path, game::EncodeSave(previous));
   testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
 
@@ -138,10 +137,10 @@ TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSav
   game::DirectScript::meso = 5000;
   game.saver().SaveData();
   EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
-  game::SaveData reread;
+  game::SaveRecord reread;
   ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(path), reread), "");
   EXPECT_EQ(reread.meso, 5000);
-  EXPECT_EQ(reread.count, 7);
+  EXPECT_EQ(reread["count"], 7);
 }
 
 // The same files through the game's load, with and without a good previous copy beside them.
@@ -158,8 +157,8 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
       files.back()[at] = byte;
     }
   }
-  game::SaveData previous = Saved();
-  previous.count34 = 99;
+  game::SaveRecord previous = Saved();
+  previous["count34"] = 99;
 
   testing_support::TempDir data;
   robust::GameProcess game(data.path());
@@ -172,13 +171,13 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
       testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
     game::ApplyState(Untouched());
     game::ForgetSaveFileLoad();
-    const game::SaveData recordBefore = game.saver().savedata();
+    const game::SaveRecord recordBefore = game.saver().savedata();
     game.TakeLog();
 
     game.saver().LoadData();
 
     auto log = game.TakeLog();
-    game::SaveData expected;
+    game::SaveRecord expected;
     const bool decodes = game::DecodeSave(file, expected).empty();
     if (decodes) {
       ++loaded;

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-game::SaveData Record(std::int32_t meso) {
+game::SaveRecord Record(std::int32_t meso) {
   game::DirectScript::ResetToInitialValues();
-  game::SaveData record = game::CaptureState();
+  game::SaveRecord record = game::CaptureState();
   record.meso = meso;
   return record;
 }
@@ -78,7 +78,7 @@ TEST(LinkedSaveTest, NoLinkIsFollowedAndTheSaveLands) {
       EXPECT_TRUE(fs::is_empty(directory));
       // The save landed as a file of its own.
       ASSERT_TRUE(IsRegularFile(saves + "SaveFile.txt"));
-      game::SaveData saved;
+      game::SaveRecord saved;
       ASSERT_EQ(game::DecodeSave(ReadFile(saves + "SaveFile.txt"), saved), "");
       EXPECT_EQ(saved.meso, 778);
       for (const auto& entry : fs::directory_iterator(saves))
@@ -141,7 +141,7 @@ TEST(LinkedSaveTest, AnUnreadableSaveFileIsMovedAsideBeforeAnySaveReplacesIt) {
     } else {
       EXPECT_EQ(log[0], "저장");
       EXPECT_EQ(ReadFile(saves + "SaveFile.txt.damaged"), unread) << "kept aside, byte for byte";
-      game::SaveData saved;
+      game::SaveRecord saved;
       ASSERT_EQ(game::DecodeSave(ReadFile(saves + "SaveFile.txt"), saved), "");
       EXPECT_EQ(saved.meso, 801);
     }

@@ -17,28 +17,28 @@ namespace {
 using robust::FaultyFileSystem;
 using Fault = FaultyFileSystem::Fault;
 
-game::SaveData Initial() {
+game::SaveRecord Initial() {
   game::DirectScript::ResetToInitialValues();
   return game::CaptureState();
 }
 
-game::SaveData With(std::int32_t meso, std::int32_t count, std::int32_t count018) {
-  game::SaveData record = Initial();
+game::SaveRecord With(std::int32_t meso, std::int32_t count, std::int32_t count018) {
+  game::SaveRecord record = Initial();
   record.meso = meso;
-  record.count = count;
-  record.count018 = count018;
+  record["count"] = count;
+  record["count018"] = count018;
   return record;
 }
 
-const game::SaveData kPrevious = With(500, 3, 2);  // in the previous copy
-const game::SaveData kSaved = With(600, 4, 5);     // in the save file
-const game::SaveData kNew = With(777, 9, -5);      // what the interrupted save writes
-const game::SaveData kLater = With(888, 10, 6);    // what the next process saves
+const game::SaveRecord kPrevious = With(500, 3, 2);  // in the previous copy
+const game::SaveRecord kSaved = With(600, 4, 5);     // in the save file
+const game::SaveRecord kNew = With(777, 9, -5);      // what the interrupted save writes
+const game::SaveRecord kLater = With(888, 10, 6);    // what the next process saves
 
 struct StartingState {
   const char* name;
   std::map<std::string, std::string> files;  // in Saves/
-  game::SaveData old;                        // what a load gives before the save
+  game::SaveRecord old;                      // what a load gives before the save
 };
 
 std::vector<StartingState> StartingStates() {
@@ -67,9 +67,9 @@ std::vector<StartingState> StartingStates() {
   };
 }
 
-std::string Describe(const game::SaveData& record) {
-  return "meso " + std::to_string(record.meso) + ", count " + std::to_string(record.count) +
-         ", count018 " + std::to_string(record.count018);
+std::string Describe(const game::SaveRecord& record) {
+  return "meso " + std::to_string(record.meso) + ", count " + std::to_string(record["count"]) +
+         ", count018 " + std::to_string(record["count018"]);
 }
 
 class SaveCrashTest : public ::testing::Test {
@@ -126,7 +126,7 @@ class SaveCrashTest : public ::testing::Test {
   }
 
   // The next process: its load finds `expected`, leaves no temporary file, and it can save.
-  void NextProcessFinds(const std::string& dataDirectory, const game::SaveData& expected) {
+  void NextProcessFinds(const std::string& dataDirectory, const game::SaveRecord& expected) {
     {
       robust::GameProcess next(dataDirectory);
       next.saver().LoadData();

@@ -61,7 +61,7 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
     // holds the last printed save; either way the file the load reads is whole.
     const bool mainThere = std::filesystem::exists(main);
     betweenRenames += !mainThere;
-    game::SaveData onDisk;
+    game::SaveRecord onDisk;
     ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(mainThere ? main : previous), onDisk), "")
         << "the save file is not whole";
 

@@ -176,9 +176,9 @@ class SaveSequenceTest : public ::testing::Test {
                    << testing_support::ReadFile(err);
   }
 
-  static game::SaveData Record(std::int32_t meso) {
+  static game::SaveRecord Record(std::int32_t meso) {
     game::DirectScript::ResetToInitialValues();
-    game::SaveData record = game::CaptureState();
+    game::SaveRecord record = game::CaptureState();
     record.meso = meso;
     return record;
   }
@@ -355,7 +355,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
     if (c.savedAtEnd == 0) {
       EXPECT_FALSE(std::filesystem::exists(saves + "/SaveFile.txt"));
     } else {
-      game::SaveData saved;
+      game::SaveRecord saved;
       ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(saves + "/SaveFile.txt"), saved), "");
       EXPECT_EQ(saved.meso, c.savedAtEnd);
     }
