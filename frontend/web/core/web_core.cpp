@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_sounds() {
                            {"clip", source->clip},
                            {"loop", source->loop},
                            {"volume", source->volume},
-                           {"playing", source->isPlaying() && !source->paused()},
+                           {"playing", source->isPlaying()},
                            {"plays", source->playCount()}});
   core.reply = sources.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return core.reply.c_str();

@@ -5,8 +5,9 @@
 // line "저장" that a save writes reaches the page only when the save survives a closed tab.
 import createToviCore from "../tovi-core.js";
 
-// The data directory's own log stays in memory; the page has the lines from the replies.
-const NOT_KEPT = new Set(["tovi.log"]);
+// The data directory's own log stays in memory (the page has the lines from the replies), and
+// so does the lock that keeps a second desktop game off the directory: a page has one core.
+const NOT_KEPT = new Set(["tovi.log", "tovi.lock"]);
 
 function same(a, b) {
   if (a.length !== b.length) return false;
