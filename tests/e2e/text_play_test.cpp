@@ -18,6 +18,16 @@ std::string NumberOf(const std::string& screen, const std::string& caption) {
   return m.size() > 1 ? m[1].str() : "0";
 }
 
+// Presses Play, the first category and its level 1; returns the level's screen.
+std::string OpenFirstLevel(e2e::Process& game, std::string screen, const content::Pack& pack) {
+  game.Send(NumberOf(screen, "Play") + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, pack.CategoryByPrefix("Level")->title) + "\n");
+  screen = game.ReadUntil("> ");
+  game.Send(NumberOf(screen, "1 play") + "\n");
+  return game.ReadUntil("> ");
+}
+
 TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   content::Diagnostics d;
@@ -28,12 +38,7 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
   std::string screen = game.ReadUntil("> ");
   EXPECT_NE(screen.find("Tovi Quiz"), std::string::npos);
-  game.Send(NumberOf(screen, "Play") + "\n");
-  screen = game.ReadUntil("> ");
-  game.Send(NumberOf(screen, pack->CategoryByPrefix("Level")->title) + "\n");
-  screen = game.ReadUntil("> ");
-  game.Send(NumberOf(screen, "1 play") + "\n");
-  screen = game.ReadUntil("> ");
+  screen = OpenFirstLevel(game, screen, *pack);
   EXPECT_NE(screen.find(level.question), std::string::npos) << screen;
   EXPECT_NE(screen.find("     [picture: " + level.alt + "]\n"), std::string::npos) << screen;
   game.Send(NumberOf(screen, "____") + " " + level.answers[0] + "\n");
@@ -66,13 +71,7 @@ TEST(TextPlay, NumbersStayPutAndTheMessageIsTheLatest) {
   testing_support::TempDir data;
 
   e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
-  std::string screen = game.ReadUntil("> ");
-  game.Send(NumberOf(screen, "Play") + "\n");
-  screen = game.ReadUntil("> ");
-  game.Send(NumberOf(screen, pack->CategoryByPrefix("Level")->title) + "\n");
-  screen = game.ReadUntil("> ");
-  game.Send(NumberOf(screen, "1 play") + "\n");
-  screen = game.ReadUntil("> ");
+  std::string screen = OpenFirstLevel(game, game.ReadUntil("> "), *pack);
   const std::string hint2 = NumberOf(screen, "Hint 2");
   const std::string field = NumberOf(screen, "____");
   game.Send(NumberOf(screen, "Hint 1") + "\n");
