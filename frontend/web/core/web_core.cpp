@@ -6,9 +6,12 @@
 // anything the call logged out (docs/web.md).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,12 +20,36 @@
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/focus.h"
+#include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
+
+// Text is measured by the page's Canvas 2D with the web font (page/src/painter.js), so that the
+// shared layout wraps and centres it exactly as the page then draws it.
+EM_JS(int, tovi_page_text_width, (const char* text, int pixelSize, int bold),
+      { return Module.toviMeasure.width(UTF8ToString(text), pixelSize, bold); });
+EM_JS(int, tovi_page_text_ascent, (int pixelSize, int bold),
+      { return Module.toviMeasure.ascent(pixelSize, bold); });
+EM_JS(int, tovi_page_line_height, (int pixelSize, int bold),
+      { return Module.toviMeasure.lineHeight(pixelSize, bold); });
 
 namespace {
 
 constexpr const char* kDataDirectory = "/tovi";
+
+class PageMeasure : public frontend::canvas::TextMeasure {
+ public:
+  int Width(std::string_view utf8, int pixelSize, bool bold) override {
+    if (utf8.empty()) return 0;
+    return tovi_page_text_width(std::string(utf8).c_str(), pixelSize, bold ? 1 : 0);
+  }
+  int Ascent(int pixelSize, bool bold) override {
+    return tovi_page_text_ascent(pixelSize, bold ? 1 : 0);
+  }
+  int LineHeight(int pixelSize, bool bold) override {
+    return tovi_page_line_height(pixelSize, bold ? 1 : 0);
+  }
+};
 
 struct Core {
   std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
@@ -30,7 +57,73 @@ struct Core {
   std::unique_ptr<frontend::canvas::Focus> focus;  // the keyboard's place, kept between commands
   std::string reply;  // what the last call returned; the page copies it out at once
   std::uint64_t shownRevision = 0;
+  // The pointer's press: what it went down on, in the scene it went down in.
+  engine::Object* pressed = nullptr;
+  std::uint64_t pressedLoads = 0;
+  std::string asset;  // the bytes of the last picture or clip asked for
 };
+
+frontend::canvas::CanvasFit Fit(engine::Engine& engine,
+                                const std::vector<engine::Object*>& visible) {
+  return frontend::canvas::FitCanvas(visible, engine.app().screenWidth, engine.app().screenHeight);
+}
+
+bool Shown(const std::vector<engine::Object*>& visible, const engine::Object* object) {
+  return object && std::find(visible.begin(), visible.end(), object) != visible.end();
+}
+
+// The first text input that nothing covers: the one the page lays its <input> over (the
+// page's list has it too, frontend::canvas::SceneView).
+engine::Object* FieldOf(const std::vector<engine::Object*>& visible) {
+  for (engine::Object* object : visible)
+    if (object->Get<engine::TextInput>() && frontend::canvas::Uncovered(visible, *object))
+      return object;
+  return nullptr;
+}
+
+nlohmann::json Rect(const frontend::canvas::PixelRect& rect) {
+  return {rect.x, rect.y, rect.w, rect.h};
+}
+
+nlohmann::json Runs(const frontend::canvas::TextLayout& layout) {
+  nlohmann::json runs = nlohmann::json::array();
+  for (const frontend::canvas::LaidOutRun& run : layout.runs)
+    runs.push_back({{"t", run.text},
+                    {"x", run.x},
+                    {"y", run.y},
+                    {"s", run.pixelSize},
+                    {"b", run.bold},
+                    {"c", run.color}});
+  return runs;
+}
+
+// A pointer going down, moving off, or coming up at a point of the canvas in device pixels:
+// the same press as the window's (frontend/sdl/scene_input.cpp). It goes down on the topmost
+// object that takes the pointer; it presses a button when it comes up on the same one and the
+// button is still reachable; going down on a reachable text input gives it the keyboard.
+void Pointer(Core& core, const nlohmann::json& command) {
+  engine::Engine& engine = core.session->engine();
+  std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+  float x = command.value("x", -1.0f), y = command.value("y", -1.0f);
+  engine::Object* target = frontend::canvas::PointerTarget(visible, Fit(engine, visible), x, y);
+  std::string phase = command.value("phase", "");
+  if (phase == "down") {
+    core.pressed = target;
+    core.pressedLoads = engine.sceneLoads();
+    if (core.focus->focused() != target) core.focus->Set(nullptr);
+    if (target && target->Get<engine::TextInput>() &&
+        frontend::canvas::Reachable(engine, visible, *target))
+      core.focus->Set(target);
+    return;
+  }
+  engine::Object* pressed = core.pressed;
+  core.pressed = nullptr;
+  if (phase != "up" || !pressed || pressed != target || core.pressedLoads != engine.sceneLoads())
+    return;
+  // Judged again on release: the press may have opened a popup over it in between.
+  if (!Shown(visible, pressed) || !frontend::canvas::Reachable(engine, visible, *pressed)) return;
+  if (auto* button = pressed->Get<engine::Button>()) button->Press();
+}
 
 Core& TheCore() {
   static Core core;
@@ -63,20 +156,27 @@ EMSCRIPTEN_KEEPALIVE int tovi_start() {
 EMSCRIPTEN_KEEPALIVE const char* tovi_command(const char* line) {
   Core& core = TheCore();
   if (!core.session) return R"({"ok": false, "error": "the game has not started"})";
+  // The page's own command: a pointer at a point of the canvas; the reply is the state's.
+  nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
+  if (command.is_object() && command.value("cmd", "") == "pointer") {
+    Pointer(core, command);
+    line = R"({"cmd": "state"})";
+  }
   core.reply = frontend::DriveReply(core.session->engine(), *core.log, *core.focus, line);
   core.shownRevision = core.session->engine().revision();
   return core.reply.c_str();
 }
 
-// One frame of `seconds`; 1 when there is something new to show (the scene changed since the
-// last reply, or log lines wait), else 0.
+// One frame of `seconds`. Bit 1: there is something new to show (the scene changed since the
+// last reply, or log lines wait); bit 2: the engine wants the next frame (Engine::WantsFrames).
 EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   Core& core = TheCore();
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
   engine.Step(seconds);
   core.focus->Follow();
-  return engine.revision() != core.shownRevision || !core.log->Lines().empty() ? 1 : 0;
+  bool news = engine.revision() != core.shownRevision || !core.log->Lines().empty();
+  return (news ? 1 : 0) | (engine.WantsFrames() ? 2 : 0);
 }
 
 // The audio sources of the shown objects, as a JSON array of {"path", "clip", "loop", "volume",
@@ -95,6 +195,106 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_sounds() {
                            {"plays", source->playCount()}});
   core.reply = sources.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return core.reply.c_str();
+}
+
+// What the page paints now, as JSON: the canvas fit, the paint list of the shared layer
+// (frontend/canvas/paint_list.h) with its texts laid out in runs, the object the pointer holds
+// down, where each listed object is, and the answer field the page lays its <input> over ({} when
+// none is reachable). With `overlay` 1, that field's text is the <input>'s to show and only its box
+// is painted.
+EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
+  Core& core = TheCore();
+  if (!core.session) return "{}";
+  engine::Engine& engine = core.session->engine();
+  std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+  frontend::canvas::CanvasFit fit = Fit(engine, visible);
+  engine::Object* field = FieldOf(visible);
+  frontend::canvas::PaintState state;
+  if (Shown(visible, core.pressed) && core.pressedLoads == engine.sceneLoads())
+    state.pressed = core.pressed;
+  if (overlay) state.overlaid = field;
+  PageMeasure measure;
+  nlohmann::json steps = nlohmann::json::array();
+  using Kind = frontend::canvas::PaintStep::Kind;
+  for (const frontend::canvas::PaintStep& step :
+       frontend::canvas::PaintList(visible, fit, state, measure)) {
+    switch (step.kind) {
+      case Kind::Fill:
+        steps.push_back({{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}});
+        break;
+      case Kind::Text:
+        steps.push_back({{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}});
+        break;
+      case Kind::Line:
+        steps.push_back({{"k", "line"},
+                         {"r", Rect(step.rect)},
+                         {"t", step.text},
+                         {"s", step.pixelSize},
+                         {"c", step.color}});
+        break;
+      case Kind::Picture:
+        steps.push_back({{"k", "picture"},
+                         {"r", Rect(step.rect)},
+                         {"name", step.picture},
+                         {"altBackground", frontend::canvas::kAltBackground},
+                         {"altHeight", step.layout.height},
+                         {"alt", Runs(step.layout)}});
+        break;
+      case Kind::Clip:
+        steps.push_back({{"k", "clip"}, {"r", Rect(step.rect)}});
+        break;
+      case Kind::Unclip:
+        steps.push_back({{"k", "unclip"}});
+        break;
+    }
+  }
+  nlohmann::json fieldJson = nlohmann::json::object();
+  if (field) {
+    auto* input = field->Get<engine::TextInput>();
+    frontend::canvas::PixelRect rect = fit.ToPixels(*field);
+    frontend::canvas::FieldGeometry geometry =
+        frontend::canvas::MeasureField(measure, *input, rect, fit.scale, input->text().size(), {});
+    fieldJson = {{"path", field->Path()},
+                 {"r", Rect(rect)},
+                 {"inner", Rect(geometry.inner)},
+                 {"s", geometry.pixelSize},
+                 {"c", input->color},
+                 {"text", input->text()},
+                 {"placeholder", input->placeholder}};
+  }
+  // Where each listed object is, for the page's accessible elements laid over the canvas.
+  nlohmann::json places = nlohmann::json::object();
+  for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
+    places[item.path] = Rect(fit.ToPixels(*item.object));
+  nlohmann::json paint = {{"width", engine.app().screenWidth},
+                          {"height", engine.app().screenHeight},
+                          {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
+                          {"steps", steps},
+                          {"field", fieldJson},
+                          {"places", places},
+                          {"wantsFrames", engine.WantsFrames()}};
+  core.reply = paint.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return core.reply.c_str();
+}
+
+// The bytes of a picture or a clip of the pack, read through the engine's asset service: their
+// count, or -1 after writing why to the console; tovi_asset_data points at them until the next
+// call.
+EMSCRIPTEN_KEEPALIVE int tovi_asset(const char* name) {
+  Core& core = TheCore();
+  if (!core.session) return -1;
+  core.asset.clear();
+  engine::Status read = core.session->engine().assets().Read(name, core.asset);
+  if (!read) {
+    core.session->engine().log().Write("The file \"" + std::string(name) +
+                                       "\" of the pack cannot be read (" + read.error + ").");
+    return -1;
+  }
+  return static_cast<int>(core.asset.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tovi_asset_data() {
+  return TheCore().asset.data();
 }
 
 }  // extern "C"

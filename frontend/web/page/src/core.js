@@ -38,10 +38,14 @@ export class Core {
     this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
     this.queue = Promise.resolve();
     this.writing = false;  // a write to IndexedDB is on its way
+    this.wantsFrames = true;
     this.storeFailed = false;  // the last write was refused; the files wait for the next one
     this.commandCall = module.cwrap("tovi_command", "string", ["string"]);
     this.frameCall = module.cwrap("tovi_frame", "number", ["number"]);
     this.soundsCall = module.cwrap("tovi_sounds", "string", []);
+    this.paintCall = module.cwrap("tovi_paint", "string", ["number"]);
+    this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
+    this.assetData = module.cwrap("tovi_asset_data", "number", []);
   }
 
   // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
@@ -51,13 +55,32 @@ export class Core {
   }
 
   // One frame of `seconds`; resolves to the state reply when something changed, else null.
+  // `wantsFrames` then tells whether the game wants the next frame (Engine::WantsFrames).
   frame(seconds) {
-    return this.serial(() =>
-      this.frameCall(seconds) ? JSON.parse(this.commandCall('{"cmd": "state"}')) : null);
+    return this.serial(() => {
+      const result = this.frameCall(seconds);
+      this.wantsFrames = (result & 2) !== 0;
+      return result & 1 ? JSON.parse(this.commandCall('{"cmd": "state"}')) : null;
+    });
   }
 
   sounds() {
     return JSON.parse(this.soundsCall());
+  }
+
+  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout.
+  // With `overlay`, the answer field's text is left to the page's own <input>.
+  paint(measure, overlay) {
+    this.module.toviMeasure = measure;
+    return JSON.parse(this.paintCall(overlay ? 1 : 0));
+  }
+
+  // A picture's or a clip's bytes from the pack, or null (the console says why).
+  asset(name) {
+    const size = this.assetCall(name);
+    if (size < 0) return null;
+    const at = this.assetData();
+    return this.module.HEAPU8.slice(at, at + size);
   }
 
   // Waits for every call made so far and its writes; the page calls it when it is hidden.

@@ -1,21 +1,39 @@
-// The page: starts the core on the stored files, lists the scene, runs frames while the page
-// is shown, plays sound after the first tap and keeps the build for offline play.
+// The page: starts the core on the stored files, paints the scene on the canvas, takes touch,
+// mouse and keys through the core's one reachability rule, keeps the accessibility layer over
+// the canvas, runs frames only while the game wants them, plays sound after the first tap and
+// keeps the build for offline play.
 import { Core } from "./core.js";
 import { SaveStore } from "./save_store.js";
 import { SceneList } from "./ui.js";
 import { Sound } from "./audio.js";
+import { Painter, FONT_FAMILY } from "./painter.js";
 
 const status = document.getElementById("status");
 const game = document.getElementById("game");
+const stage = document.getElementById("stage");
+const canvas = document.getElementById("canvas");
 const sound = new Sound();
 const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
                      "with your next move.";
-window.tovi = { sound, ready: false };
+// The game's frame rate, as the window's (30 a second).
+const FRAME_MS = 1000 / 30;
+// Frames that still run after an input or a change: what a step shows starts in the next one.
+const SETTLE_FRAMES = 2;
+window.tovi = { sound, ready: false, frames: 0, paints: 0 };
 
+// Keys the game's focus takes (canvas::Focus), when no element of the page has them.
+const KEYS = { Enter: "Enter", Tab: "Tab", Escape: "Escape", Backspace: "Backspace" };
+
+function pixelRatio() {
+  return window.devicePixelRatio || 1;
+}
+
+// The stage (the screen less its safe areas) in device pixels.
 function screen() {
-  const scale = window.devicePixelRatio || 1;
-  return { cmd: "screen", width: Math.round(innerWidth * scale),
-           height: Math.round(innerHeight * scale) };
+  const box = stage.getBoundingClientRect();
+  const ratio = pixelRatio();
+  return { cmd: "screen", width: Math.max(1, Math.round(box.width * ratio)),
+           height: Math.max(1, Math.round(box.height * ratio)) };
 }
 
 async function main() {
@@ -23,6 +41,8 @@ async function main() {
     navigator.serviceWorker.register("sw.js").catch((error) =>
       console.warn(`tovi: no offline copy: ${error.message}`));
 
+  // Text is measured with the web font, so it has to be there before the first layout.
+  const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   const store = await SaveStore.open();
   const core = await Core.start({
     store,
@@ -31,56 +51,154 @@ async function main() {
       status.textContent = STORE_FAILED;
     },
   });
-  let changed = true;  // a command ran since the scene was last listed
+  await fontReady;
+
+  let changed = true;  // something ran since the scene was last listed and painted
+  let settle = SETTLE_FRAMES;
   const send = (command) => {
-    core.command(command).then((reply) => {
+    const sent = core.command(command).then((reply) => {
       follow(reply);
+      list.show(reply);
       changed = true;
+      settle = SETTLE_FRAMES;
+      paint();
       schedule();
+      return reply;
     }, fail);
+    return sent;
   };
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
-  list.show(await core.command(screen()));
-  addEventListener("resize", () => send(screen()));
-  addEventListener("pointerdown", () => sound.unlock(), { capture: true });
-  addEventListener("keydown", () => sound.unlock(), { capture: true });
+  const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
+  let screenSent = null;
+  const fitScreen = () => {
+    const wanted = screen();
+    painter.resize(wanted.width, wanted.height);
+    if (screenSent && screenSent.width === wanted.width && screenSent.height === wanted.height)
+      return Promise.resolve();
+    screenSent = wanted;
+    return send(wanted);
+  };
 
-  // Frames at the display's pace while the page is shown, none while it is hidden.
-  let scheduled = false;
-  let last = performance.now();
-  function schedule() {
-    if (scheduled || document.hidden) return;
-    scheduled = true;
-    requestAnimationFrame(frame);
+  // Paints the core's paint list and lays the accessibility layer over it.
+  function paint() {
+    const list_ = core.paint(painter.measure, true);
+    if (!list_.steps) return;
+    painter.resize(list_.width, list_.height);
+    painter.paint(list_);
+    list.place(list_.places, list_.field, pixelRatio());
+    window.tovi.paints++;
   }
-  async function frame(now) {
-    const seconds = Math.min(0.1, Math.max(0, (now - last) / 1000));
-    last = now;
+
+  // Frames while the game wants them (Engine::WantsFrames) and for a few after any input or
+  // change, each when it is due; none on a still screen and none while the page is hidden.
+  let timer = null;
+  let lastStep = null;  // when the last frame stepped; null after a quiet time
+  function schedule() {
+    if (timer !== null || document.hidden) return;
+    const due = lastStep === null ? 0 : Math.max(0, lastStep + FRAME_MS - performance.now());
+    timer = setTimeout(frame, due);
+  }
+  async function frame() {
+    const now = performance.now();
+    // After a quiet time the first step counts one frame, as in the window.
+    const seconds = lastStep === null ? FRAME_MS / 1000
+                                      : Math.min(0.1, Math.max(0, (now - lastStep) / 1000));
+    lastStep = now;
+    window.tovi.frames++;
+    let wants = false;
     try {
       const reply = await core.frame(seconds);
       if (!core.storeFailed && status.textContent === STORE_FAILED) status.textContent = "";
       if (reply || changed) {
         changed = false;
+        settle = SETTLE_FRAMES;
         const shown = reply ?? (await core.command({ cmd: "state" }));
         follow(shown);
         list.show(shown);
         sound.follow(core.sounds());
+        paint();
       }
+      wants = core.wantsFrames;
     } catch (error) {
       fail(error);  // the game stops here rather than play on with progress it cannot keep
       return;
     }
-    scheduled = false;
-    schedule();
+    timer = null;
+    if (wants || settle-- > 0) schedule();
+    else lastStep = null;
   }
+
+  // Touch and mouse on the canvas, in its device pixels: the core finds what is under the
+  // pointer and judges whether the player can reach it.
+  let pointerId = null;
+  const pointer = (phase, event) => {
+    const box = canvas.getBoundingClientRect();
+    const ratio = canvas.width / Math.max(1, box.width);
+    return send({ cmd: "pointer", phase, x: (event.clientX - box.left) * ratio,
+                  y: (event.clientY - box.top) * ratio });
+  };
+  canvas.addEventListener("pointerdown", (event) => {
+    if (!event.isPrimary || event.button > 0) return;
+    pointerId = event.pointerId;
+    canvas.setPointerCapture?.(event.pointerId);
+    pointer("down", event).then((reply) => {
+      if (reply?.focus && list.field() && reply.focus === list.field().dataset.path)
+        list.field().focus();
+    });
+  });
+  canvas.addEventListener("pointerup", (event) => {
+    if (event.pointerId !== pointerId) return;
+    pointerId = null;
+    pointer("up", event);
+  });
+  canvas.addEventListener("pointercancel", (event) => {
+    if (event.pointerId !== pointerId) return;
+    pointerId = null;
+    pointer("cancel", event);
+  });
+  // Keys go to the game's focus unless an element of the page (the answer field, or a
+  // button a screen reader or Tab reached) takes them itself.
+  addEventListener("keydown", (event) => {
+    const key = event.key === "Tab" && event.shiftKey ? "Shift+Tab" : KEYS[event.key];
+    if (!key || event.isComposing) return;
+    const target = document.activeElement;
+    const ownFocus = target && target !== document.body && target !== canvas;
+    if (ownFocus && key !== "Escape") return;
+    event.preventDefault();
+    send({ cmd: "key", key });
+  });
+
+  // The soft keyboard shrinks the visual viewport: the stage moves up just enough to keep
+  // the answer field in view, and back down when the keyboard goes.
+  const keepFieldInView = () => {
+    const viewport = window.visualViewport;
+    const field = list.field();
+    let shift = 0;
+    if (viewport && field && document.activeElement === field) {
+      stage.style.transform = "";
+      const box = field.getBoundingClientRect();
+      const bottom = viewport.offsetTop + viewport.height;
+      if (box.bottom > bottom) shift = Math.min(box.top - viewport.offsetTop, box.bottom - bottom);
+    }
+    stage.style.transform = shift > 0 ? `translateY(${-shift}px)` : "";
+  };
+  window.visualViewport?.addEventListener("resize", keepFieldInView);
+  document.addEventListener("focusin", keepFieldInView);
+  document.addEventListener("focusout", () => setTimeout(keepFieldInView, 0));
+
+  addEventListener("resize", fitScreen);
+  addEventListener("pointerdown", () => sound.unlock(), { capture: true });
+  addEventListener("keydown", () => sound.unlock(), { capture: true });
+
   // Every save is durable before its reply comes back, so a page that goes away has at most
   // the write of the last moment in flight: hiding waits for it, and closing the tab during it
   // asks the player to stay.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) core.flush();
     else {
-      last = performance.now();
+      lastStep = null;
+      settle = SETTLE_FRAMES;
       schedule();
     }
   });
@@ -88,9 +206,11 @@ async function main() {
     if (core.writing) event.preventDefault();
   });
 
+  await fitScreen();
   status.textContent = "";
   game.removeAttribute("aria-busy");
   window.tovi.core = core;
+  window.tovi.painter = painter;
   window.tovi.ready = true;
   schedule();
 }
