@@ -55,10 +55,18 @@ async function main() {
 
   let changed = true;  // something ran since the scene was last listed and painted
   let settle = SETTLE_FRAMES;
+  // When the game's focus goes to the answer field (a level opens), the page's <input> takes
+  // the keyboard, unless an element of the page holds it.
+  const followFocus = (reply) => {
+    const field = list.field();
+    const free = document.activeElement === document.body || document.activeElement === canvas;
+    if (field && reply.focus === field.dataset.path && free) field.focus({ preventScroll: true });
+  };
   const send = (command) => {
     const sent = core.command(command).then((reply) => {
       follow(reply);
       list.show(reply);
+      followFocus(reply);
       changed = true;
       settle = SETTLE_FRAMES;
       paint();
@@ -118,6 +126,7 @@ async function main() {
         list.show(shown);
         sound.follow(core.sounds());
         paint();
+        followFocus(shown);
       }
       wants = core.wantsFrames;
     } catch (error) {
@@ -142,10 +151,7 @@ async function main() {
     if (!event.isPrimary || event.button > 0) return;
     pointerId = event.pointerId;
     canvas.setPointerCapture?.(event.pointerId);
-    pointer("down", event).then((reply) => {
-      if (reply?.focus && list.field() && reply.focus === list.field().dataset.path)
-        list.field().focus();
-    });
+    pointer("down", event);
   });
   canvas.addEventListener("pointerup", (event) => {
     if (event.pointerId !== pointerId) return;

@@ -1,0 +1,95 @@
+// The game played on the painted canvas, as a phone's finger plays it: taps land by their
+// coordinates on what the core painted and go through its hit test and the reachability rule;
+// the answer is typed into the page's <input> over the field; the message shows in the
+// canvas's pixels and in the accessibility layer; the progress survives a reload. A screenshot
+// of the level is kept for the README (docs/screenshots/web-level.png).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { serve, launch, phonePage, openGame, state, waitFor, tapCanvas, canvasPoint,
+         changedPixels, keepCanvas, PHONE } from "./browser.mjs";
+
+const SCREENSHOT = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "..",
+                             "docs", "screenshots", "web-level.png");
+
+let server;
+let browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+
+test("a level played by taps on the canvas", async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url);
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return [canvas.width, canvas.height];
+  });
+  assert.deepEqual(size, [PHONE.width * 3, PHONE.height * 3], "the canvas has the device's pixels");
+
+  await tapCanvas(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  assert.equal((await state(page)).scene, "Select");
+  await tapCanvas(page, "Categories/C_Level");
+  await tapCanvas(page, "Tiles/T1/Open");
+  await waitFor(page, "Levels/L1/Input");
+
+  // The field's <input> lies over the field's box as the core painted it.
+  const field = await page.$('#scene input[data-path="Levels/L1/Input"]');
+  const box = await field.boundingBox();
+  const middle = await canvasPoint(page, "Levels/L1/Input");
+  assert.ok(Math.abs(box.x + box.width / 2 - middle.x) < 1 &&
+            Math.abs(box.y + box.height / 2 - middle.y) < 1, "the <input> covers the field");
+  assert.equal(await field.evaluate((e) => e.getAttribute("enterkeyhint")), "done");
+
+  await page.touchscreen.tap(middle.x, middle.y);
+  await page.keyboard.type("Atlantis");
+  await keepCanvas(page, "beforeAnswer");
+  await tapCanvas(page, "Levels/L1/Answer");
+  await waitFor(page, "Feedback", "Think about it again!");
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  assert.ok(await changedPixels(page, "Feedback", "beforeAnswer") > 200,
+            "the message is painted on the canvas");
+  assert.equal(await page.$eval("#announce", (e) => e.textContent), "Think about it again!");
+  assert.equal((await state(page)).meso, 1000);
+
+  await field.click({ clickCount: 3 });
+  await page.keyboard.type("Paris");
+  await tapCanvas(page, "Levels/L1/Answer");
+  await waitFor(page, "Feedback", "That's the answer!");
+  const cleared = await state(page);
+  assert.equal(cleared.meso, 1050, "the clear pays 50 coins");
+  await page.waitForFunction(() => !window.tovi.core.writing);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.screenshot({ path: SCREENSHOT,
+                          clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height,
+                                  scale: 1 / 1.5 } });
+
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.tovi?.ready === true);
+  await tapCanvas(page, "Play");
+  await tapCanvas(page, "Categories/C_Level");
+  await waitFor(page, "Tiles/T1/Solved");
+  assert.equal((await state(page)).meso, 1050, "the progress is kept");
+  assert.deepEqual(page.errors, []);
+});
+
+test("a still screen runs no frames", async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const before = await page.evaluate(() => window.tovi.frames);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await page.evaluate(() => window.tovi.frames), before);
+  await tapCanvas(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  assert.ok(await page.evaluate(() => window.tovi.frames) > before, "a tap runs frames");
+  assert.deepEqual(page.errors, []);
+});
