@@ -1,6 +1,7 @@
 // The game played on the painted canvas, as a phone's finger plays it: taps land by their
 // coordinates on what the core painted and go through its hit test and the reachability rule;
-// the answer is typed into the page's <input> over the field; the message shows in the
+// the answer is typed into the page's <input> over the field; the music and the clear's chime
+// are the pack's clips; the message shows in the
 // canvas's pixels and in the accessibility layer; the progress survives a reload. A screenshot
 // of the level is kept for the README (docs/screenshots/web-level.png).
 import { test, before, after } from "node:test";
@@ -37,6 +38,7 @@ test("a level played by taps on the canvas", async () => {
   await tapCanvas(page, "Play");
   await waitFor(page, "Categories/C_Level");
   assert.equal((await state(page)).scene, "Select");
+  await page.waitForFunction(() => window.tovi.sound.musicClip === "sounds/theme.wav");
   await tapCanvas(page, "Categories/C_Level");
   await tapCanvas(page, "Tiles/T1/Open");
   await waitFor(page, "Levels/L1/Input");
@@ -66,6 +68,7 @@ test("a level played by taps on the canvas", async () => {
   await waitFor(page, "Feedback", "That's the answer!");
   const cleared = await state(page);
   assert.equal(cleared.meso, 1050, "the clear pays 50 coins");
+  await page.waitForFunction(() => window.tovi.sound.clipsPlayed > 0);  // the pack's chime
   await page.waitForFunction(() => !window.tovi.core.writing);
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.screenshot({ path: SCREENSHOT,

@@ -52,6 +52,7 @@ async function main() {
     },
   });
   await fontReady;
+  sound.readAsset = (name) => core.asset(name);
 
   let changed = true;  // something ran since the scene was last listed and painted
   let settle = SETTLE_FRAMES;
