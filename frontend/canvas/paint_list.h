@@ -45,6 +45,9 @@ std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pix
 engine::Color Lighten(engine::Color color);
 engine::Color Darken(engine::Color color);
 
+// Around the canvas, where the screen is wider or taller than the scene.
+inline constexpr engine::Color kLetterbox = 0x0b0f19ff;
+
 // A picture that cannot be shown stands as its alt text on this background.
 inline constexpr engine::Color kAltBackground = 0xdfe7f2ff;
 inline constexpr engine::Color kAltText = 0x14213dff;

@@ -23,6 +23,7 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
+#include "game/state/save_n_load.h"
 
 // Text is measured by the page's Canvas 2D with the web font (page/src/painter.js), so that the
 // shared layout wraps and centres it exactly as the page then draws it.
@@ -179,6 +180,13 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   return (news ? 1 : 0) | (engine.WantsFrames() ? 2 : 0);
 }
 
+// The game's pace in frames a second (the window's: the game's own, else 60).
+EMSCRIPTEN_KEEPALIVE int tovi_frame_rate() {
+  Core& core = TheCore();
+  int rate = core.session ? core.session->engine().app().targetFrameRate : -1;
+  return rate > 0 ? rate : 60;
+}
+
 // The audio sources of the shown objects, as a JSON array of {"path", "clip", "loop", "volume",
 // "playing", "plays"}: the page starts a clip when its count of plays grows.
 EMSCRIPTEN_KEEPALIVE const char* tovi_sounds() {
@@ -268,6 +276,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
     places[item.path] = Rect(fit.ToPixels(*item.object));
   nlohmann::json paint = {{"width", engine.app().screenWidth},
                           {"height", engine.app().screenHeight},
+                          {"letterbox", frontend::canvas::kLetterbox},
                           {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
                           {"steps", steps},
                           {"field", fieldJson},
@@ -291,6 +300,19 @@ EMSCRIPTEN_KEEPALIVE int tovi_asset(const char* name) {
     return -1;
   }
   return static_cast<int>(core.asset.size());
+}
+
+// A save file's text pasted by the player, judged as a load would judge it: {"ok": true,
+// "file": the file's text as the game writes it} or {"ok": false, "error": why it was refused}.
+EMSCRIPTEN_KEEPALIVE const char* tovi_check_save(const char* text) {
+  Core& core = TheCore();
+  game::SaveData record;
+  std::string error = game::DecodeSave(text, record);
+  nlohmann::json answer = error.empty()
+                              ? nlohmann::json{{"ok", true}, {"file", game::EncodeSave(record)}}
+                              : nlohmann::json{{"ok", false}, {"error", error}};
+  core.reply = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return core.reply.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tovi_asset_data() {

@@ -7,6 +7,7 @@ import createToviCore from "../tovi-core.js";
 
 // The data directory's own log stays in memory; the page has the lines from the replies.
 const NOT_KEPT = new Set(["tovi.log"]);
+const SAVE_FILE = "Saves/SaveFile.txt";
 
 function same(a, b) {
   if (a.length !== b.length) return false;
@@ -46,6 +47,8 @@ export class Core {
     this.paintCall = module.cwrap("tovi_paint", "string", ["number"]);
     this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
     this.assetData = module.cwrap("tovi_asset_data", "number", []);
+    this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
+    this.checkSaveCall = module.cwrap("tovi_check_save", "string", ["string"]);
   }
 
   // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
@@ -83,6 +86,29 @@ export class Core {
     return this.module.HEAPU8.slice(at, at + size);
   }
 
+  // The save file's text (Base64, the same bytes as the desktop's file), or "" before the
+  // first save.
+  saveText() {
+    const path = `${this.directory}/${SAVE_FILE}`;
+    return this.fs.analyzePath(path).exists ? this.fs.readFile(path, { encoding: "utf8" }) : "";
+  }
+
+  // Puts a pasted save file in place of this one, durable once it resolves to { ok: true };
+  // a text that is not a save resolves to { ok: false, error } and changes nothing. The game
+  // plays on with what it loaded at start, so the page starts it again on the new file; no
+  // call runs in between.
+  replaceSave(text) {
+    const answer = JSON.parse(this.checkSaveCall(text.trim()));
+    if (!answer.ok) return Promise.resolve(answer);
+    return this.serial(() => {
+      this.fs.mkdirTree(`${this.directory}/${SAVE_FILE.slice(0, SAVE_FILE.lastIndexOf("/"))}`);
+      this.fs.writeFile(`${this.directory}/${SAVE_FILE}`, answer.file);
+      this.replaced = true;
+      return null;
+    }).then(() => (this.storeFailed ? { ok: false, error: "this browser did not keep it" }
+                                    : answer));
+  }
+
   // Waits for every call made so far and its writes; the page calls it when it is hidden.
   flush() {
     return this.serial(() => null);
@@ -93,6 +119,8 @@ export class Core {
   // writes the files again.
   serial(call) {
     const run = this.queue.then(async () => {
+      // After a pasted save, nothing may run before the page starts the game on it.
+      if (this.replaced) return new Promise(() => {});
       const reply = call();
       let failure = null;
       try {

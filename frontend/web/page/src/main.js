@@ -15,8 +15,6 @@ const canvas = document.getElementById("canvas");
 const sound = new Sound();
 const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
                      "with your next move.";
-// The game's frame rate, as the window's (30 a second).
-const FRAME_MS = 1000 / 30;
 // Frames that still run after an input or a change: what a step shows starts in the next one.
 const SETTLE_FRAMES = 2;
 window.tovi = { sound, ready: false, frames: 0, paints: 0 };
@@ -67,6 +65,7 @@ async function main() {
     const sent = core.command(command).then((reply) => {
       follow(reply);
       list.show(reply);
+      saveBar.follow(reply);
       followFocus(reply);
       changed = true;
       settle = SETTLE_FRAMES;
@@ -78,6 +77,7 @@ async function main() {
   };
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
+  const saveBar = new SaveBar(core);
   const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
   let screenSent = null;
   const fitScreen = () => {
@@ -102,6 +102,7 @@ async function main() {
   // Frames while the game wants them (Engine::WantsFrames) and for a few after any input or
   // change, each when it is due; none on a still screen and none while the page is hidden.
   let timer = null;
+  const FRAME_MS = 1000 / core.frameRate();  // the game's pace, as in the window
   let lastStep = null;  // when the last frame stepped; null after a quiet time
   function schedule() {
     if (timer !== null || document.hidden) return;
@@ -125,6 +126,7 @@ async function main() {
         const shown = reply ?? (await core.command({ cmd: "state" }));
         follow(shown);
         list.show(shown);
+        saveBar.follow(shown);
         sound.follow(core.sounds());
         paint();
         followFocus(shown);
@@ -220,6 +222,60 @@ async function main() {
   window.tovi.painter = painter;
   window.tovi.ready = true;
   schedule();
+}
+
+// "Copy save" and "Paste save", shown with the game's settings: the save file's text (Base64,
+// the same bytes as the desktop's file) to and from the clipboard, so that progress moves
+// between a phone and a desktop. A pasted text that is not a save is refused and nothing
+// changes; a good one replaces the save and the game starts again on it.
+const SETTINGS = "SettingsPopup/";
+class SaveBar {
+  constructor(core) {
+    this.core = core;
+    this.bar = document.getElementById("savebar");
+    this.line = document.getElementById("saveline");
+    document.getElementById("copy-save").addEventListener("click", () => this.copy());
+    document.getElementById("paste-save").addEventListener("click", () => this.paste());
+  }
+
+  follow(reply) {
+    const open = reply.objects.some((item) => item.path.startsWith(SETTINGS));
+    if (open === !this.bar.hidden) return;
+    this.bar.hidden = !open;
+    this.line.textContent = "";
+  }
+
+  async copy() {
+    await this.core.flush();
+    const text = this.core.saveText();
+    if (!text) {
+      this.line.textContent = "There is no save yet: clear a level first.";
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(text);
+      this.line.textContent = "Your save is copied: paste it in Tovi Quiz on your other device.";
+    } catch (error) {
+      this.line.textContent = `The save could not be copied: ${error.message}`;
+    }
+  }
+
+  async paste() {
+    let text;
+    try {
+      text = await navigator.clipboard.readText();
+    } catch (error) {
+      this.line.textContent = `The clipboard could not be read: ${error.message}`;
+      return;
+    }
+    const answer = await this.core.replaceSave(text);
+    if (!answer.ok) {
+      this.line.textContent = `The pasted text is not a Tovi Quiz save (${answer.error}); ` +
+                              "your progress is as it was.";
+      return;
+    }
+    location.reload();
+  }
 }
 
 // What a reply asks of the platform: links to open (the web's own kinds only, in a new tab)
