@@ -146,7 +146,72 @@ void PaintInput(std::vector<PaintStep>& out, const engine::Object& object,
   out.push_back(unclip);
 }
 
+constexpr engine::Color kAdCover = 0x0b0f19ff;
+constexpr engine::Color kAdText = 0xffffffff;
+constexpr engine::Color kAdDim = 0xa8b3c7ff;
+constexpr engine::Color kAdTrack = 0x3a4257ff;
+constexpr engine::Color kAdBar = 0xffb703ff;
+constexpr engine::Color kAdClose = 0x6c757dff;
+constexpr engine::Color kNotice = 0x9b2226ee;
+
+// A line of text centred across the canvas in the band from `y`, `height` canvas units high.
+PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
+                  float size, engine::Color color, TextMeasure& measure) {
+  PixelRect rect = fit.ToPixels(20, y, 500, height);
+  PaintStep step;
+  step.kind = PaintStep::Kind::Text;
+  step.text = caption;
+  step.base = TextStyle{false, color, size};
+  step.scale = fit.scale;
+  step.maxWidth = Round(rect.w);
+  step.align = engine::Align::Center;
+  step.layout = LayoutText(ParseRichText(step.text, step.base), fit.scale, step.maxWidth,
+                           step.align, measure);
+  step.rect = {static_cast<float>(Round(rect.x)),
+               static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
+               static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
+  return step;
+}
+
 }  // namespace
+
+PixelRect AdCloseRect(const CanvasFit& fit) {
+  return fit.ToPixels(170, 640, 200, 76);
+}
+
+int SecondsShown(const AdCountdown& countdown) {
+  return std::max(0, static_cast<int>(std::ceil(countdown.secondsLeft)));
+}
+
+std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
+                                     const AdCountdown& countdown, CloseLook close,
+                                     TextMeasure& measure) {
+  std::vector<PaintStep> steps;
+  steps.push_back(
+      Fill({0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, kAdCover));
+  steps.push_back(Caption(fit, "Advertisement", 300, 50, 30, kAdDim, measure));
+  steps.push_back(Caption(fit, "Ad: " + std::to_string(SecondsShown(countdown)), 360, 100, 72,
+                          kAdText, measure));
+  float done = countdown.seconds > 0
+                   ? std::clamp(1 - countdown.secondsLeft / countdown.seconds, 0.0f, 1.0f)
+                   : 1.0f;
+  steps.push_back(Fill(fit.ToPixels(70, 500, 400, 20), kAdTrack));
+  if (done > 0) steps.push_back(Fill(fit.ToPixels(70, 500, 400 * done, 20), kAdBar));
+  steps.push_back(
+      Caption(fit, "The reward comes when the countdown ends.", 540, 40, 22, kAdDim, measure));
+  engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kAdClose)
+                             : close == CloseLook::Hovered ? Lighten(kAdClose)
+                                                           : kAdClose;
+  steps.push_back(Fill(AdCloseRect(fit), closeColor));
+  steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, measure));
+  return steps;
+}
+
+std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice,
+                                  TextMeasure& measure) {
+  return {Fill(fit.ToPixels(0, 880, 540, 80), kNotice),
+          Caption(fit, notice, 880, 80, 24, kAdText, measure)};
+}
 
 engine::Color Lighten(engine::Color color) {
   return Mix(color, 0xffffffff, 0.18f);

@@ -81,6 +81,25 @@ struct PaintStep {
 std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
                                  const PaintState& state, TextMeasure& measure);
 
+// The simulated rewarded ad on screen: a cover over the whole output with the countdown
+// ("Ad: 5"), a progress bar and a "Close" control. Closing early gives no reward; the reward
+// comes when the countdown ends. Laid out in canvas units, so it scales with the game.
+struct AdCountdown {
+  float secondsLeft = 0;
+  float seconds = 0;  // the whole countdown
+};
+enum class CloseLook { Normal, Hovered, Pressed };
+PixelRect AdCloseRect(const CanvasFit& fit);
+// The number the countdown shows: whole seconds, rounded up, so "Ad: 1" is the last.
+int SecondsShown(const AdCountdown& countdown);
+std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
+                                     const AdCountdown& countdown, CloseLook close,
+                                     TextMeasure& measure);
+// The engine's notice for the player ("Progress could not be saved: ..."), a band at the foot
+// of the canvas over the scene.
+std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice,
+                                  TextMeasure& measure);
+
 // The whole pixel box of a rectangle, as both front ends round it (neighbours neither overlap
 // nor leave a seam).
 struct PixelBox {

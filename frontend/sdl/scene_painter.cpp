@@ -27,8 +27,13 @@ void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                 const PaintState& state, PicturePainter* pictures) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  PaintSteps(renderer, text, canvas::PaintList(visible, fit, state, text), pictures);
+}
+
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures) {
   using Kind = canvas::PaintStep::Kind;
-  for (const canvas::PaintStep& step : canvas::PaintList(visible, fit, state, text)) {
+  for (const canvas::PaintStep& step : steps) {
     int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
     switch (step.kind) {
       case Kind::Fill:

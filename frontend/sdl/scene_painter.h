@@ -29,6 +29,10 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
 
 class PicturePainter;
 
+// Runs steps of the paint list; Picture steps need `pictures`.
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures = nullptr);
+
 // Pictures are drawn by `pictures`; without it an Image shows only its colour.
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,

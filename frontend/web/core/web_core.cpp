@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/session.h"
+#include "engine/desktop_ads.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/widgets.h"
@@ -62,7 +64,18 @@ struct Core {
   engine::Object* pressed = nullptr;
   std::uint64_t pressedLoads = 0;
   std::string asset;  // the bytes of the last picture or clip asked for
+  // The simulated rewarded ad, owned by the engine; nullptr where the driver's scripted ads
+  // play instead (the tests that script them).
+  engine::DesktopAdService* ads = nullptr;
+  bool closePressed = false;  // the pointer went down on the ad's "Close"
 };
+
+std::optional<frontend::canvas::AdCountdown> AdShowing(const Core& core) {
+  if (!core.ads) return std::nullopt;
+  engine::AdOverlay overlay = core.ads->overlay();
+  if (!overlay.showing) return std::nullopt;
+  return frontend::canvas::AdCountdown{overlay.secondsLeft, overlay.seconds};
+}
 
 frontend::canvas::CanvasFit Fit(engine::Engine& engine,
                                 const std::vector<engine::Object*>& visible) {
@@ -106,8 +119,20 @@ void Pointer(Core& core, const nlohmann::json& command) {
   engine::Engine& engine = core.session->engine();
   std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
   float x = command.value("x", -1.0f), y = command.value("y", -1.0f);
-  engine::Object* target = frontend::canvas::PointerTarget(visible, Fit(engine, visible), x, y);
   std::string phase = command.value("phase", "");
+  if (AdShowing(core)) {
+    // The ad covers the game: only its close control takes the pointer.
+    core.pressed = nullptr;
+    bool onClose = frontend::canvas::AdCloseRect(Fit(engine, visible)).Contains(x, y);
+    if (phase == "down") {
+      core.closePressed = onClose;
+    } else {
+      if (phase == "up" && onClose && core.closePressed) core.ads->CloseEarly();
+      core.closePressed = false;
+    }
+    return;
+  }
+  engine::Object* target = frontend::canvas::PointerTarget(visible, Fit(engine, visible), x, y);
   if (phase == "down") {
     core.pressed = target;
     core.pressedLoads = engine.sceneLoads();
@@ -140,8 +165,11 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_data_directory() {
   return kDataDirectory;
 }
 
-// Starts the game: 1 when it runs, 0 after writing why to stderr (the page's console).
-EMSCRIPTEN_KEEPALIVE int tovi_start() {
+// Starts the game: 1 when it runs, 0 after writing why to stderr (the page's console). With
+// `simulatedAds` 1 the rewarded ads are the simulated overlay behind the ad service interface,
+// as on the desktop (loaded at the next frame: the browser's core has no threads); with 0 they
+// stay the driver's scripted ones.
+EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
   Core& core = TheCore();
   if (core.session) return 1;
   app::SessionOptions options;
@@ -149,7 +177,15 @@ EMSCRIPTEN_KEEPALIVE int tovi_start() {
   options.logToStderr = false;  // the page shows the log lines the replies carry
   core.session = app::Session::Start(options, core.log);
   if (!core.session) return 0;
-  core.focus = std::make_unique<frontend::canvas::Focus>(core.session->engine());
+  engine::Engine& engine = core.session->engine();
+  if (simulatedAds) {
+    engine::DesktopAdOptions ads;
+    ads.worker = false;
+    auto service = std::make_unique<engine::DesktopAdService>(engine.mainThread(), ads);
+    core.ads = service.get();
+    engine.SetAds(std::move(service));
+  }
+  core.focus = std::make_unique<frontend::canvas::Focus>(engine);
   return 1;
 }
 
@@ -175,9 +211,12 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
   engine.Step(seconds);
+  if (core.ads) core.ads->Advance(seconds);
   core.focus->Follow();
   bool news = engine.revision() != core.shownRevision || !core.log->Lines().empty();
-  return (news ? 1 : 0) | (engine.WantsFrames() ? 2 : 0);
+  // The ad's countdown runs on frame time, so frames go on while it shows.
+  bool wants = engine.WantsFrames() || AdShowing(core);
+  return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 
 // The game's pace in frames a second (the window's: the game's own, else 60).
@@ -256,6 +295,23 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
         break;
     }
   }
+  std::vector<frontend::canvas::PaintStep> over;
+  std::optional<frontend::canvas::AdCountdown> ad = AdShowing(core);
+  if (ad)
+    over = frontend::canvas::AdOverlayList(fit, engine.app().screenWidth, engine.app().screenHeight,
+                                           *ad,
+                                           core.closePressed ? frontend::canvas::CloseLook::Pressed
+                                                             : frontend::canvas::CloseLook::Normal,
+                                           measure);
+  if (!engine.notice().empty())
+    for (auto& step : frontend::canvas::NoticeList(fit, engine.notice(), measure))
+      over.push_back(std::move(step));
+  for (const frontend::canvas::PaintStep& step : over)
+    if (step.kind == Kind::Fill)
+      steps.push_back({{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}});
+    else if (step.kind == Kind::Text)
+      steps.push_back({{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}});
+  if (ad) field = nullptr;  // under the ad, nothing of the scene is in reach
   nlohmann::json fieldJson = nlohmann::json::object();
   if (field) {
     auto* input = field->Get<engine::TextInput>();
@@ -274,14 +330,19 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   nlohmann::json places = nlohmann::json::object();
   for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
     places[item.path] = Rect(fit.ToPixels(*item.object));
-  nlohmann::json paint = {{"width", engine.app().screenWidth},
-                          {"height", engine.app().screenHeight},
-                          {"letterbox", frontend::canvas::kLetterbox},
-                          {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
-                          {"steps", steps},
-                          {"field", fieldJson},
-                          {"places", places},
-                          {"wantsFrames", engine.WantsFrames()}};
+  nlohmann::json paint = {
+      {"width", engine.app().screenWidth},
+      {"height", engine.app().screenHeight},
+      {"letterbox", frontend::canvas::kLetterbox},
+      {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
+      {"steps", steps},
+      {"field", fieldJson},
+      {"places", places},
+      {"ad", ad ? nlohmann::json{{"secondsShown", frontend::canvas::SecondsShown(*ad)},
+                                 {"close", Rect(frontend::canvas::AdCloseRect(fit))}}
+                : nlohmann::json(nullptr)},
+      {"wantsFrames", engine.WantsFrames()},
+      {"inputOpen", engine.InputOpen()}};
   core.reply = paint.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return core.reply.c_str();
 }

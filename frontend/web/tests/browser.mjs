@@ -128,9 +128,12 @@ export function storedFiles(page) {
 }
 
 // The middle of the object at `path` on the canvas, in CSS pixels of the page, where the core
-// painted it (its place in the paint list).
+// painted it (its place in the paint list), once the game takes input (what a scene shows
+// takes none before it has started; a finger there would find nothing).
 export async function canvasPoint(page, scenePath) {
   await waitFor(page, scenePath);
+  await page.waitForFunction(
+    () => window.tovi.core.paint(window.tovi.painter.measure, true).inputOpen, { timeout: 10000 });
   return page.evaluate((p) => {
     const paint = window.tovi.core.paint(window.tovi.painter.measure, true);
     const rect = paint.places[p];

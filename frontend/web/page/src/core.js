@@ -17,14 +17,15 @@ function same(a, b) {
 
 export class Core {
   // Loads the core, puts the stored files in place and starts the game.
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {} }) {
+  // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
     const core = new Core(module, store, onLog, onStoreFailed);
     await core.restore();
-    if (!module.ccall("tovi_start", "number", [], [])) throw new Error("the game did not start");
+    if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) throw new Error("the game did not start");
     await core.persist();
     return core;
   }

@@ -48,6 +48,8 @@ async function main() {
     onStoreFailed: () => {
       status.textContent = STORE_FAILED;
     },
+    // The tests that script the ads (as `tovi drive` does) open the page with ?ads=scripted.
+    simulatedAds: new URLSearchParams(location.search).get("ads") !== "scripted",
   });
   await fontReady;
   sound.readAsset = (name) => core.asset(name);
@@ -78,6 +80,11 @@ async function main() {
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
   const saveBar = new SaveBar(core);
+  let adShowing = false;
+  const adLayer = new AdLayer(document.getElementById("scene"), (close) => {
+    send({ cmd: "pointer", phase: "down", x: close.x, y: close.y });
+    send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
+  });
   const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
   let screenSent = null;
   const fitScreen = () => {
@@ -96,6 +103,8 @@ async function main() {
     painter.resize(list_.width, list_.height);
     painter.paint(list_);
     list.place(list_.places, list_.field, pixelRatio());
+    adLayer.show(list_.ad, pixelRatio());
+    adShowing = list_.ad !== null;
     window.tovi.paints++;
   }
 
@@ -120,7 +129,7 @@ async function main() {
     try {
       const reply = await core.frame(seconds);
       if (!core.storeFailed && status.textContent === STORE_FAILED) status.textContent = "";
-      if (reply || changed) {
+      if (reply || changed || adShowing) {
         changed = false;
         settle = SETTLE_FRAMES;
         const shown = reply ?? (await core.command({ cmd: "state" }));
@@ -222,6 +231,38 @@ async function main() {
   window.tovi.painter = painter;
   window.tovi.ready = true;
   schedule();
+}
+
+// The simulated rewarded ad over the canvas, for a screen reader: its countdown as text and
+// its close control as a button on the painted "Close"; the scene's elements are out of reach
+// under it, as the painted game is.
+class AdLayer {
+  constructor(scene, onClose) {
+    this.scene = scene;
+    this.layer = document.getElementById("adlayer");
+    this.text = document.getElementById("adtext");
+    this.close = document.getElementById("adclose");
+    this.middle = null;
+    this.close.addEventListener("click", () => this.middle && onClose(this.middle));
+  }
+
+  show(ad, pixelRatio) {
+    this.layer.hidden = !ad;
+    this.scene.hidden = !!ad;
+    this.scene.inert = !!ad;
+    if (!ad) {
+      this.middle = null;
+      return;
+    }
+    const line = `Advertisement: ${ad.secondsShown} seconds. The reward comes when the ` +
+                 "countdown ends.";
+    if (this.text.textContent !== line) this.text.textContent = line;
+    const [x, y, w, h] = ad.close;
+    this.middle = { x: x + w / 2, y: y + h / 2 };
+    Object.assign(this.close.style, { left: `${x / pixelRatio}px`, top: `${y / pixelRatio}px`,
+                                      width: `${w / pixelRatio}px`,
+                                      height: `${h / pixelRatio}px` });
+  }
 }
 
 // "Copy save" and "Paste save", shown with the game's settings: the save file's text (Base64,
