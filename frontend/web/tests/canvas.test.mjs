@@ -3,16 +3,20 @@
 // the answer is typed into the page's <input> over the field; the music and the clear's chime
 // are the pack's clips; the message shows in the
 // canvas's pixels and in the accessibility layer; the progress survives a reload. A screenshot
-// of the level is kept for the README (docs/screenshots/web-level.png).
+// of the cleared level goes to TOVI_SCREENSHOTS/web-level.png (the build's screenshots/;
+// scripts/screenshot copies it to docs/screenshots for the README).
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve, launch, phonePage, openGame, state, waitFor, tapCanvas, canvasPoint,
          changedPixels, keepCanvas, PHONE } from "./browser.mjs";
 
-const SCREENSHOT = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "..",
-                             "docs", "screenshots", "web-level.png");
+const SHOTS = process.env.TOVI_SCREENSHOTS ??
+  path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "..", "build", "web",
+            "screenshots");
+const SCREENSHOT = path.join(SHOTS, "web-level.png");
 
 let server;
 let browser;
@@ -71,6 +75,7 @@ test("a level played by taps on the canvas", async () => {
   await page.waitForFunction(() => window.tovi.sound.clipsPlayed > 0);  // the pack's chime
   await page.waitForFunction(() => !window.tovi.core.writing);
   await new Promise((resolve) => setTimeout(resolve, 300));
+  fs.mkdirSync(SHOTS, { recursive: true });
   await page.screenshot({ path: SCREENSHOT,
                           clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height,
                                   scale: 1 / 1.5 } });

@@ -106,6 +106,8 @@ async function main() {
     adLayer.show(list_.ad, pixelRatio());
     adShowing = list_.ad !== null;
     window.tovi.paints++;
+    // bench/web_figures.mjs times the first paint from the navigation (the clock's origin).
+    window.tovi.firstPaint ??= performance.now();
   }
 
   // Frames while the game wants them (Engine::WantsFrames) and for a few after any input or

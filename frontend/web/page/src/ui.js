@@ -16,6 +16,7 @@ export class SceneList {
     this.send = send;
     this.elements = new Map();  // path -> element
     this.feedback = "";
+    this.notice = "";
   }
 
   // The answer field's <input>, when the scene has one.
@@ -49,6 +50,13 @@ export class SceneList {
     if (feedback !== this.feedback) {
       this.feedback = feedback;
       if (feedback) this.announce.textContent = feedback;
+    }
+    // The engine's notice (a save that failed, say) is painted at the canvas's foot; it is
+    // announced too.
+    const notice = reply.notice ?? "";
+    if (notice !== this.notice) {
+      this.notice = notice;
+      if (notice) this.announce.textContent = notice;
     }
   }
 
