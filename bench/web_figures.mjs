@@ -10,6 +10,7 @@
 //                       the same files gzip-compressed, as a real host sends them
 //   idle_cpu_pct        CPU of the browser's processes, all together, over IDLE seconds of the
 //                       start screen after it has settled, in % of one core
+//   page_task_pct       of that, the page's own main thread (CDP's TaskDuration), in %
 //   idle_frames         frames the page ran in that time
 // Usage: node bench/web_figures.mjs SITE NODE_MODULES [RUNS] [IDLE_SECONDS]
 import fs from "node:fs";
@@ -61,7 +62,7 @@ const server = await serve();
 const firstPaints = [], fcps = [];
 const sent = { wasm: 0, js: 0, page: 0, font: 0 };
 const files = { wasm: new Set(), js: new Set(), page: new Set() };
-let idle = 0, idleFrames = 0;
+let idle = 0, pageTask = 0, idleFrames = 0;
 try {
   for (let run = 0; run < runs; run++) {
     const browser = await launch();  // a fresh profile: nothing cached
@@ -92,9 +93,14 @@ try {
         // The start screen, settled: a second for start-up, then the still screen.
         await new Promise((resolve) => setTimeout(resolve, 1000));
         const frames = await page.evaluate(() => window.tovi.frames);
+        await cdp.send("Performance.enable");
+        const task = async () => (await cdp.send("Performance.getMetrics")).metrics
+          .find((m) => m.name === "TaskDuration").value;
         const before = treeCpu(browser.process().pid);
+        const taskBefore = await task();
         await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
         idle = (treeCpu(browser.process().pid) - before) / idleSeconds * 100;
+        pageTask = ((await task()) - taskBefore) / idleSeconds * 100;
         idleFrames = (await page.evaluate(() => window.tovi.frames)) - frames;
       }
     } finally {
@@ -116,5 +122,6 @@ console.log([
   `wasm_kib=${kib(sent.wasm)}`, `js_kib=${kib(sent.js)}`, `page_kib=${kib(sent.page)}`,
   `font_kib=${kib(sent.font)}`, `wasm_gz_kib=${kib(gz(files.wasm))}`,
   `js_gz_kib=${kib(gz(files.js))}`, `page_gz_kib=${kib(gz(files.page))}`,
-  `idle_cpu_pct=${idle.toFixed(3)}`, `idle_frames=${idleFrames}`,
+  `idle_cpu_pct=${idle.toFixed(3)}`, `page_task_pct=${pageTask.toFixed(3)}`,
+  `idle_frames=${idleFrames}`,
 ].join(" "));
