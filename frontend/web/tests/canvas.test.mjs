@@ -101,3 +101,21 @@ test("a still screen runs no frames", async () => {
   assert.ok(await page.evaluate(() => window.tovi.frames) > before, "a tap runs frames");
   assert.deepEqual(page.errors, []);
 });
+
+test("keys go to the game's focus when no element of the page holds them", async () => {
+  const page = await phonePage(browser);
+  await openGame(page, server.url);
+  await canvasPoint(page, "Play");  // the start screen takes input
+  let focus = "";
+  for (let i = 0; i < 12 && focus !== "Play"; i++) {
+    await page.keyboard.press("Tab");
+    focus = await page.waitForFunction((before) => window.tovi.core.command({ cmd: "state" })
+      .then((r) => r.focus !== before && r.focus), {}, focus).then((h) => h.jsonValue());
+  }
+  assert.equal(focus, "Play", "Tab reaches Play in the game's order");
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Categories/C_Level");
+  assert.equal((await state(page)).scene, "Select");
+  assert.deepEqual(page.errors, []);
+});
