@@ -60,9 +60,11 @@ struct Core {
   std::unique_ptr<frontend::canvas::Focus> focus;  // the keyboard's place, kept between commands
   std::string reply;  // what the last call returned; the page copies it out at once
   std::uint64_t shownRevision = 0;
-  // The pointer's press: what it went down on, in the scene it went down in.
+  // What the pointer went down on, and what a mouse is over (a finger hovers nothing), both of
+  // the scene that was shown then: objects of an older one are never touched.
   engine::Object* pressed = nullptr;
-  std::uint64_t pressedLoads = 0;
+  engine::Object* hovered = nullptr;
+  std::uint64_t pointerLoads = 0;
   std::string asset;  // the bytes of the last picture or clip asked for
   // The simulated rewarded ad, owned by the engine; nullptr where the driver's scripted ads
   // play instead (the tests that script them).
@@ -133,9 +135,16 @@ void Pointer(Core& core, const nlohmann::json& command) {
     return;
   }
   engine::Object* target = frontend::canvas::PointerTarget(visible, Fit(engine, visible), x, y);
+  if (core.pointerLoads != engine.sceneLoads()) {
+    core.pressed = core.hovered = nullptr;
+    core.pointerLoads = engine.sceneLoads();
+  }
+  if (phase == "move" || phase == "leave") {
+    core.hovered = phase == "move" ? target : nullptr;
+    return;
+  }
   if (phase == "down") {
     core.pressed = target;
-    core.pressedLoads = engine.sceneLoads();
     if (core.focus->focused() != target) core.focus->Set(nullptr);
     if (target && target->Get<engine::TextInput>() &&
         frontend::canvas::Reachable(engine, visible, *target))
@@ -144,8 +153,7 @@ void Pointer(Core& core, const nlohmann::json& command) {
   }
   engine::Object* pressed = core.pressed;
   core.pressed = nullptr;
-  if (phase != "up" || !pressed || pressed != target || core.pressedLoads != engine.sceneLoads())
-    return;
+  if (phase != "up" || !pressed || pressed != target) return;
   // Judged again on release: the press may have opened a popup over it in between.
   if (!Shown(visible, pressed) || !frontend::canvas::Reachable(engine, visible, *pressed)) return;
   if (auto* button = pressed->Get<engine::Button>()) button->Press();
@@ -257,7 +265,10 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   frontend::canvas::CanvasFit fit = Fit(engine, visible);
   engine::Object* field = FieldOf(visible);
   frontend::canvas::PaintState state;
-  if (Shown(visible, core.pressed) && core.pressedLoads == engine.sceneLoads())
+  bool sameScene = core.pointerLoads == engine.sceneLoads();
+  if (sameScene && Shown(visible, core.hovered)) state.hovered = core.hovered;
+  // Pressed looks pressed while the pointer stays on it, as in the window.
+  if (sameScene && Shown(visible, core.pressed) && (!core.hovered || core.hovered == core.pressed))
     state.pressed = core.pressed;
   if (overlay) state.overlaid = field;
   PageMeasure measure;

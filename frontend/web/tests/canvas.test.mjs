@@ -119,3 +119,34 @@ test("keys go to the game's focus when no element of the page holds them", async
   assert.equal((await state(page)).scene, "Select");
   assert.deepEqual(page.errors, []);
 });
+
+test("a mouse over a button lights it as in the window", async () => {
+  const page = await browser.newPage();  // a desktop browser: a mouse, no touch, pixel ratio 1
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.setViewport({ width: 540, height: 960 });
+  await openGame(page, server.url);
+  await canvasPoint(page, "Play");
+  // A corner of the button, away from its caption, in the canvas's pixels (the page's here).
+  const [x, y] = await page.evaluate(() => {
+    const [left, top] = window.tovi.core.paint(window.tovi.painter.measure, true).places.Play;
+    return [Math.round(left) + 4, Math.round(top) + 4];
+  });
+  const colour = () => page.evaluate((px, py) => [...document.getElementById("canvas")
+    .getContext("2d").getImageData(px, py, 1, 1).data.slice(0, 3)], x, y);
+  await page.mouse.move(2, 2);
+  const plain = await colour();
+  await page.mouse.move(x, y);
+  await page.waitForFunction((px, py, before) => {
+    const d = document.getElementById("canvas").getContext("2d").getImageData(px, py, 1, 1).data;
+    return d[0] !== before[0] || d[1] !== before[1] || d[2] !== before[2];
+  }, { timeout: 5000 }, x, y, plain);
+  const lit = await colour();
+  assert.ok(lit.every((c, i) => c >= plain[i]), `lighter: ${plain} -> ${lit}`);
+  await page.mouse.move(2, 2);
+  await page.waitForFunction((px, py, before) => {
+    const d = document.getElementById("canvas").getContext("2d").getImageData(px, py, 1, 1).data;
+    return d[0] === before[0] && d[1] === before[1] && d[2] === before[2];
+  }, { timeout: 5000 }, x, y, plain);
+  assert.deepEqual(page.errors, []);
+});

@@ -167,6 +167,21 @@ async function main() {
     canvas.setPointerCapture?.(event.pointerId);
     pointer("down", event);
   });
+  // A mouse over a button lights it, as in the window; the core is asked only when the pointer
+  // crosses from one listed control to another.
+  let over;
+  const hover = (event, phase) => {
+    if (event.pointerType !== "mouse" || adShowing) return;
+    const box = canvas.getBoundingClientRect();
+    const ratio = canvas.width / Math.max(1, box.width);
+    const at = phase === "leave" ? null : list.controlAt((event.clientX - box.left) * ratio,
+                                                         (event.clientY - box.top) * ratio);
+    if (at === over) return;
+    over = at;
+    pointer(phase, event);
+  };
+  canvas.addEventListener("pointermove", (event) => hover(event, "move"));
+  canvas.addEventListener("pointerleave", (event) => hover(event, "leave"));
   canvas.addEventListener("pointerup", (event) => {
     if (event.pointerId !== pointerId) return;
     pointerId = null;

@@ -105,9 +105,20 @@ export class SceneList {
     return element;
   }
 
+  // A listed button at a point of the canvas (device pixels), or null: only to tell when the
+  // pointer crosses from one to another; what it is over is the core's hit test.
+  controlAt(x, y) {
+    for (const [path, [left, top, w, h]] of Object.entries(this.places ?? {}))
+      if (x >= left && y >= top && x < left + w && y < top + h &&
+          this.elements.get(`button:${path}`))
+        return path;
+    return null;
+  }
+
   // Puts each element on its object's rectangle (`places`: path -> device pixels) and dresses
   // the answer field as the canvas would have drawn its text (`field`, from the paint list).
   place(places, field, pixelRatio) {
+    this.places = places;
     for (const element of this.elements.values()) {
       const rect = places[element.dataset.path];
       if (!rect) continue;
