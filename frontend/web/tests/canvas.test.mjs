@@ -87,6 +87,7 @@ test("a level played by taps on the canvas", async () => {
   await waitFor(page, "Tiles/T1/Solved");
   assert.equal((await state(page)).meso, 1050, "the progress is kept");
   assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test("a still screen runs no frames", async () => {
@@ -100,6 +101,7 @@ test("a still screen runs no frames", async () => {
   await waitFor(page, "Categories/C_Level");
   assert.ok(await page.evaluate(() => window.tovi.frames) > before, "a tap runs frames");
   assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 test("keys go to the game's focus when no element of the page holds them", async () => {
@@ -118,6 +120,41 @@ test("keys go to the game's focus when no element of the page holds them", async
   await waitFor(page, "Categories/C_Level");
   assert.equal((await state(page)).scene, "Select");
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the answer field stays in view when the soft keyboard opens", async () => {
+  const context = await browser.createBrowserContext();  // storage of its own: level 1 unsolved
+  const page = await phonePage(context);
+  // A soft keyboard as the page sees one: the visual viewport shrinks and says so.
+  await page.evaluateOnNewDocument(() => {
+    const viewport = new EventTarget();
+    viewport.offsetTop = 0;
+    viewport.height = innerHeight;
+    Object.defineProperty(window, "visualViewport", { value: viewport });
+    window.openKeyboard = (height) => {
+      viewport.height = innerHeight - height;
+      viewport.dispatchEvent(new Event("resize"));
+    };
+  });
+  await openGame(page, server.url);
+  await tapCanvas(page, "Play");
+  await tapCanvas(page, "Categories/C_Level");
+  await tapCanvas(page, "Tiles/T1/Open");
+  const field = await page.waitForSelector('#scene input[data-path="Levels/L1/Input"]');
+  await field.tap();
+  const keyboard = 520;  // more than the space under the field
+  await page.evaluate((h) => window.openKeyboard(h), keyboard);
+  const box = await field.boundingBox();
+  assert.ok(box.y >= 0 && box.y + box.height <= 844 - keyboard + 0.5,
+            `the field is above the keyboard: ${JSON.stringify(box)}`);
+  // The canvas moved with it, so a tap still lands where the game is painted.
+  const middle = await canvasPoint(page, "Levels/L1/Input");
+  assert.ok(Math.abs(box.y + box.height / 2 - middle.y) < 1);
+  await page.evaluate(() => window.openKeyboard(0));
+  assert.equal(await page.$eval("#stage", (e) => e.style.transform), "");
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
 
 test("a mouse over a button lights it as in the window", async () => {
@@ -149,4 +186,5 @@ test("a mouse over a button lights it as in the window", async () => {
     return d[0] === before[0] && d[1] === before[1] && d[2] === before[2];
   }, { timeout: 5000 }, x, y, plain);
   assert.deepEqual(page.errors, []);
+  await page.close();
 });
