@@ -113,6 +113,35 @@ nlohmann::json Runs(const frontend::canvas::TextLayout& layout) {
   return runs;
 }
 
+// One step of the paint list as the page's painter reads it (page/src/painter.js).
+nlohmann::json StepJson(const frontend::canvas::PaintStep& step) {
+  using Kind = frontend::canvas::PaintStep::Kind;
+  switch (step.kind) {
+    case Kind::Fill:
+      return {{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}};
+    case Kind::Text:
+      return {{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}};
+    case Kind::Line:
+      return {{"k", "line"},
+              {"r", Rect(step.rect)},
+              {"t", step.text},
+              {"s", step.pixelSize},
+              {"c", step.color}};
+    case Kind::Picture:
+      return {{"k", "picture"},
+              {"r", Rect(step.rect)},
+              {"name", step.picture},
+              {"altBackground", frontend::canvas::kAltBackground},
+              {"altHeight", step.layout.height},
+              {"alt", Runs(step.layout)}};
+    case Kind::Clip:
+      return {{"k", "clip"}, {"r", Rect(step.rect)}};
+    case Kind::Unclip:
+      return {{"k", "unclip"}};
+  }
+  return {{"k", "none"}};  // not reached: every kind is above
+}
+
 // A pointer going down, moving off, or coming up at a point of the canvas in device pixels:
 // the same press as the window's (frontend/sdl/scene_input.cpp). It goes down on the topmost
 // object that takes the pointer; it presses a button when it comes up on the same one and the
@@ -272,42 +301,10 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
     state.pressed = core.pressed;
   if (overlay) state.overlaid = field;
   PageMeasure measure;
-  nlohmann::json steps = nlohmann::json::array();
-  using Kind = frontend::canvas::PaintStep::Kind;
-  for (const frontend::canvas::PaintStep& step :
-       frontend::canvas::PaintList(visible, fit, state, measure)) {
-    switch (step.kind) {
-      case Kind::Fill:
-        steps.push_back({{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}});
-        break;
-      case Kind::Text:
-        steps.push_back({{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}});
-        break;
-      case Kind::Line:
-        steps.push_back({{"k", "line"},
-                         {"r", Rect(step.rect)},
-                         {"t", step.text},
-                         {"s", step.pixelSize},
-                         {"c", step.color}});
-        break;
-      case Kind::Picture:
-        steps.push_back({{"k", "picture"},
-                         {"r", Rect(step.rect)},
-                         {"name", step.picture},
-                         {"altBackground", frontend::canvas::kAltBackground},
-                         {"altHeight", step.layout.height},
-                         {"alt", Runs(step.layout)}});
-        break;
-      case Kind::Clip:
-        steps.push_back({{"k", "clip"}, {"r", Rect(step.rect)}});
-        break;
-      case Kind::Unclip:
-        steps.push_back({{"k", "unclip"}});
-        break;
-    }
-  }
-  std::vector<frontend::canvas::PaintStep> over;
+  std::vector<frontend::canvas::PaintStep> list =
+      frontend::canvas::PaintList(visible, fit, state, measure);
   std::optional<frontend::canvas::AdCountdown> ad = AdShowing(core);
+  std::vector<frontend::canvas::PaintStep> over;
   if (ad)
     over = frontend::canvas::AdOverlayList(fit, engine.app().screenWidth, engine.app().screenHeight,
                                            *ad,
@@ -317,11 +314,9 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   if (!engine.notice().empty())
     for (auto& step : frontend::canvas::NoticeList(fit, engine.notice(), measure))
       over.push_back(std::move(step));
-  for (const frontend::canvas::PaintStep& step : over)
-    if (step.kind == Kind::Fill)
-      steps.push_back({{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}});
-    else if (step.kind == Kind::Text)
-      steps.push_back({{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}});
+  for (auto& step : over) list.push_back(std::move(step));
+  nlohmann::json steps = nlohmann::json::array();
+  for (const frontend::canvas::PaintStep& step : list) steps.push_back(StepJson(step));
   if (ad) field = nullptr;  // under the ad, nothing of the scene is in reach
   nlohmann::json fieldJson = nlohmann::json::object();
   if (field) {
