@@ -44,6 +44,10 @@ class DesktopRewardedAd final : public RewardedAd {
 
  protected:
   void BeginLoad(const AdRequest&) override {
+    if (!options_.worker) {
+      PostIfAlive([](DesktopRewardedAd& ad) { ad.CompleteLoad(); });
+      return;
+    }
     StopWorker();  // the previous load's worker has already handed its result over
     worker_ = std::thread([this, life = std::weak_ptr(life_), seconds = options_.loadSeconds] {
       {

@@ -26,6 +26,9 @@ namespace engine {
 struct DesktopAdOptions {
   double loadSeconds = 0.5;    // real time, on the worker
   float countdownSeconds = 5;  // frame time
+  // Without a worker (a platform without threads: the browser), a load completes on the main
+  // thread at the next frame and `loadSeconds` does not count.
+  bool worker = true;
 };
 
 // What the front end draws while an ad is on screen.

@@ -6,20 +6,12 @@
 #include "frontend/sdl/scene_painter.h"
 
 namespace frontend::sdl {
-namespace {
 
-constexpr engine::Color kAltBackground = 0xdfe7f2ff;
-constexpr engine::Color kAltText = 0x14213dff;
-constexpr float kAltFontSize = 22;
-
-}  // namespace
-
-void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text, const engine::Image& image,
-                           const canvas::PixelRect& rect, float scale) {
-  const std::string& name = image.sprite;
-  int left = static_cast<int>(std::lround(rect.x)), top = static_cast<int>(std::lround(rect.y));
-  int width = static_cast<int>(std::lround(rect.x + rect.w)) - left;
-  int height = static_cast<int>(std::lround(rect.y + rect.h)) - top;
+void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text,
+                           const canvas::PaintStep& step) {
+  const std::string& name = step.picture;
+  canvas::PixelBox box = canvas::WholePixels(step.rect);
+  int left = box.x, top = box.y, width = box.w, height = box.h;
   if (width < 1 || height < 1) return;
   Cached* picture = nullptr;
   if (!broken_.contains(name)) {
@@ -45,10 +37,9 @@ void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text, const eng
   }
   if (!picture) {
     placed_[name] = SDL_Rect{};
-    FillRect(renderer, rect, kAltBackground);
-    canvas::TextStyle style{false, kAltText, kAltFontSize};
-    const TextBlock& block = text.RichText(image.alt.empty() ? name : image.alt, style, scale,
-                                           width, engine::Align::Center);
+    FillRect(renderer, step.rect, canvas::kAltBackground);
+    const TextBlock& block =
+        text.RichText(step.text, step.base, step.scale, step.maxWidth, step.align);
     DrawTextBlock(renderer, block, left, top + (height - block.height) / 2);
     return;
   }

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/paint_list.h"
 #include "frontend/sdl/text_renderer.h"
 
 namespace frontend::sdl {
@@ -23,8 +24,8 @@ class PicturePainter {
   // Reads through the engine's asset service and logs to its log.
   explicit PicturePainter(engine::Engine& engine) : engine_(engine) {}
 
-  void Paint(SDL_Renderer* renderer, TextRenderer& text, const engine::Image& image,
-             const canvas::PixelRect& rect, float scale);
+  // A Picture step of the paint list.
+  void Paint(SDL_Renderer* renderer, TextRenderer& text, const canvas::PaintStep& step);
   // Frees the pictures that the draw now ending did not show.
   void EndDraw();
 

@@ -1,119 +1,16 @@
 #include "frontend/sdl/scene_painter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include "engine/widgets.h"
-#include "frontend/canvas/utf8.h"
 #include "frontend/sdl/picture_painter.h"
 
 namespace frontend::sdl {
-namespace {
-
-constexpr float kFieldPadding = 12;  // canvas units between a field's edge and its text
-
-engine::Color Mix(engine::Color color, engine::Color toward, float amount) {
-  engine::Color out = color & 0xff;
-  for (int shift : {24, 16, 8}) {
-    float from = static_cast<float>((color >> shift) & 0xff);
-    float to = static_cast<float>((toward >> shift) & 0xff);
-    auto channel = static_cast<engine::Color>(std::lround(from + (to - from) * amount));
-    out |= channel << shift;
-  }
-  return out;
-}
-
-int Round(float v) {
-  return static_cast<int>(std::lround(v));
-}
-
-bool Pressable(const engine::Object& object) {
-  auto* button = object.Get<engine::Button>();
-  return button && !button->onClick.empty();
-}
-
-void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engine::Image& image,
-                const canvas::PixelRect& rect, const PaintState& state) {
-  engine::Color color = image.color;
-  if (Pressable(object)) {
-    if (state.pressed == &object)
-      color = Darken(color);
-    else if (state.hovered == &object && !state.pressed)
-      color = Lighten(color);
-  }
-  FillRect(renderer, rect, color);
-}
-
-void PaintLabel(SDL_Renderer* renderer, TextRenderer& text, const engine::Label& label,
-                const canvas::PixelRect& rect, float scale) {
-  if (label.text().empty() || rect.w < 1) return;
-  canvas::TextStyle base{false, label.color, label.fontSize};
-  const TextBlock& block = text.RichText(label.text(), base, scale, Round(rect.w), label.align);
-  // Text sits in the middle of its rectangle, as the packs' captions are laid out.
-  DrawTextBlock(renderer, block, Round(rect.x), Round(rect.y + (rect.h - block.height) / 2));
-}
-
-void PaintInput(SDL_Renderer* renderer, TextRenderer& text, const engine::Object& object,
-                const engine::TextInput& input, const canvas::PixelRect& rect, float scale,
-                const PaintState& state) {
-  bool focused = state.focused == &object;
-  std::size_t caret = focused ? std::min(state.caret, input.text().size()) : input.text().size();
-  std::string_view composition = focused ? state.composition : std::string_view{};
-  FieldGeometry field = MeasureField(text, input, rect, scale, caret, composition);
-  SDL_Rect clip{Round(field.inner.x), Round(field.inner.y), Round(field.inner.w),
-                Round(field.inner.h)};
-  SDL_RenderSetClipRect(renderer, &clip);
-  int top = Round(field.textTop);
-  float x = field.textLeft;
-  if (input.text().empty() && composition.empty()) {
-    // The placeholder in the input's colour, faded.
-    engine::Color faded = (input.color & 0xffffff00) | ((input.color & 0xff) / 2);
-    DrawTextBlock(renderer, text.PlainLine(input.placeholder, field.pixelSize, faded), Round(x),
-                  top);
-  } else {
-    std::string_view all = input.text();
-    const TextBlock& before = text.PlainLine(all.substr(0, caret), field.pixelSize, input.color);
-    DrawTextBlock(renderer, before, Round(x), top);
-    x += static_cast<float>(before.width);
-    if (!composition.empty()) {
-      const TextBlock& composing = text.PlainLine(composition, field.pixelSize, input.color);
-      DrawTextBlock(renderer, composing, Round(x), top);
-      float underline = std::max(1.0f, std::round(scale * 2));
-      FillRect(renderer,
-               {x, field.textTop + static_cast<float>(composing.height) - underline,
-                static_cast<float>(composing.width), underline},
-               input.color);
-      x += static_cast<float>(composing.width);
-    }
-    DrawTextBlock(renderer, text.PlainLine(all.substr(caret), field.pixelSize, input.color),
-                  Round(x), top);
-  }
-  if (focused && state.caretOn) {
-    float width = std::max(1.0f, std::round(scale * 2));
-    FillRect(renderer,
-             {x, field.textTop, width, static_cast<float>(text.LineHeight(field.pixelSize, false))},
-             input.color);
-  }
-  SDL_RenderSetClipRect(renderer, nullptr);
-}
-
-}  // namespace
-
-engine::Color Lighten(engine::Color color) {
-  return Mix(color, 0xffffffff, 0.18f);
-}
-engine::Color Darken(engine::Color color) {
-  return Mix(color, 0x000000ff, 0.25f);
-}
 
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color) {
   if ((color & 0xff) == 0 || rect.w <= 0 || rect.h <= 0) return;
   SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
                          static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
-  // Whole pixels, so that neighbouring rectangles neither overlap nor leave a seam.
-  int left = Round(rect.x), top = Round(rect.y);
-  SDL_Rect r{left, top, Round(rect.x + rect.w) - left, Round(rect.y + rect.h) - top};
+  canvas::PixelBox box = canvas::WholePixels(rect);
+  SDL_Rect r{box.x, box.y, box.w, box.h};
   SDL_RenderFillRect(renderer, &r);
 }
 
@@ -126,55 +23,43 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
   }
 }
 
-FieldGeometry MeasureField(TextRenderer& text, const engine::TextInput& input,
-                           const canvas::PixelRect& rect, float scale, std::size_t caret,
-                           std::string_view composition) {
-  FieldGeometry field;
-  field.pixelSize = canvas::PixelSize(input.fontSize, scale);
-  float padding = kFieldPadding * scale;
-  field.inner = {rect.x + padding, rect.y, std::max(0.0f, rect.w - 2 * padding), rect.h};
-  int lineHeight = text.LineHeight(field.pixelSize, false);
-  field.textTop = std::round(rect.y + (rect.h - static_cast<float>(lineHeight)) / 2);
-  std::string_view all = input.text();
-  caret = std::min(caret, all.size());
-  // Scrolls left just enough to keep the caret, after the composition, in view.
-  float caretX = static_cast<float>(text.Width(all.substr(0, caret), field.pixelSize, false) +
-                                    text.Width(composition, field.pixelSize, false));
-  float scroll = std::max(0.0f, caretX + 2 - field.inner.w);
-  field.textLeft = field.inner.x - scroll;
-  return field;
-}
-
-std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixelSize, float x) {
-  std::size_t best = 0;
-  float bestDistance = std::abs(x);
-  for (std::size_t i = 0; i < utf8.size();) {
-    i = canvas::NextCodePoint(utf8, i);
-    float distance =
-        std::abs(static_cast<float>(text.Width(utf8.substr(0, i), pixelSize, false)) - x);
-    if (distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                 const PaintState& state, PicturePainter* pictures) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  for (const engine::Object* object : visible) {
-    canvas::PixelRect rect = fit.ToPixels(*object);
-    if (auto* image = object->Get<engine::Image>()) {
-      PaintImage(renderer, *object, *image, rect, state);
-      if (pictures && !image->sprite.empty())
-        pictures->Paint(renderer, text, *image, rect, fit.scale);
+  PaintSteps(renderer, text, canvas::PaintList(visible, fit, state, text), pictures);
+}
+
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures) {
+  using Kind = canvas::PaintStep::Kind;
+  for (const canvas::PaintStep& step : steps) {
+    int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
+    switch (step.kind) {
+      case Kind::Fill:
+        FillRect(renderer, step.rect, step.color);
+        break;
+      case Kind::Text:
+        DrawTextBlock(renderer,
+                      text.RichText(step.text, step.base, step.scale, step.maxWidth, step.align),
+                      left, top);
+        break;
+      case Kind::Line:
+        DrawTextBlock(renderer, text.PlainLine(step.text, step.pixelSize, step.color), left, top);
+        break;
+      case Kind::Picture:
+        if (pictures) pictures->Paint(renderer, text, step);
+        break;
+      case Kind::Clip: {
+        canvas::PixelBox box = canvas::WholePixels(step.rect);
+        SDL_Rect clip{box.x, box.y, box.w, box.h};
+        SDL_RenderSetClipRect(renderer, &clip);
+        break;
+      }
+      case Kind::Unclip:
+        SDL_RenderSetClipRect(renderer, nullptr);
+        break;
     }
-    if (auto* label = object->Get<engine::Label>())
-      PaintLabel(renderer, text, *label, rect, fit.scale);
-    if (auto* input = object->Get<engine::TextInput>())
-      PaintInput(renderer, text, *object, *input, rect, fit.scale, state);
   }
 }
 

@@ -1,54 +1,37 @@
-// Draws the visible objects in drawing order: each object's image (a colour fill), then its
-// label (rich text wrapped in its rectangle) or its text input (text, composition, caret).
-// Buttons look hovered or pressed as the pointer says.
+// Draws the visible objects in drawing order with SDL: the steps of the shared paint list (each
+// object's image, a colour fill and its picture, then its label, rich text wrapped in its
+// rectangle, or its text input with text, composition and caret). Buttons look hovered or
+// pressed as the pointer says.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/paint_list.h"
 #include "frontend/sdl/text_renderer.h"
-
-namespace engine {
-class TextInput;
-}
 
 namespace frontend::sdl {
 
-// What the pointer and the keyboard do to the scene, as far as it shows.
-struct PaintState {
-  const engine::Object* hovered = nullptr;
-  const engine::Object* pressed = nullptr;  // pressed and still under the pointer
-  const engine::Object* focused = nullptr;  // the text input that takes the keyboard
-  std::size_t caret = 0;                    // byte index into the focused input's text
-  std::string_view composition;             // the IME's text not yet committed
-  bool caretOn = false;                     // the blink phase
-};
-
-// Where an input's text sits: shared by drawing and by placing the caret with a click.
-struct FieldGeometry {
-  int pixelSize = 0;
-  float textLeft = 0;  // output pixels of the text's first character, scrolling included
-  float textTop = 0;
-  canvas::PixelRect inner;  // the visible part of the text
-};
-FieldGeometry MeasureField(TextRenderer& text, const engine::TextInput& input,
-                           const canvas::PixelRect& rect, float scale, std::size_t caret,
-                           std::string_view composition);
-// The code point boundary of `utf8` nearest to `x` pixels from its start.
-std::size_t NearestBoundary(TextRenderer& text, std::string_view utf8, int pixelSize, float x);
-
-engine::Color Lighten(engine::Color color);
-engine::Color Darken(engine::Color color);
+// The decisions are the shared paint list's (frontend/canvas/paint_list.h); these are its names
+// as the window's code uses them.
+using canvas::Darken;
+using canvas::FieldGeometry;
+using canvas::Lighten;
+using canvas::MeasureField;
+using canvas::NearestBoundary;
+using canvas::PaintState;
 
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
 class PicturePainter;
+
+// Runs steps of the paint list; Picture steps need `pictures`.
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures = nullptr);
 
 // Pictures are drawn by `pictures`; without it an Image shows only its colour.
 void PaintScene(SDL_Renderer* renderer, TextRenderer& text,

@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr engine::Color kLetterbox = 0x0b0f19ff;
 // The game's own pace when it sets none.
 constexpr int kDefaultFrameRate = 60;
 // A frame time never exceeds this, so that a stall (a debugger, a suspended laptop) does not
@@ -223,8 +222,8 @@ bool WindowPlay::NeedsDraw() const {
 void WindowPlay::Draw() {
   SDL_Renderer* renderer = window_.renderer();
   double now = Now();
-  SDL_SetRenderDrawColor(renderer, kLetterbox >> 24, (kLetterbox >> 16) & 0xff,
-                         (kLetterbox >> 8) & 0xff, 0xff);
+  SDL_SetRenderDrawColor(renderer, canvas::kLetterbox >> 24, (canvas::kLetterbox >> 16) & 0xff,
+                         (canvas::kLetterbox >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
   PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now), &pictures_);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;

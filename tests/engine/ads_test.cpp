@@ -316,6 +316,21 @@ TEST_F(DesktopAdsTest, TheLoadFinishesOnTheWorkerAndIsHeardOnTheMainThread) {
   EXPECT_TRUE(ad->IsLoaded());
 }
 
+TEST_F(DesktopAdsTest, WithoutAWorkerTheLoadCompletesAtTheNextFrame) {
+  UseService({3600, 5, false});
+  auto ad = service_->CreateRewardedAd("desk");
+  Heard heard;
+  heard.Listen(*ad);
+  ad->LoadAd();
+  EXPECT_EQ(ad->state(), AdState::Loading);
+  EXPECT_EQ(engine_.mainThread().Pending(), 1u) << "handed over at once, not after an hour";
+  engine_.Step(1 / 30.0f);
+  EXPECT_EQ(heard.events, std::vector<std::string>{"loaded"});
+  EXPECT_EQ(heard.threads, std::vector<std::thread::id>{testThread_});
+  ad->Show();
+  EXPECT_TRUE(service_->overlay().showing);
+}
+
 TEST_F(DesktopAdsTest, InitializeCompletesOnTheMainThreadDuringAFrame) {
   UseService({});
   std::vector<std::thread::id> threads;

@@ -126,3 +126,55 @@ export function storedFiles(page) {
     return files;
   });
 }
+
+// The middle of the object at `path` on the canvas, in CSS pixels of the page, where the core
+// painted it (its place in the paint list), once the game takes input (what a scene shows
+// takes none before it has started; a finger there would find nothing).
+export async function canvasPoint(page, scenePath) {
+  await waitFor(page, scenePath);
+  await page.waitForFunction(
+    () => window.tovi.core.paint(window.tovi.painter.measure, true).inputOpen, { timeout: 10000 });
+  return page.evaluate((p) => {
+    const paint = window.tovi.core.paint(window.tovi.painter.measure, true);
+    const rect = paint.places[p];
+    if (!rect) throw new Error(`${p} is not painted`);
+    const box = document.getElementById("canvas").getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return { x: box.left + (rect[0] + rect[2] / 2) / ratio,
+             y: box.top + (rect[1] + rect[3] / 2) / ratio };
+  }, scenePath);
+}
+
+// Taps the canvas where the object at `path` is drawn, as a finger would.
+export async function tapCanvas(page, scenePath) {
+  const { x, y } = await canvasPoint(page, scenePath);
+  await page.touchscreen.tap(x, y);
+}
+
+// How many of the canvas's pixels within the rectangle of `path` differ from `before` (an
+// ImageData of the whole canvas kept by the page as window[before]).
+export function changedPixels(page, scenePath, before) {
+  return page.evaluate((p, name) => {
+    const paint = window.tovi.core.paint(window.tovi.painter.measure, true);
+    const [x, y, w, h] = paint.places[p].map(Math.round);
+    const now = document.getElementById("canvas").getContext("2d").getImageData(x, y, w, h).data;
+    const old = window[name];
+    let changed = 0;
+    for (let row = 0; row < h; row++)
+      for (let col = 0; col < w; col++) {
+        const a = (row * w + col) * 4, b = ((y + row) * old.width + x + col) * 4;
+        if (now[a] !== old.data[b] || now[a + 1] !== old.data[b + 1] ||
+            now[a + 2] !== old.data[b + 2])
+          changed++;
+      }
+    return changed;
+  }, scenePath, before);
+}
+
+// Keeps the canvas's pixels now as window[name], for changedPixels.
+export function keepCanvas(page, name) {
+  return page.evaluate((n) => {
+    const canvas = document.getElementById("canvas");
+    window[n] = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+  }, name);
+}

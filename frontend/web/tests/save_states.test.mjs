@@ -27,7 +27,7 @@ for (const row of table.states) {
     const context = await browser.createBrowserContext();  // storage of its own
     try {
       const page = await phonePage(context);
-      await openGame(page, server.url);
+      await openGame(page, `${server.url}?ads=scripted`);  // the ad pays at once
       await page.evaluate(async (path, text) => {
         const { SaveStore } = await import("./src/save_store.js");
         const store = await SaveStore.open();

@@ -1,10 +1,19 @@
-// Sound through Web Audio. Browsers let a page make sound only after the player has touched
-// it, so the first tap starts the context; a hidden page is silent until it shows again.
-// The clips themselves come with the pack; until then a clear's chime is made here.
+// The pack's sounds through Web Audio, as the window plays them (frontend/sdl/audio_output.h):
+// the looping source that plays is the music, one stream at its source's volume, going on
+// across scenes while its object lives; every other source plays its clip from the start each
+// time its count of plays grows. Clips are the pack's files ("sounds/chime.wav"), read from the
+// core and decoded once. Browsers let a page make sound only after the player has touched it,
+// so the first tap starts the context (and the music that was waiting for it); a hidden page
+// is silent until it shows again. A clip that cannot be decoded plays silent, said once.
 export class Sound {
   constructor() {
     this.context = null;
+    this.readAsset = () => null;  // name -> bytes, set by the page
     this.plays = new Map();  // audio source path -> the count of plays already heard
+    this.buffers = new Map();  // clip -> Promise of an AudioBuffer, or of null
+    this.music = null;  // { clip, node, gain }
+    this.wantedMusic = null;  // { clip, volume } of the looping source that plays
+    this.clipsPlayed = 0;
     document.addEventListener("visibilitychange", () => {
       if (!this.context) return;
       if (document.hidden) this.context.suspend();
@@ -14,7 +23,10 @@ export class Sound {
 
   // From the first tap's handler (a user gesture).
   unlock() {
-    if (!this.context) this.context = new AudioContext();
+    if (!this.context) {
+      this.context = new AudioContext();
+      this.playMusic();
+    }
     if (this.context.state === "suspended" && !document.hidden) this.context.resume();
   }
 
@@ -22,30 +34,80 @@ export class Sound {
     return this.context ? this.context.state : "none";
   }
 
-  // The core's audio sources (tovi_sounds): plays what was started since the last look.
-  follow(sources) {
-    for (const source of sources) {
-      const heard = this.plays.get(source.path);
-      this.plays.set(source.path, source.plays);
-      if (heard === undefined || source.plays <= heard || !source.playing) continue;
-      if (source.clip === "chime") this.chime(source.volume);
-    }
+  get musicClip() {
+    return this.music?.clip ?? "";
   }
 
-  chime(volume) {
-    if (!this.context || this.context.state !== "running") return;
-    const start = this.context.currentTime;
-    [659.25, 987.77].forEach((frequency, i) => {
-      const oscillator = this.context.createOscillator();
-      const gain = this.context.createGain();
-      const at = start + i * 0.12;
-      oscillator.frequency.value = frequency;
-      gain.gain.setValueAtTime(0.0001, at);
-      gain.gain.exponentialRampToValueAtTime(0.25 * volume, at + 0.02);
-      gain.gain.exponentialRampToValueAtTime(0.0001, at + 0.5);
-      oscillator.connect(gain).connect(this.context.destination);
-      oscillator.start(at);
-      oscillator.stop(at + 0.5);
-    });
+  // The core's audio sources (tovi_sounds): plays what was started since the last look.
+  follow(sources) {
+    let music = null;
+    for (const source of sources) {
+      if (source.loop) {
+        if (source.playing && source.clip && !music) music = { clip: source.clip,
+                                                               volume: source.volume };
+        continue;
+      }
+      const heard = this.plays.get(source.path);
+      this.plays.set(source.path, source.plays);
+      if (heard === undefined || source.plays <= heard || !source.playing || !source.clip)
+        continue;
+      this.playClip(source.clip, source.volume);
+    }
+    this.wantedMusic = music;
+    this.playMusic();
+  }
+
+  buffer(clip) {
+    let buffer = this.buffers.get(clip);
+    if (!buffer) {
+      const bytes = this.readAsset(clip);
+      buffer = !bytes ? Promise.resolve(null)
+                      : this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
+                                                     bytes.byteOffset + bytes.byteLength))
+                          .catch((error) => {
+                            console.warn(`tovi: the sound "${clip}" cannot be played ` +
+                                         `(${error.message}): it plays silent.`);
+                            return null;
+                          });
+      this.buffers.set(clip, buffer);
+    }
+    return buffer;
+  }
+
+  async playClip(clip, volume) {
+    if (!this.context || this.context.state === "closed") return;
+    const buffer = await this.buffer(clip);
+    if (!buffer) return;
+    const node = this.context.createBufferSource();
+    node.buffer = buffer;
+    const gain = this.context.createGain();
+    gain.gain.value = volume;
+    node.connect(gain).connect(this.context.destination);
+    node.start();
+    this.clipsPlayed++;
+  }
+
+  // Starts, changes, turns or stops the music to what the sources want.
+  async playMusic() {
+    const wanted = this.wantedMusic;
+    if (this.music && (!wanted || wanted.clip !== this.music.clip)) {
+      this.music.node.stop();
+      this.music = null;
+    }
+    if (!wanted || !this.context) return;
+    if (this.music) {
+      this.music.gain.gain.value = wanted.volume;
+      return;
+    }
+    const buffer = await this.buffer(wanted.clip);
+    if (!buffer || this.music || this.wantedMusic?.clip !== wanted.clip) return;
+    const node = this.context.createBufferSource();
+    node.buffer = buffer;
+    node.loop = true;
+    const gain = this.context.createGain();
+    gain.gain.value = this.wantedMusic.volume;
+    node.connect(gain).connect(this.context.destination);
+    node.start();
+    this.music = { clip: wanted.clip, node, gain };
   }
 }

@@ -8,6 +8,7 @@ import createToviCore from "../tovi-core.js";
 // The data directory's own log stays in memory (the page has the lines from the replies), and
 // so does the lock that keeps a second desktop game off the directory: a page has one core.
 const NOT_KEPT = new Set(["tovi.log", "tovi.lock"]);
+const SAVE_FILE = "Saves/SaveFile.txt";
 
 function same(a, b) {
   if (a.length !== b.length) return false;
@@ -17,14 +18,15 @@ function same(a, b) {
 
 export class Core {
   // Loads the core, puts the stored files in place and starts the game.
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {} }) {
+  // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
     const core = new Core(module, store, onLog, onStoreFailed);
     await core.restore();
-    if (!module.ccall("tovi_start", "number", [], [])) throw new Error("the game did not start");
+    if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) throw new Error("the game did not start");
     await core.persist();
     return core;
   }
@@ -39,10 +41,16 @@ export class Core {
     this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
     this.queue = Promise.resolve();
     this.writing = false;  // a write to IndexedDB is on its way
+    this.wantsFrames = true;
     this.storeFailed = false;  // the last write was refused; the files wait for the next one
     this.commandCall = module.cwrap("tovi_command", "string", ["string"]);
     this.frameCall = module.cwrap("tovi_frame", "number", ["number"]);
     this.soundsCall = module.cwrap("tovi_sounds", "string", []);
+    this.paintCall = module.cwrap("tovi_paint", "string", ["number"]);
+    this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
+    this.assetData = module.cwrap("tovi_asset_data", "number", []);
+    this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
+    this.checkSaveCall = module.cwrap("tovi_check_save", "string", ["string"]);
   }
 
   // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
@@ -52,13 +60,55 @@ export class Core {
   }
 
   // One frame of `seconds`; resolves to the state reply when something changed, else null.
+  // `wantsFrames` then tells whether the game wants the next frame (Engine::WantsFrames).
   frame(seconds) {
-    return this.serial(() =>
-      this.frameCall(seconds) ? JSON.parse(this.commandCall('{"cmd": "state"}')) : null);
+    return this.serial(() => {
+      const result = this.frameCall(seconds);
+      this.wantsFrames = (result & 2) !== 0;
+      return result & 1 ? JSON.parse(this.commandCall('{"cmd": "state"}')) : null;
+    });
   }
 
   sounds() {
     return JSON.parse(this.soundsCall());
+  }
+
+  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout.
+  // With `overlay`, the answer field's text is left to the page's own <input>.
+  paint(measure, overlay) {
+    this.module.toviMeasure = measure;
+    return JSON.parse(this.paintCall(overlay ? 1 : 0));
+  }
+
+  // A picture's or a clip's bytes from the pack, or null (the console says why).
+  asset(name) {
+    const size = this.assetCall(name);
+    if (size < 0) return null;
+    const at = this.assetData();
+    return this.module.HEAPU8.slice(at, at + size);
+  }
+
+  // The save file's text (Base64, the same bytes as the desktop's file), or "" before the
+  // first save.
+  saveText() {
+    const path = `${this.directory}/${SAVE_FILE}`;
+    return this.fs.analyzePath(path).exists ? this.fs.readFile(path, { encoding: "utf8" }) : "";
+  }
+
+  // Puts a pasted save file in place of this one, durable once it resolves to { ok: true };
+  // a text that is not a save resolves to { ok: false, error } and changes nothing. The game
+  // plays on with what it loaded at start, so the page starts it again on the new file; no
+  // call runs in between.
+  replaceSave(text) {
+    const answer = JSON.parse(this.checkSaveCall(text.trim()));
+    if (!answer.ok) return Promise.resolve(answer);
+    return this.serial(() => {
+      this.fs.mkdirTree(`${this.directory}/${SAVE_FILE.slice(0, SAVE_FILE.lastIndexOf("/"))}`);
+      this.fs.writeFile(`${this.directory}/${SAVE_FILE}`, answer.file);
+      this.replaced = true;
+      return null;
+    }).then(() => (this.storeFailed ? { ok: false, error: "this browser did not keep it" }
+                                    : answer));
   }
 
   // Waits for every call made so far and its writes; the page calls it when it is hidden.
@@ -71,6 +121,8 @@ export class Core {
   // writes the files again.
   serial(call) {
     const run = this.queue.then(async () => {
+      // After a pasted save, nothing may run before the page starts the game on it.
+      if (this.replaced) return new Promise(() => {});
       const reply = call();
       let failure = null;
       try {

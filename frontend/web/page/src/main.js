@@ -1,21 +1,37 @@
-// The page: starts the core on the stored files, lists the scene, runs frames while the page
-// is shown, plays sound after the first tap and keeps the build for offline play.
+// The page: starts the core on the stored files, paints the scene on the canvas, takes touch,
+// mouse and keys through the core's one reachability rule, keeps the accessibility layer over
+// the canvas, runs frames only while the game wants them, plays sound after the first tap and
+// keeps the build for offline play.
 import { Core } from "./core.js";
 import { SaveStore } from "./save_store.js";
 import { SceneList } from "./ui.js";
 import { Sound } from "./audio.js";
+import { Painter, FONT_FAMILY } from "./painter.js";
 
 const status = document.getElementById("status");
 const game = document.getElementById("game");
+const stage = document.getElementById("stage");
+const canvas = document.getElementById("canvas");
 const sound = new Sound();
 const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
                      "with your next move.";
-window.tovi = { sound, ready: false };
+// Frames that still run after an input or a change: what a step shows starts in the next one.
+const SETTLE_FRAMES = 2;
+window.tovi = { sound, ready: false, frames: 0, paints: 0 };
 
+// Keys the game's focus takes (canvas::Focus), when no element of the page has them.
+const KEYS = { Enter: "Enter", Tab: "Tab", Escape: "Escape", Backspace: "Backspace" };
+
+function pixelRatio() {
+  return window.devicePixelRatio || 1;
+}
+
+// The stage (the screen less its safe areas) in device pixels.
 function screen() {
-  const scale = window.devicePixelRatio || 1;
-  return { cmd: "screen", width: Math.round(innerWidth * scale),
-           height: Math.round(innerHeight * scale) };
+  const box = stage.getBoundingClientRect();
+  const ratio = pixelRatio();
+  return { cmd: "screen", width: Math.max(1, Math.round(box.width * ratio)),
+           height: Math.max(1, Math.round(box.height * ratio)) };
 }
 
 async function main() {
@@ -23,6 +39,8 @@ async function main() {
     navigator.serviceWorker.register("sw.js").catch((error) =>
       console.warn(`tovi: no offline copy: ${error.message}`));
 
+  // Text is measured with the web font, so it has to be there before the first layout.
+  const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   const store = await SaveStore.open();
   const core = await Core.start({
     store,
@@ -30,57 +48,192 @@ async function main() {
     onStoreFailed: () => {
       status.textContent = STORE_FAILED;
     },
+    // The tests that script the ads (as `tovi drive` does) open the page with ?ads=scripted.
+    simulatedAds: new URLSearchParams(location.search).get("ads") !== "scripted",
   });
-  let changed = true;  // a command ran since the scene was last listed
+  await fontReady;
+  sound.readAsset = (name) => core.asset(name);
+
+  let changed = true;  // something ran since the scene was last listed and painted
+  let settle = SETTLE_FRAMES;
+  // When the game's focus goes to the answer field (a level opens), the page's <input> takes
+  // the keyboard, unless an element of the page holds it.
+  const followFocus = (reply) => {
+    const field = list.field();
+    const free = document.activeElement === document.body || document.activeElement === canvas;
+    if (field && reply.focus === field.dataset.path && free) field.focus({ preventScroll: true });
+  };
   const send = (command) => {
-    core.command(command).then((reply) => {
+    const sent = core.command(command).then((reply) => {
       follow(reply);
+      list.show(reply);
+      saveBar.follow(reply);
+      followFocus(reply);
       changed = true;
+      settle = SETTLE_FRAMES;
+      paint();
       schedule();
+      return reply;
     }, fail);
+    return sent;
   };
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
-  list.show(await core.command(screen()));
-  addEventListener("resize", () => send(screen()));
-  addEventListener("pointerdown", () => sound.unlock(), { capture: true });
-  addEventListener("keydown", () => sound.unlock(), { capture: true });
+  const saveBar = new SaveBar(core);
+  let adShowing = false;
+  const adLayer = new AdLayer(document.getElementById("scene"), (close) => {
+    send({ cmd: "pointer", phase: "down", x: close.x, y: close.y });
+    send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
+  });
+  const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
+  let screenSent = null;
+  const fitScreen = () => {
+    const wanted = screen();
+    painter.resize(wanted.width, wanted.height);
+    if (screenSent && screenSent.width === wanted.width && screenSent.height === wanted.height)
+      return Promise.resolve();
+    screenSent = wanted;
+    return send(wanted);
+  };
 
-  // Frames at the display's pace while the page is shown, none while it is hidden.
-  let scheduled = false;
-  let last = performance.now();
-  function schedule() {
-    if (scheduled || document.hidden) return;
-    scheduled = true;
-    requestAnimationFrame(frame);
+  // Paints the core's paint list and lays the accessibility layer over it.
+  function paint() {
+    const list_ = core.paint(painter.measure, true);
+    if (!list_.steps) return;
+    painter.resize(list_.width, list_.height);
+    painter.paint(list_);
+    list.place(list_.places, list_.field, pixelRatio());
+    adLayer.show(list_.ad, pixelRatio());
+    adShowing = list_.ad !== null;
+    window.tovi.paints++;
+    // bench/web_figures.mjs times the first paint from the navigation (the clock's origin).
+    window.tovi.firstPaint ??= performance.now();
   }
-  async function frame(now) {
-    const seconds = Math.min(0.1, Math.max(0, (now - last) / 1000));
-    last = now;
+
+  // Frames while the game wants them (Engine::WantsFrames) and for a few after any input or
+  // change, each when it is due; none on a still screen and none while the page is hidden.
+  let timer = null;
+  const FRAME_MS = 1000 / core.frameRate();  // the game's pace, as in the window
+  let lastStep = null;  // when the last frame stepped; null after a quiet time
+  function schedule() {
+    if (timer !== null || document.hidden) return;
+    const due = lastStep === null ? 0 : Math.max(0, lastStep + FRAME_MS - performance.now());
+    timer = setTimeout(frame, due);
+  }
+  async function frame() {
+    const now = performance.now();
+    // After a quiet time the first step counts one frame, as in the window.
+    const seconds = lastStep === null ? FRAME_MS / 1000
+                                      : Math.min(0.1, Math.max(0, (now - lastStep) / 1000));
+    lastStep = now;
+    window.tovi.frames++;
+    let wants = false;
     try {
       const reply = await core.frame(seconds);
       if (!core.storeFailed && status.textContent === STORE_FAILED) status.textContent = "";
-      if (reply || changed) {
+      if (reply || changed || adShowing) {
         changed = false;
+        settle = SETTLE_FRAMES;
         const shown = reply ?? (await core.command({ cmd: "state" }));
         follow(shown);
         list.show(shown);
+        saveBar.follow(shown);
         sound.follow(core.sounds());
+        paint();
+        followFocus(shown);
       }
+      wants = core.wantsFrames;
     } catch (error) {
       fail(error);  // the game stops here rather than play on with progress it cannot keep
       return;
     }
-    scheduled = false;
-    schedule();
+    timer = null;
+    if (wants || settle-- > 0) schedule();
+    else lastStep = null;
   }
+
+  // Touch and mouse on the canvas, in its device pixels: the core finds what is under the
+  // pointer and judges whether the player can reach it.
+  let pointerId = null;
+  const pointer = (phase, event) => {
+    const box = canvas.getBoundingClientRect();
+    const ratio = canvas.width / Math.max(1, box.width);
+    return send({ cmd: "pointer", phase, x: (event.clientX - box.left) * ratio,
+                  y: (event.clientY - box.top) * ratio });
+  };
+  canvas.addEventListener("pointerdown", (event) => {
+    if (!event.isPrimary || event.button > 0) return;
+    pointerId = event.pointerId;
+    canvas.setPointerCapture?.(event.pointerId);
+    pointer("down", event);
+  });
+  // A mouse over a button lights it, as in the window; the core is asked only when the pointer
+  // crosses from one listed control to another.
+  let over;
+  const hover = (event, phase) => {
+    if (event.pointerType !== "mouse" || adShowing) return;
+    const box = canvas.getBoundingClientRect();
+    const ratio = canvas.width / Math.max(1, box.width);
+    const at = phase === "leave" ? null : list.controlAt((event.clientX - box.left) * ratio,
+                                                         (event.clientY - box.top) * ratio);
+    if (at === over) return;
+    over = at;
+    pointer(phase, event);
+  };
+  canvas.addEventListener("pointermove", (event) => hover(event, "move"));
+  canvas.addEventListener("pointerleave", (event) => hover(event, "leave"));
+  canvas.addEventListener("pointerup", (event) => {
+    if (event.pointerId !== pointerId) return;
+    pointerId = null;
+    pointer("up", event);
+  });
+  canvas.addEventListener("pointercancel", (event) => {
+    if (event.pointerId !== pointerId) return;
+    pointerId = null;
+    pointer("cancel", event);
+  });
+  // Keys go to the game's focus unless an element of the page (the answer field, or a
+  // button a screen reader or Tab reached) takes them itself.
+  addEventListener("keydown", (event) => {
+    const key = event.key === "Tab" && event.shiftKey ? "Shift+Tab" : KEYS[event.key];
+    if (!key || event.isComposing) return;
+    const target = document.activeElement;
+    const ownFocus = target && target !== document.body && target !== canvas;
+    if (ownFocus && key !== "Escape") return;
+    event.preventDefault();
+    send({ cmd: "key", key });
+  });
+
+  // The soft keyboard shrinks the visual viewport: the stage moves up just enough to keep
+  // the answer field in view, and back down when the keyboard goes.
+  const keepFieldInView = () => {
+    const viewport = window.visualViewport;
+    const field = list.field();
+    let shift = 0;
+    if (viewport && field && document.activeElement === field) {
+      stage.style.transform = "";
+      const box = field.getBoundingClientRect();
+      const bottom = viewport.offsetTop + viewport.height;
+      if (box.bottom > bottom) shift = Math.min(box.top - viewport.offsetTop, box.bottom - bottom);
+    }
+    stage.style.transform = shift > 0 ? `translateY(${-shift}px)` : "";
+  };
+  window.visualViewport?.addEventListener("resize", keepFieldInView);
+  document.addEventListener("focusin", keepFieldInView);
+  document.addEventListener("focusout", () => setTimeout(keepFieldInView, 0));
+
+  addEventListener("resize", fitScreen);
+  addEventListener("pointerdown", () => sound.unlock(), { capture: true });
+  addEventListener("keydown", () => sound.unlock(), { capture: true });
+
   // Every save is durable before its reply comes back, so a page that goes away has at most
   // the write of the last moment in flight: hiding waits for it, and closing the tab during it
   // asks the player to stay.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) core.flush();
     else {
-      last = performance.now();
+      lastStep = null;
+      settle = SETTLE_FRAMES;
       schedule();
     }
   });
@@ -88,11 +241,99 @@ async function main() {
     if (core.writing) event.preventDefault();
   });
 
+  await fitScreen();
   status.textContent = "";
   game.removeAttribute("aria-busy");
   window.tovi.core = core;
+  window.tovi.painter = painter;
   window.tovi.ready = true;
   schedule();
+}
+
+// The simulated rewarded ad over the canvas, for a screen reader: its countdown as text and
+// its close control as a button on the painted "Close"; the scene's elements are out of reach
+// under it, as the painted game is.
+class AdLayer {
+  constructor(scene, onClose) {
+    this.scene = scene;
+    this.layer = document.getElementById("adlayer");
+    this.text = document.getElementById("adtext");
+    this.close = document.getElementById("adclose");
+    this.middle = null;
+    this.close.addEventListener("click", () => this.middle && onClose(this.middle));
+  }
+
+  show(ad, pixelRatio) {
+    this.layer.hidden = !ad;
+    this.scene.hidden = !!ad;
+    this.scene.inert = !!ad;
+    if (!ad) {
+      this.middle = null;
+      return;
+    }
+    const line = `Advertisement: ${ad.secondsShown} seconds. The reward comes when the ` +
+                 "countdown ends.";
+    if (this.text.textContent !== line) this.text.textContent = line;
+    const [x, y, w, h] = ad.close;
+    this.middle = { x: x + w / 2, y: y + h / 2 };
+    Object.assign(this.close.style, { left: `${x / pixelRatio}px`, top: `${y / pixelRatio}px`,
+                                      width: `${w / pixelRatio}px`,
+                                      height: `${h / pixelRatio}px` });
+  }
+}
+
+// "Copy save" and "Paste save", shown with the game's settings: the save file's text (Base64,
+// the same bytes as the desktop's file) to and from the clipboard, so that progress moves
+// between a phone and a desktop. A pasted text that is not a save is refused and nothing
+// changes; a good one replaces the save and the game starts again on it.
+const SETTINGS = "SettingsPopup/";
+class SaveBar {
+  constructor(core) {
+    this.core = core;
+    this.bar = document.getElementById("savebar");
+    this.line = document.getElementById("saveline");
+    document.getElementById("copy-save").addEventListener("click", () => this.copy());
+    document.getElementById("paste-save").addEventListener("click", () => this.paste());
+  }
+
+  follow(reply) {
+    const open = reply.objects.some((item) => item.path.startsWith(SETTINGS));
+    if (open === !this.bar.hidden) return;
+    this.bar.hidden = !open;
+    this.line.textContent = "";
+  }
+
+  async copy() {
+    await this.core.flush();
+    const text = this.core.saveText();
+    if (!text) {
+      this.line.textContent = "There is no save yet: clear a level first.";
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(text);
+      this.line.textContent = "Your save is copied: paste it in Tovi Quiz on your other device.";
+    } catch (error) {
+      this.line.textContent = `The save could not be copied: ${error.message}`;
+    }
+  }
+
+  async paste() {
+    let text;
+    try {
+      text = await navigator.clipboard.readText();
+    } catch (error) {
+      this.line.textContent = `The clipboard could not be read: ${error.message}`;
+      return;
+    }
+    const answer = await this.core.replaceSave(text);
+    if (!answer.ok) {
+      this.line.textContent = `The pasted text is not a Tovi Quiz save (${answer.error}); ` +
+                              "your progress is as it was.";
+      return;
+    }
+    location.reload();
+  }
 }
 
 // What a reply asks of the platform: links to open (the web's own kinds only, in a new tab)

@@ -1,7 +1,14 @@
-// The interim scene view: the scene's texts, inputs and buttons as they are listed by the
-// core (the `objects` of a reply, in drawing order) as plain DOM elements. Pressing a button
-// or submitting an input sends the core the same commands as `tovi drive`. Once the canvas
-// draws the scene, these elements stay as the layer a screen reader reads.
+// The accessibility layer: the scene's texts, pictures, inputs and buttons as the core lists
+// them (the `objects` of a reply, in drawing order, what `tovi drive` lists) as real DOM
+// elements laid over the canvas, each on its object's rectangle. The canvas shows them; these
+// are unseen (and let touches through to the canvas) but a screen reader reads them in order,
+// explores them by touch where they are drawn, and presses a button by its caption, which
+// sends the core the same command as `tovi drive`. The feedback message is announced through
+// an aria-live region. The answer field is the one element that shows: the page's real
+// <input> over the field's box, so that the phone's own keyboard, input methods and
+// autocorrect type into it.
+import { cssColour, FONT_FAMILY } from "./painter.js";
+
 export class SceneList {
   constructor(root, announce, send) {
     this.root = root;
@@ -9,6 +16,13 @@ export class SceneList {
     this.send = send;
     this.elements = new Map();  // path -> element
     this.feedback = "";
+    this.notice = "";
+  }
+
+  // The answer field's <input>, when the scene has one.
+  field() {
+    for (const element of this.elements.values()) if (element.tagName === "INPUT") return element;
+    return null;
   }
 
   show(reply) {
@@ -37,6 +51,13 @@ export class SceneList {
       this.feedback = feedback;
       if (feedback) this.announce.textContent = feedback;
     }
+    // The engine's notice (a save that failed, say) is painted at the canvas's foot; it is
+    // announced too.
+    const notice = reply.notice ?? "";
+    if (notice !== this.notice) {
+      this.notice = notice;
+      if (notice) this.announce.textContent = notice;
+    }
   }
 
   make(item) {
@@ -50,6 +71,8 @@ export class SceneList {
       element.type = "text";
       element.autocomplete = "off";
       element.enterKeyHint = "done";
+      element.autocapitalize = "off";
+      element.spellcheck = false;
       element.setAttribute("aria-label", "Your answer");
       element.addEventListener("input", () =>
         this.send({ cmd: "type", path: item.path, text: element.value }));
@@ -80,6 +103,38 @@ export class SceneList {
     }
     element.dataset.path = item.path;
     return element;
+  }
+
+  // A listed button at a point of the canvas (device pixels), or null: only to tell when the
+  // pointer crosses from one to another; what it is over is the core's hit test.
+  controlAt(x, y) {
+    for (const [path, [left, top, w, h]] of Object.entries(this.places ?? {}))
+      if (x >= left && y >= top && x < left + w && y < top + h &&
+          this.elements.get(`button:${path}`))
+        return path;
+    return null;
+  }
+
+  // Puts each element on its object's rectangle (`places`: path -> device pixels) and dresses
+  // the answer field as the canvas would have drawn its text (`field`, from the paint list).
+  place(places, field, pixelRatio) {
+    this.places = places;
+    for (const element of this.elements.values()) {
+      const rect = places[element.dataset.path];
+      if (!rect) continue;
+      const [x, y, w, h] = rect.map((v) => v / pixelRatio);
+      Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`,
+                                     height: `${h}px` });
+      if (element.tagName === "INPUT" && field.path === element.dataset.path) {
+        const padding = (field.inner[0] - field.r[0]) / pixelRatio;
+        Object.assign(element.style, {
+          font: `${field.s / pixelRatio}px ${FONT_FAMILY}, sans-serif`,
+          color: cssColour(field.c),
+          paddingLeft: `${padding}px`, paddingRight: `${padding}px`,
+        });
+        element.placeholder = field.placeholder;
+      }
+    }
   }
 
   update(element, item) {

@@ -1,0 +1,277 @@
+#include "frontend/canvas/paint_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/canvas/utf8.h"
+
+namespace frontend::canvas {
+namespace {
+
+constexpr float kFieldPadding = 12;  // canvas units between a field's edge and its text
+
+engine::Color Mix(engine::Color color, engine::Color toward, float amount) {
+  engine::Color out = color & 0xff;
+  for (int shift : {24, 16, 8}) {
+    float from = static_cast<float>((color >> shift) & 0xff);
+    float to = static_cast<float>((toward >> shift) & 0xff);
+    auto channel = static_cast<engine::Color>(std::lround(from + (to - from) * amount));
+    out |= channel << shift;
+  }
+  return out;
+}
+
+int Round(float v) {
+  return static_cast<int>(std::lround(v));
+}
+
+bool Pressable(const engine::Object& object) {
+  auto* button = object.Get<engine::Button>();
+  return button && !button->onClick.empty();
+}
+
+PaintStep Fill(const PixelRect& rect, engine::Color color) {
+  PaintStep step;
+  step.kind = PaintStep::Kind::Fill;
+  step.rect = rect;
+  step.color = color;
+  return step;
+}
+
+PaintStep Line(TextMeasure& measure, std::string_view text, int pixelSize, engine::Color color,
+               float left, float top) {
+  PaintStep step;
+  step.kind = PaintStep::Kind::Line;
+  step.text = std::string(text);
+  step.pixelSize = pixelSize;
+  step.color = color;
+  step.rect = {static_cast<float>(Round(left)), top,
+               static_cast<float>(measure.Width(text, pixelSize, false)),
+               static_cast<float>(measure.LineHeight(pixelSize, false))};
+  return step;
+}
+
+void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
+                const engine::Image& image, const PixelRect& rect, const PaintState& state,
+                float scale, TextMeasure& measure) {
+  engine::Color color = image.color;
+  if (Pressable(object)) {
+    if (state.pressed == &object)
+      color = Darken(color);
+    else if (state.hovered == &object && !state.pressed)
+      color = Lighten(color);
+  }
+  if ((color & 0xff) != 0 && rect.w > 0 && rect.h > 0) out.push_back(Fill(rect, color));
+  if (image.sprite.empty()) return;
+  PixelBox box = WholePixels(rect);
+  if (box.w < 1 || box.h < 1) return;
+  PaintStep step;
+  step.kind = PaintStep::Kind::Picture;
+  step.rect = rect;
+  step.picture = image.sprite;
+  step.text = image.alt.empty() ? image.sprite : image.alt;
+  step.base = TextStyle{false, kAltText, kAltFontSize};
+  step.scale = scale;
+  step.maxWidth = box.w;
+  step.align = engine::Align::Center;
+  step.layout = LayoutText(ParseRichText(step.text, step.base), scale, box.w, step.align, measure);
+  out.push_back(std::move(step));
+}
+
+void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const PixelRect& rect,
+                float scale, TextMeasure& measure) {
+  if (label.text().empty() || rect.w < 1) return;
+  PaintStep step;
+  step.kind = PaintStep::Kind::Text;
+  step.text = label.text();
+  step.base = TextStyle{false, label.color, label.fontSize};
+  step.scale = scale;
+  step.maxWidth = Round(rect.w);
+  step.align = label.align;
+  step.layout =
+      LayoutText(ParseRichText(step.text, step.base), scale, step.maxWidth, step.align, measure);
+  // Text sits in the middle of its rectangle, as the packs' captions are laid out.
+  step.rect = {static_cast<float>(Round(rect.x)),
+               static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
+               static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
+  out.push_back(std::move(step));
+}
+
+void PaintInput(std::vector<PaintStep>& out, const engine::Object& object,
+                const engine::TextInput& input, const PixelRect& rect, float scale,
+                const PaintState& state, TextMeasure& measure) {
+  if (state.overlaid == &object) return;
+  bool focused = state.focused == &object;
+  std::size_t caret = focused ? std::min(state.caret, input.text().size()) : input.text().size();
+  std::string_view composition = focused ? state.composition : std::string_view{};
+  FieldGeometry field = MeasureField(measure, input, rect, scale, caret, composition);
+  PaintStep clip;
+  clip.kind = PaintStep::Kind::Clip;
+  PixelBox inner = WholePixels(field.inner);
+  clip.rect = {static_cast<float>(inner.x), static_cast<float>(inner.y),
+               static_cast<float>(inner.w), static_cast<float>(inner.h)};
+  out.push_back(clip);
+  float top = static_cast<float>(Round(field.textTop));
+  float x = field.textLeft;
+  if (input.text().empty() && composition.empty()) {
+    // The placeholder in the input's colour, faded.
+    engine::Color faded = (input.color & 0xffffff00) | ((input.color & 0xff) / 2);
+    if (!input.placeholder.empty())
+      out.push_back(Line(measure, input.placeholder, field.pixelSize, faded, x, top));
+  } else {
+    std::string_view all = input.text();
+    PaintStep before = Line(measure, all.substr(0, caret), field.pixelSize, input.color, x, top);
+    x += before.rect.w;
+    if (!before.text.empty()) out.push_back(std::move(before));
+    if (!composition.empty()) {
+      PaintStep composing = Line(measure, composition, field.pixelSize, input.color, x, top);
+      float underline = std::max(1.0f, std::round(scale * 2));
+      out.push_back(
+          Fill({x, field.textTop + composing.rect.h - underline, composing.rect.w, underline},
+               input.color));
+      x += composing.rect.w;
+      out.push_back(std::move(composing));
+    }
+    if (caret < all.size())
+      out.push_back(Line(measure, all.substr(caret), field.pixelSize, input.color, x, top));
+  }
+  if (focused && state.caretOn) {
+    float width = std::max(1.0f, std::round(scale * 2));
+    out.push_back(Fill(
+        {x, field.textTop, width, static_cast<float>(measure.LineHeight(field.pixelSize, false))},
+        input.color));
+  }
+  PaintStep unclip;
+  unclip.kind = PaintStep::Kind::Unclip;
+  out.push_back(unclip);
+}
+
+constexpr engine::Color kAdCover = 0x0b0f19ff;
+constexpr engine::Color kAdText = 0xffffffff;
+constexpr engine::Color kAdDim = 0xa8b3c7ff;
+constexpr engine::Color kAdTrack = 0x3a4257ff;
+constexpr engine::Color kAdBar = 0xffb703ff;
+constexpr engine::Color kAdClose = 0x6c757dff;
+constexpr engine::Color kNotice = 0x9b2226ee;
+
+// A line of text centred across the canvas in the band from `y`, `height` canvas units high.
+PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
+                  float size, engine::Color color, TextMeasure& measure) {
+  PixelRect rect = fit.ToPixels(20, y, 500, height);
+  PaintStep step;
+  step.kind = PaintStep::Kind::Text;
+  step.text = caption;
+  step.base = TextStyle{false, color, size};
+  step.scale = fit.scale;
+  step.maxWidth = Round(rect.w);
+  step.align = engine::Align::Center;
+  step.layout = LayoutText(ParseRichText(step.text, step.base), fit.scale, step.maxWidth,
+                           step.align, measure);
+  step.rect = {static_cast<float>(Round(rect.x)),
+               static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
+               static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
+  return step;
+}
+
+}  // namespace
+
+PixelRect AdCloseRect(const CanvasFit& fit) {
+  return fit.ToPixels(170, 640, 200, 76);
+}
+
+int SecondsShown(const AdCountdown& countdown) {
+  return std::max(0, static_cast<int>(std::ceil(countdown.secondsLeft)));
+}
+
+std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
+                                     const AdCountdown& countdown, CloseLook close,
+                                     TextMeasure& measure) {
+  std::vector<PaintStep> steps;
+  steps.push_back(
+      Fill({0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, kAdCover));
+  steps.push_back(Caption(fit, "Advertisement", 300, 50, 30, kAdDim, measure));
+  steps.push_back(Caption(fit, "Ad: " + std::to_string(SecondsShown(countdown)), 360, 100, 72,
+                          kAdText, measure));
+  float done = countdown.seconds > 0
+                   ? std::clamp(1 - countdown.secondsLeft / countdown.seconds, 0.0f, 1.0f)
+                   : 1.0f;
+  steps.push_back(Fill(fit.ToPixels(70, 500, 400, 20), kAdTrack));
+  if (done > 0) steps.push_back(Fill(fit.ToPixels(70, 500, 400 * done, 20), kAdBar));
+  steps.push_back(
+      Caption(fit, "The reward comes when the countdown ends.", 540, 40, 22, kAdDim, measure));
+  engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kAdClose)
+                             : close == CloseLook::Hovered ? Lighten(kAdClose)
+                                                           : kAdClose;
+  steps.push_back(Fill(AdCloseRect(fit), closeColor));
+  steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, measure));
+  return steps;
+}
+
+std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice,
+                                  TextMeasure& measure) {
+  return {Fill(fit.ToPixels(0, 880, 540, 80), kNotice),
+          Caption(fit, notice, 880, 80, 24, kAdText, measure)};
+}
+
+engine::Color Lighten(engine::Color color) {
+  return Mix(color, 0xffffffff, 0.18f);
+}
+engine::Color Darken(engine::Color color) {
+  return Mix(color, 0x000000ff, 0.25f);
+}
+
+PixelBox WholePixels(const PixelRect& rect) {
+  int left = Round(rect.x), top = Round(rect.y);
+  return {left, top, Round(rect.x + rect.w) - left, Round(rect.y + rect.h) - top};
+}
+
+FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
+                           const PixelRect& rect, float scale, std::size_t caret,
+                           std::string_view composition) {
+  FieldGeometry field;
+  field.pixelSize = PixelSize(input.fontSize, scale);
+  float padding = kFieldPadding * scale;
+  field.inner = {rect.x + padding, rect.y, std::max(0.0f, rect.w - 2 * padding), rect.h};
+  int lineHeight = measure.LineHeight(field.pixelSize, false);
+  field.textTop = std::round(rect.y + (rect.h - static_cast<float>(lineHeight)) / 2);
+  std::string_view all = input.text();
+  caret = std::min(caret, all.size());
+  // Scrolls left just enough to keep the caret, after the composition, in view.
+  float caretX = static_cast<float>(measure.Width(all.substr(0, caret), field.pixelSize, false) +
+                                    measure.Width(composition, field.pixelSize, false));
+  float scroll = std::max(0.0f, caretX + 2 - field.inner.w);
+  field.textLeft = field.inner.x - scroll;
+  return field;
+}
+
+std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pixelSize, float x) {
+  std::size_t best = 0;
+  float bestDistance = std::abs(x);
+  for (std::size_t i = 0; i < utf8.size();) {
+    i = NextCodePoint(utf8, i);
+    float distance =
+        std::abs(static_cast<float>(measure.Width(utf8.substr(0, i), pixelSize, false)) - x);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                                 const PaintState& state, TextMeasure& measure) {
+  std::vector<PaintStep> steps;
+  for (const engine::Object* object : visible) {
+    PixelRect rect = fit.ToPixels(*object);
+    if (auto* image = object->Get<engine::Image>())
+      PaintImage(steps, *object, *image, rect, state, fit.scale, measure);
+    if (auto* label = object->Get<engine::Label>())
+      PaintLabel(steps, *label, rect, fit.scale, measure);
+    if (auto* input = object->Get<engine::TextInput>())
+      PaintInput(steps, *object, *input, rect, fit.scale, state, measure);
+  }
+  return steps;
+}
+
+}  // namespace frontend::canvas

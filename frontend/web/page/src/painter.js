@@ -1,0 +1,177 @@
+// Paints the core's paint list (tovi_paint: the steps that frontend/canvas/paint_list.cpp
+// decides for every front end) on a Canvas 2D at the device's pixels, with the web font. It also
+// measures text for the core, so that the shared layout wraps and centres text exactly as it
+// is drawn here. Pictures come from the pack through the core, one Blob URL each, decoded by the
+// browser and drawn fitted whole and centred in their rectangle, as the window draws them; one
+// that cannot be decoded shows its alt text, and the console says why once.
+export const FONT_FAMILY = "NanumGothic";
+
+function font(pixelSize, bold) {
+  return `${bold ? "bold " : ""}${pixelSize}px ${FONT_FAMILY}, sans-serif`;
+}
+
+// 0xRRGGBBAA as a CSS colour.
+export function cssColour(colour) {
+  const c = colour >>> 0;
+  return `rgba(${c >>> 24}, ${(c >>> 16) & 255}, ${(c >>> 8) & 255}, ${(c & 255) / 255})`;
+}
+
+const PICTURE_TYPES = { svg: "image/svg+xml", png: "image/png" };
+
+export class Painter {
+  constructor(canvas, readAsset, onPictureReady) {
+    this.canvas = canvas;
+    this.context = canvas.getContext("2d", { alpha: false });
+    this.readAsset = readAsset;  // name -> Uint8Array, or null
+    this.onPictureReady = onPictureReady;
+    this.pictures = new Map();  // name -> { image, url, ready, broken }
+    this.widths = new Map();
+    this.metrics = new Map();
+    // What the core calls while it lays text out (web_core.cpp's PageMeasure).
+    this.measure = {
+      width: (text, pixelSize, bold) => this.width(text, pixelSize, bold),
+      ascent: (pixelSize, bold) => this.metric(pixelSize, bold).ascent,
+      lineHeight: (pixelSize, bold) => this.metric(pixelSize, bold).height,
+    };
+  }
+
+  width(text, pixelSize, bold) {
+    const key = `${pixelSize}${bold ? "b" : ""}:${text}`;
+    let width = this.widths.get(key);
+    if (width === undefined) {
+      if (this.widths.size > 20000) this.widths.clear();
+      this.context.font = font(pixelSize, bold);
+      width = Math.ceil(this.context.measureText(text).width);
+      this.widths.set(key, width);
+    }
+    return width;
+  }
+
+  metric(pixelSize, bold) {
+    const key = `${pixelSize}${bold ? "b" : ""}`;
+    let metric = this.metrics.get(key);
+    if (!metric) {
+      this.context.font = font(pixelSize, bold);
+      const m = this.context.measureText("Hg한");
+      const ascent = Math.ceil(m.fontBoundingBoxAscent ?? pixelSize * 0.8);
+      const descent = Math.ceil(m.fontBoundingBoxDescent ?? pixelSize * 0.2);
+      metric = { ascent, height: ascent + descent };
+      this.metrics.set(key, metric);
+    }
+    return metric;
+  }
+
+  // The canvas's backing store in device pixels; its CSS size is the page's.
+  resize(width, height) {
+    if (this.canvas.width !== width) this.canvas.width = width;
+    if (this.canvas.height !== height) this.canvas.height = height;
+  }
+
+  paint(list) {
+    const ctx = this.context;
+    ctx.save();
+    ctx.fillStyle = cssColour(list.letterbox);
+    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.textBaseline = "alphabetic";
+    const used = new Set();
+    for (const step of list.steps) {
+      const [x, y, w, h] = step.r ?? [0, 0, 0, 0];
+      switch (step.k) {
+        case "fill":
+          ctx.fillStyle = cssColour(step.c);
+          ctx.fillRect(...whole(x, y, w, h));
+          break;
+        case "text":
+          this.runs(step.runs, x, y);
+          break;
+        case "line":
+          this.runs([{ t: step.t, x: 0, y: 0, s: step.s, b: false, c: step.c }], x, y);
+          break;
+        case "picture":
+          used.add(step.name);
+          this.picture(step, x, y, w, h);
+          break;
+        case "clip":
+          ctx.save();
+          ctx.beginPath();
+          ctx.rect(x, y, w, h);
+          ctx.clip();
+          break;
+        case "unclip":
+          ctx.restore();
+          break;
+      }
+    }
+    ctx.restore();
+    // Pictures no longer on screen give their memory back.
+    for (const [name, picture] of this.pictures)
+      if (!used.has(name) && !picture.broken) {
+        URL.revokeObjectURL(picture.url);
+        this.pictures.delete(name);
+      }
+  }
+
+  runs(runs, left, top) {
+    const ctx = this.context;
+    for (const run of runs) {
+      ctx.font = font(run.s, run.b);
+      ctx.fillStyle = cssColour(run.c);
+      ctx.fillText(run.t, left + run.x, top + run.y + this.metric(run.s, run.b).ascent);
+    }
+  }
+
+  picture(step, x, y, w, h) {
+    const [left, top, width, height] = whole(x, y, w, h);
+    const picture = this.load(step.name);
+    if (picture.broken) {
+      this.context.fillStyle = cssColour(step.altBackground);
+      this.context.fillRect(left, top, width, height);
+      this.runs(step.alt, left, top + Math.trunc((height - step.altHeight) / 2));
+      return;
+    }
+    if (!picture.ready) return;  // painted again once it is decoded
+    const image = picture.image;
+    const natural = [image.naturalWidth || width, image.naturalHeight || height];
+    const fit = Math.min(width / natural[0], height / natural[1]);
+    const pw = Math.max(1, Math.round(natural[0] * fit));
+    const ph = Math.max(1, Math.round(natural[1] * fit));
+    this.context.drawImage(image, left + Math.trunc((width - pw) / 2),
+                           top + Math.trunc((height - ph) / 2), pw, ph);
+  }
+
+  load(name) {
+    let picture = this.pictures.get(name);
+    if (picture) return picture;
+    picture = { image: new Image(), url: "", ready: false, broken: false };
+    this.pictures.set(name, picture);
+    const bytes = this.readAsset(name);
+    const type = PICTURE_TYPES[name.split(".").pop().toLowerCase()];
+    if (!bytes || !type) {
+      picture.broken = true;
+      console.warn(`tovi: the picture "${name}" cannot be shown (${bytes ? "not an SVG or PNG" :
+                   "not in the pack"}); its alt text stands in its place.`);
+      return picture;
+    }
+    picture.url = URL.createObjectURL(new Blob([bytes], { type }));
+    picture.image.decoding = "async";
+    picture.image.onload = () => {
+      picture.ready = true;
+      this.onPictureReady();
+    };
+    picture.image.onerror = () => {
+      picture.broken = true;
+      URL.revokeObjectURL(picture.url);
+      console.warn(`tovi: the picture "${name}" cannot be shown (the browser could not ` +
+                   "decode it); its alt text stands in its place.");
+      this.onPictureReady();
+    };
+    picture.image.src = picture.url;
+    return picture;
+  }
+}
+
+// Whole device pixels, rounded as the window rounds them (canvas::WholePixels).
+function whole(x, y, w, h) {
+  const left = Math.round(x), top = Math.round(y);
+  return [left, top, Math.round(x + w) - left, Math.round(y + h) - top];
+}

@@ -1,0 +1,195 @@
+// The paint list that the window and the browser both paint: a table of small scenes, each with
+// the steps it must give, measured with a made-up font (every code point half its pixel size
+// wide).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/widgets.h"
+#include "frontend/canvas/paint_list.h"
+#include "frontend/canvas/scene_view.h"
+#include "frontend/canvas/utf8.h"
+
+namespace {
+
+using frontend::canvas::PaintState;
+using frontend::canvas::PaintStep;
+using Kind = PaintStep::Kind;
+
+class HalfWidthFont : public frontend::canvas::TextMeasure {
+ public:
+  int Width(std::string_view utf8, int pixelSize, bool) override {
+    int codePoints = 0;
+    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
+      ++codePoints;
+    return codePoints * (pixelSize / 2);
+  }
+  int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }
+  int LineHeight(int pixelSize, bool) override { return pixelSize; }
+};
+
+engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y, float w,
+                    float h) {
+  engine::Object& o = parent.AddChild(name);
+  o.SetLocalPosition({x, y, 0});
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+engine::Object& Pressable(engine::Object& root, engine::Color color) {
+  engine::Object& button = Box(root, "Button", 10, 20, 100, 40);
+  button.Add<engine::Image>().color = color;
+  button.Add<engine::Button>().onClick.push_back({"note", [] {}});
+  return button;
+}
+
+engine::Object& Field(engine::Object& root, const std::string& text) {
+  engine::Object& field = Box(root, "Field", 0, 100, 200, 50);
+  auto& input = field.Add<engine::TextInput>();
+  input.SetText(text);
+  input.placeholder = "Your answer";
+  input.fontSize = 20;
+  input.color = 0x102030ff;
+  return field;
+}
+
+struct Case {
+  const char* name;
+  // Builds the scene under `root` and says what the pointer and keyboard do to it.
+  std::function<void(engine::Object& root, PaintState& state)> build;
+  std::vector<Kind> kinds;
+  std::function<void(const std::vector<PaintStep>& steps)> check = {};
+};
+
+const std::vector<Case> kCases = {
+    {"a plain image is one fill at the fitted pixels",
+     [](engine::Object& root, PaintState&) {
+       Box(root, "Panel", 10, 20, 100, 40).Add<engine::Image>().color = 0x336699ff;
+     },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[0].rect, (frontend::canvas::PixelRect{25, 45, 200, 80}));
+       EXPECT_EQ(steps[0].color, 0x336699ffu);
+     }},
+    {"a transparent image paints nothing",
+     [](engine::Object& root, PaintState&) {
+       Box(root, "Clear", 0, 0, 10, 10).Add<engine::Image>().color = 0xffffff00;
+     },
+     {}},
+    {"a hovered button is lighter",
+     [](engine::Object& root, PaintState& state) { state.hovered = &Pressable(root, 0x336699ff); },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[0].color, frontend::canvas::Lighten(0x336699ff));
+     }},
+    {"a pressed button is darker",
+     [](engine::Object& root, PaintState& state) {
+       state.pressed = state.hovered = &Pressable(root, 0x336699ff);
+     },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[0].color, frontend::canvas::Darken(0x336699ff));
+     }},
+    {"a button hovered while another is pressed keeps its colour",
+     [](engine::Object& root, PaintState& state) {
+       state.hovered = &Pressable(root, 0x336699ff);
+       state.pressed = &Box(root, "Other", 0, 0, 1, 1);
+     },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) { EXPECT_EQ(steps[0].color, 0x336699ffu); }},
+    {"a label is laid out and centred in its rectangle",
+     [](engine::Object& root, PaintState&) {
+       auto& label = Box(root, "Title", 0, 0, 200, 100).Add<engine::Label>();
+       label.SetText("Hi <b>there</b>");
+       label.fontSize = 20;
+     },
+     {Kind::Text},
+     [](const std::vector<PaintStep>& steps) {
+       const PaintStep& text = steps[0];
+       ASSERT_EQ(text.layout.runs.size(), 2u);
+       EXPECT_EQ(text.layout.runs[1].text, "there");
+       EXPECT_TRUE(text.layout.runs[1].bold);
+       EXPECT_EQ(text.layout.height, 40);  // one line at 40 pixels
+       EXPECT_EQ(text.rect.x, 5);
+       EXPECT_EQ(text.rect.y, 5 + (200 - 40) / 2);
+     }},
+    {"a picture comes over its colour with its alt text laid out",
+     [](engine::Object& root, PaintState&) {
+       auto& image = Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>();
+       image.sprite = "pictures/flag_fr.svg";
+       image.alt = "The flag of France";
+     },
+     {Kind::Fill, Kind::Picture},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].picture, "pictures/flag_fr.svg");
+       EXPECT_EQ(steps[1].text, "The flag of France");
+       EXPECT_FALSE(steps[1].layout.runs.empty());
+       EXPECT_EQ(steps[1].maxWidth, 200);
+     }},
+    {"a picture without alt text is named by its file",
+     [](engine::Object& root, PaintState&) {
+       Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>().sprite = "pictures/x.png";
+     },
+     {Kind::Fill, Kind::Picture},
+     [](const std::vector<PaintStep>& steps) { EXPECT_EQ(steps[1].text, "pictures/x.png"); }},
+    {"an input's text is one line inside its clip",
+     [](engine::Object& root, PaintState&) { Field(root, "Paris"); },
+     {Kind::Clip, Kind::Line, Kind::Unclip},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].text, "Paris");
+       EXPECT_EQ(steps[1].pixelSize, 40);
+       EXPECT_EQ(steps[1].rect.x, 5 + 24);  // the field's padding of 12 canvas units
+     }},
+    {"an empty input shows its placeholder faded",
+     [](engine::Object& root, PaintState&) { Field(root, ""); },
+     {Kind::Clip, Kind::Line, Kind::Unclip},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].text, "Your answer");
+       EXPECT_EQ(steps[1].color, 0x1020307fu);
+     }},
+    {"a focused input shows the composition underlined and the caret",
+     [](engine::Object& root, PaintState& state) {
+       state.focused = &Field(root, "ab");
+       state.caret = 1;
+       state.composition = "한";
+       state.caretOn = true;
+     },
+     {Kind::Clip, Kind::Line, Kind::Fill, Kind::Line, Kind::Line, Kind::Fill, Kind::Unclip},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].text, "a");
+       EXPECT_EQ(steps[3].text, "한");
+       EXPECT_EQ(steps[4].text, "b");
+       EXPECT_EQ(steps[2].rect.w, steps[3].rect.w);  // the underline spans the composition
+       EXPECT_EQ(steps[5].rect.x, steps[4].rect.x);  // the caret after it
+     }},
+    {"an input that the platform's own field shows paints only its box",
+     [](engine::Object& root, PaintState& state) {
+       engine::Object& field = Field(root, "Paris");
+       field.Add<engine::Image>().color = 0xffffffff;
+       state.overlaid = &field;
+     },
+     {Kind::Fill}},
+};
+
+TEST(PaintList, StepsFollowTheScene) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    PaintState state;
+    c.build(engine.sceneRoot(), state);
+    HalfWidthFont font;
+    frontend::canvas::CanvasFit fit{2, 5, 5};
+    std::vector<PaintStep> steps =
+        frontend::canvas::PaintList(frontend::canvas::VisibleObjects(engine), fit, state, font);
+    std::vector<Kind> kinds;
+    for (const PaintStep& step : steps) kinds.push_back(step.kind);
+    ASSERT_EQ(kinds, c.kinds);
+    if (c.check) c.check(steps);
+  }
+}
+
+}  // namespace
