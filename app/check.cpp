@@ -1,11 +1,13 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
 // each problem with its place, and draws every picture (app/check_media.h); answers that lack an
-// obvious spelling, and a solved level that leaves its acting controls in reach, are warnings.
+// obvious spelling, a solved level that leaves its acting controls in reach, and texts that
+// overflow, overlap or lack contrast (frontend/check/layout_check.h) are warnings.
 #include <cstdio>
 
 #include "app/check_media.h"
 #include "app/commands.h"
 #include "engine/engine.h"
+#include "frontend/check/layout_check.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
 
@@ -28,6 +30,7 @@ int Check(const std::string& packDirectory) {
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
+    frontend::LayoutCheck(diagnostics, 1).CheckPack(*gameContent, scratch);
     media.Check(gameContent->pack(), *source, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());

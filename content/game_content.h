@@ -25,6 +25,11 @@ inline constexpr std::array<const char*, 5> kFixedScenes = {"Start", "Select", "
                                                             "Sword"};
 inline constexpr int kLevelsPerPage = 20;
 
+// The pages a category's routing can reach (its page scenes all exist), and those of them that
+// its written levels fill (at least one): what the player is shown and offered.
+int PageCountOf(const CategorySpec& category);
+int WrittenPageCount(const CategorySpec& category);
+
 // How much of the scenes Load builds to check them. Building resolves every reference and
 // binding; the fixed scenes and the first page of each category cover every scene file, the
 // page template and both prefabs.

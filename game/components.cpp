@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "game/ads/g_admob.h"
 #include "game/economy/trades.h"
+#include "game/navigation/category_progress.h"
 #include "game/navigation/level_locks.h"
 #include "game/navigation/loading_scene.h"
 #include "game/navigation/page_routing.h"
@@ -50,6 +51,8 @@ void RegisterGameComponents(engine::Registry& registry) {
   Hint1Position::Reflect(registry);
   // Navigation: page routing (with DirectScript), scene moves, locks.
   RegisterPageRouting(registry);
+  CategoryProgress::Reflect(registry);
+  ProgressEntry::Reflect(registry);
   StartSceneMove::Reflect(registry);
   SelectSceneMove::Reflect(registry);
   SelectScene1::Reflect(registry);

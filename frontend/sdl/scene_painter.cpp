@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/widgets.h"
+#include "frontend/canvas/look.h"
 #include "frontend/canvas/utf8.h"
 #include "frontend/sdl/picture_painter.h"
 
@@ -34,7 +36,7 @@ bool Pressable(const engine::Object& object) {
 }
 
 void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engine::Image& image,
-                const canvas::PixelRect& rect, const PaintState& state) {
+                const canvas::PixelRect& rect, float scale, const PaintState& state) {
   engine::Color color = image.color;
   if (Pressable(object)) {
     if (state.pressed == &object)
@@ -42,12 +44,13 @@ void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engi
     else if (state.hovered == &object && !state.pressed)
       color = Lighten(color);
   }
-  FillRect(renderer, rect, color);
+  FillRoundedRect(renderer, rect, color, image.radius * scale);
 }
 
 void PaintLabel(SDL_Renderer* renderer, TextRenderer& text, const engine::Label& label,
                 const canvas::PixelRect& rect, float scale) {
   if (label.text().empty() || rect.w < 1) return;
+  FillRoundedRect(renderer, rect, label.background, canvas::kLabelBackingRadius * scale);
   canvas::TextStyle base{false, label.color, label.fontSize};
   const TextBlock& block = text.RichText(label.text(), base, scale, Round(rect.w), label.align);
   // Text sits in the middle of its rectangle, as the packs' captions are laid out.
@@ -117,6 +120,29 @@ void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Col
   SDL_RenderFillRect(renderer, &r);
 }
 
+void FillRoundedRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
+                     float radius) {
+  if ((color & 0xff) == 0 || rect.w <= 0 || rect.h <= 0) return;
+  int left = Round(rect.x), top = Round(rect.y);
+  int w = Round(rect.x + rect.w) - left, h = Round(rect.y + rect.h) - top;
+  int r = std::min(Round(radius), std::min(w, h) / 2);
+  if (r <= 0) return FillRect(renderer, rect, color);
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
+                         static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
+  // The middle in one piece, the rounded top and bottom as rows of whole pixels, each row as
+  // wide as the circle of the corner allows at its centre line.
+  std::vector<SDL_Rect> rows;
+  rows.reserve(static_cast<std::size_t>(2 * r + 1));
+  rows.push_back({left, top + r, w, h - 2 * r});
+  for (int y = 0; y < r; ++y) {
+    float dy = static_cast<float>(r) - (static_cast<float>(y) + 0.5f);
+    int inset = r - Round(std::sqrt(std::max(0.0f, static_cast<float>(r * r) - dy * dy)));
+    rows.push_back({left + inset, top + y, w - 2 * inset, 1});
+    rows.push_back({left + inset, top + h - 1 - y, w - 2 * inset, 1});
+  }
+  SDL_RenderFillRects(renderer, rows.data(), static_cast<int>(rows.size()));
+}
+
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top) {
   for (const TextPiece& piece : block.pieces) {
     SDL_Rect place = piece.place;
@@ -167,7 +193,7 @@ void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
   for (const engine::Object* object : visible) {
     canvas::PixelRect rect = fit.ToPixels(*object);
     if (auto* image = object->Get<engine::Image>()) {
-      PaintImage(renderer, *object, *image, rect, state);
+      PaintImage(renderer, *object, *image, rect, fit.scale, state);
       if (pictures && !image->sprite.empty())
         pictures->Paint(renderer, text, *image, rect, fit.scale);
     }

@@ -46,6 +46,9 @@ engine::Color Lighten(engine::Color color);
 engine::Color Darken(engine::Color color);
 
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
+// `radius` in output pixels.
+void FillRoundedRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
+                     float radius);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
 class PicturePainter;

@@ -229,10 +229,19 @@ TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   json pictures = json::array();
   for (auto& o : drive.Reply()["objects"])
     if (o["kind"] == "picture") pictures.push_back(o);
+  // The level's own picture, then the lock icons of its two locked hint bars.
   json expected = json::array({{{"path", "Levels/L1/Picture"},
                                 {"kind", "picture"},
                                 {"picture", level.picture},
-                                {"text", level.alt}}});
+                                {"text", level.alt}},
+                               {{"path", "Levels/L1/HintBar2/Lock/Icon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_lock.svg"},
+                                {"text", "locked"}},
+                               {{"path", "Levels/L1/HintBar3/Lock/Icon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_lock.svg"},
+                                {"text", "locked"}}});
   EXPECT_EQ(pictures, expected);
 }
 

@@ -114,7 +114,7 @@ class RealWindow : public ::testing::Test {
 constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
 constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
 constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
-constexpr std::uint32_t kTeal = 0x2a9d8f;    // open tiles, the clear panel
+constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
 constexpr std::uint32_t kPaper = 0xf4f1e8;   // a level's panel
 
 TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
@@ -130,7 +130,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) {
-    return IsColor(s, 30, 220, kTeal) && !IsColor(s, 160, 220, kTeal);  // only level 1 open
+    return IsColor(s, 40, 230, kTeal) && !IsColor(s, 164, 230, kTeal);  // only level 1 open
   }));
   Click(80, 260);  // level 1
   ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
@@ -147,11 +147,11 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
     return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
   }));
-  // The hint image opens over the flag's top (where the red band is; amber, lighter under the
-  // pointer) and closes again.
+  // The hint image opens over the question and the flag (amber, where the red band was) and
+  // closes again.
   Click(496, 140);
   ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
-    Region top{400, 162, 60, 12};
+    Region top{450, 200, 60, 12};
     return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xef4135) == 0;
   }));
   Click(496, 140);
@@ -159,7 +159,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
     return CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
   }));
 
-  Region input{45, 522, 450, 66}, feedback{20, 780, 500, 56};
+  Region input{45, 522, 450, 66}, feedback{40, 822, 460, 36};
   Click(200, 555);
   Type("Lyon");
   Click(270, 636);  // Check answer
@@ -192,7 +192,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Back to Start through the page and the categories, and Quit ends the program with 0.
   Click(145, 898);
   ASSERT_TRUE(
-      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 160, 220, kTeal); }));
+      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 164, 230, kTeal); }));
   Click(270, 898);
   ASSERT_TRUE(
       WaitFor("the categories again", [](SDL_Surface* s) { return IsColor(s, 270, 5, kHeader); }));
