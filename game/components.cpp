@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "game/ads/g_admob.h"
+#include "game/economy/hint_item_gate.h"
 #include "game/economy/trades.h"
 #include "game/navigation/category_progress.h"
 #include "game/navigation/level_locks.h"
@@ -9,6 +10,7 @@
 #include "game/navigation/page_routing.h"
 #include "game/navigation/progress_lock.h"
 #include "game/navigation/scene_moves.h"
+#include "game/quiz/answer_cues.h"
 #include "game/quiz/feedback_label.h"
 #include "game/quiz/input_button.h"
 #include "game/quiz/level_widgets.h"
@@ -49,6 +51,8 @@ void RegisterGameComponents(engine::Registry& registry) {
   RightUpHinyAns::Reflect(registry);
   Guide::Reflect(registry);
   Hint1Position::Reflect(registry);
+  WrongAnswerCue::Reflect(registry);
+  HintItemGate::Reflect(registry);
   // Navigation: page routing (with DirectScript), scene moves, locks.
   RegisterPageRouting(registry);
   CategoryProgress::Reflect(registry);

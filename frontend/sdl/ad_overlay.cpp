@@ -14,8 +14,9 @@ constexpr engine::Color kText = 0xffffffff;
 constexpr engine::Color kDim = 0xa8b3c7ff;
 constexpr engine::Color kTrack = 0x3a4257ff;
 constexpr engine::Color kBar = 0xffb703ff;
-constexpr engine::Color kClose = 0x6c757dff;
+constexpr engine::Color kClose = 0x5a626bff;
 constexpr engine::Color kNotice = 0x9b2226ee;
+constexpr engine::Color kGoodNotice = 0x14213dee;
 
 void Caption(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
              const std::string& caption, float y, float height, float size, engine::Color color) {
@@ -65,10 +66,10 @@ void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::Ca
 }
 
 void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
-                 const std::string& notice) {
+                 const std::string& notice, bool good) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  FillRect(renderer, fit.ToPixels(0, 880, 540, 80), kNotice);
-  Caption(renderer, text, fit, notice, 880, 80, 24, kText);
+  FillRect(renderer, fit.ToPixels(0, 880, 540, 80), good ? kGoodNotice : kNotice);
+  Caption(renderer, text, fit, notice, 880, 80, good ? 30 : 24, good ? kBar : kText);
 }
 
 }  // namespace frontend::sdl

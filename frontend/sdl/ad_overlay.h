@@ -28,6 +28,6 @@ void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::Ca
 // The engine's notice for the player ("Progress could not be saved: ..."), a band at the foot
 // of the canvas over the scene.
 void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
-                 const std::string& notice);
+                 const std::string& notice, bool good = false);
 
 }  // namespace frontend::sdl

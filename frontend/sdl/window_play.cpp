@@ -201,7 +201,13 @@ void WindowPlay::Step(float seconds) {
   // A change since the previous step, made by the step or by an event before it.
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
-  if (ads_) ads_->Advance(seconds);
+  if (ads_) {
+    std::optional<AdCountdown> before = ads_->Showing();
+    ads_->Advance(seconds);
+    // Watched to the end: the reward is paid, and the player is told what it was.
+    if (before && before->secondsLeft - seconds <= 0 && !ads_->Showing())
+      engine_.Notify("+1000 Tovi Coins", true);
+  }
   if (audio_) audio_->Sync(engine_);
   visible_ = canvas::VisibleObjects(engine_);
   fit_ = canvas::FitCanvas(visible_, outputWidth_, outputHeight_);
@@ -228,7 +234,8 @@ void WindowPlay::Draw() {
   PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now), &pictures_);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
-  if (!engine_.notice().empty()) PaintNotice(renderer, window_.text(), fit_, engine_.notice());
+  if (!engine_.notice().empty())
+    PaintNotice(renderer, window_.text(), fit_, engine_.notice(), engine_.noticeIsGood());
   window_.text().EndDraw();
   pictures_.EndDraw();
   if (screenshotWanted_) SaveScreenshot();

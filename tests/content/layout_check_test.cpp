@@ -9,6 +9,7 @@
 #include "frontend/canvas/look.h"
 #include "frontend/check/layout_check.h"
 #include "game/components.h"
+#include "game/navigation/page_routing.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -159,6 +160,66 @@ TEST(Contrast, RatiosOfTheWebsGuidelines) {
   EXPECT_EQ(frontend::canvas::Blend(0x000000ff, 0xffffff80), 0x808080ffu);
   EXPECT_FLOAT_EQ(frontend::canvas::ContrastNeeded(23.9f), 4.5f);
   EXPECT_FLOAT_EQ(frontend::canvas::ContrastNeeded(24), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages count, offer and tile only the written levels; the routing's other pages still exist
+// and say the category is done.
+TEST(HonestPages, PagesFollowTheWrittenLevels) {
+  engine::Engine engine;
+  game::RegisterGameComponents(engine.registry());
+  content::Diagnostics d;
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  auto loaded = content::GameContent::Load(source, engine.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  for (const auto& category : loaded->pack().categories) {
+    const int written = static_cast<int>(category.levels.size());
+    const int pages = content::WrittenPageCount(category);
+    ASSERT_EQ(pages, (written + 19) / 20) << category.title;
+    for (int page = 1; page <= content::PageCountOf(category); ++page) {
+      const std::string name = game::PageSceneName(category.prefix, page);
+      SCOPED_TRACE(name);
+      engine::Object root(engine, "", nullptr);
+      ASSERT_TRUE(loaded->BuildScene(name, root, d)) << d.FirstError();
+      auto* subtitle = root.Find("Header/Subtitle")->Get<engine::Label>();
+      const bool past = page > pages;
+      EXPECT_EQ(subtitle->text(),
+                past ? std::to_string(written) + " levels, all cleared"
+                     : "Page " + std::to_string(page) + " of " + std::to_string(pages));
+      EXPECT_EQ(root.Find("Nav/Next")->activeSelf(), page < pages) << "next only to written";
+      EXPECT_EQ(root.Find("EmptyNotice")->activeSelf(), past);
+      const int tiles = past ? 0 : std::min(20, written - (page - 1) * 20);
+      EXPECT_EQ(root.Find("Tiles")->children().size(), static_cast<std::size_t>(tiles));
+      if (page > pages + 1) break;  // the rest are alike
+    }
+  }
+}
+
+TEST(HonestPages, TheLastLevelsClearPanelSaysTheCategoryIsComplete) {
+  engine::Engine engine;
+  game::RegisterGameComponents(engine.registry());
+  content::Diagnostics d;
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  auto loaded = content::GameContent::Load(source, engine.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  const auto& category = loaded->pack().categories.front();
+  const int written = static_cast<int>(category.levels.size());
+  const int page = (written - 1) / 20 + 1;
+  engine::Object root(engine, "", nullptr);
+  ASSERT_TRUE(loaded->BuildScene(game::PageSceneName(category.prefix, page), root, d));
+  const int last = (written - 1) % 20 + 1;
+  for (int i = 1; i <= last; ++i) {
+    engine::Object* complete = root.Find("Levels/L" + std::to_string(i) + "/Clear/Complete");
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->activeSelf(), i == last) << "level " << i;
+    if (i == last) {
+      EXPECT_NE(complete->Get<engine::Label>()->text().find("the category is complete"),
+                std::string::npos);
+    }
+  }
 }
 
 }  // namespace

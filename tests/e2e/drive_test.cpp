@@ -158,9 +158,10 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   drive.Press("SellPopup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], meso += 400);
   EXPECT_EQ(drive.Reply()["hint"], 0);
-  drive.Press("Sell", 1);
-  drive.Press("SellPopup/Box/OK", 1);
-  EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.") << "nothing to sell";
+  // With nothing to sell, Sell is out of reach under a cover that says why: the screen
+  // prevents the trade that would say "not enough Tovi Coins." to a player with coins.
+  EXPECT_FALSE(drive.Visible("Sell")) << "nothing to sell";
+  EXPECT_EQ(drive.Text("SellOff"), "Sell a hint item You have no hint item to sell");
   drive.Press("Buy", 1);
   drive.Press("BuyPopup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
