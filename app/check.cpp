@@ -7,6 +7,7 @@
 #include "app/check_media.h"
 #include "app/commands.h"
 #include "engine/engine.h"
+#include "frontend/canvas/look.h"
 #include "frontend/check/layout_check.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
@@ -30,7 +31,9 @@ int Check(const std::string& packDirectory) {
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
-    frontend::LayoutCheck(diagnostics, 1).CheckPack(*gameContent, scratch);
+    // At each of the player's text sizes.
+    for (float textScale : frontend::canvas::kTextScales)
+      frontend::LayoutCheck(diagnostics, textScale).CheckPack(*gameContent, scratch);
     media.Check(gameContent->pack(), *source, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());

@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
 #include "game/state/direct_script.h"
+#include "game/state/progress_reset.h"
 
 namespace content {
 namespace {
@@ -79,6 +80,16 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
                                              "this level.");
   }
   packSlots_.Set("text.payUnlock", "Pay " + unlock);
+  // The reset's seven categories, by title, in the order of the categories' table.
+  std::string resetNames;
+  for (const auto& category : pack_->categories) {
+    if (!category.code ||
+        std::find(game::kResetCategoryCodes.begin(), game::kResetCategoryCodes.end(),
+                  *category.code) == game::kResetCategoryCodes.end())
+      continue;
+    resetNames += (resetNames.empty() ? "" : ", ") + category.title;
+  }
+  packSlots_.Set("text.resetNames", resetNames);
   packSlots_.Set("text.payHintItem", "Pay " + std::to_string(c.hintItemPrice));
   for (const auto& category : pack_->categories) {
     packSlots_.Set("title." + category.prefix, category.title);

@@ -19,6 +19,7 @@
 #include "game/shell/background_music.h"
 #include "game/shell/canvas_fit.h"
 #include "game/shell/frame_rate.h"
+#include "game/shell/settings_panel.h"
 #include "game/state/direct_script.h"
 #include "game/state/preference_keys.h"
 #include "game/state/progress_reset.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   Hint1Position::Reflect(registry);
   WrongAnswerCue::Reflect(registry);
   HintItemGate::Reflect(registry);
+  SettingsPanel::Reflect(registry);
   // Navigation: page routing (with DirectScript), scene moves, locks.
   RegisterPageRouting(registry);
   CategoryProgress::Reflect(registry);

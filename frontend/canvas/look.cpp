@@ -48,6 +48,18 @@ float ContrastNeeded(float fontSize) {
   return fontSize >= kLargeTextSize ? 3.0f : 4.5f;
 }
 
+float GrownTextScale(const engine::Label& label, float rectWidth, float rectHeight, float scale,
+                     float textScale, TextMeasure& measure) {
+  for (float grow : {1.5f, 1.25f}) {
+    if (grow > textScale) continue;
+    TextStyle base{false, label.color, label.fontSize * grow};
+    TextLayout layout = LayoutText(ParseRichText(label.text(), base), scale,
+                                   static_cast<int>(std::lround(rectWidth)), label.align, measure);
+    if (static_cast<float>(layout.height) <= rectHeight + 0.5f) return grow;
+  }
+  return 1;
+}
+
 double Luminance(engine::Color color) {
   return 0.2126 * Channel(color, 24) + 0.7152 * Channel(color, 16) + 0.0722 * Channel(color, 8);
 }

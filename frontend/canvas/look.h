@@ -16,6 +16,14 @@ inline constexpr float kLabelBackingRadius = 14;
 inline constexpr float kLargeTextSize = 24;
 float ContrastNeeded(float fontSize);
 
+// The player's text sizes, and the rule every front end draws labels by: a label's text grows
+// to the player's size as far as its rectangle holds it (trying 150 %, then 125 %), and is never
+// drawn below its own size. `rectWidth` and `rectHeight` in output pixels, `scale` turns
+// canvas units into them.
+inline constexpr float kTextScales[] = {1.0f, 1.25f, 1.5f};
+float GrownTextScale(const engine::Label& label, float rectWidth, float rectHeight, float scale,
+                     float textScale, TextMeasure& measure);
+
 // Relative luminance and contrast ratio of opaque colours (0xRRGGBBAA, alpha ignored), as the
 // web's accessibility guidelines define them.
 double Luminance(engine::Color color);

@@ -172,7 +172,9 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
     auto* label = o.Get<engine::Label>();
     if (!label || label->text().empty()) continue;
     Box rect = RectOf(o);
-    canvas::TextStyle base{false, label->color, label->fontSize * textScale_};
+    const float grow =
+        canvas::GrownTextScale(*label, std::floor(rect.w), rect.h, 1, textScale_, measure);
+    canvas::TextStyle base{false, label->color, label->fontSize * grow};
     canvas::TextLayout layout =
         canvas::LayoutText(canvas::ParseRichText(label->text(), base), 1,
                            static_cast<int>(std::floor(rect.w)), label->align, measure);
@@ -205,8 +207,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
       engine::Color ink = canvas::Blend(behind, text.runs[r].color);
       double ratio = canvas::ContrastRatio(ink, behind);
-      float size = static_cast<float>(text.runs[r].pixelSize) / textScale_;
-      double needed = canvas::ContrastNeeded(size * textScale_);
+      double needed = canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,

@@ -64,6 +64,10 @@ void AudioOutput::SetHidden(bool hidden) {
   }
 }
 
+bool AudioOutput::musicPlaying() const {
+  return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
 void AudioOutput::Sync(engine::Engine& engine) {
   assets_ = &engine.assets();
   if (engine.sceneLoads() != sceneLoads_) {
@@ -78,6 +82,8 @@ void AudioOutput::Sync(engine::Engine& engine) {
     revision_ = engine.revision();
     Scan(engine);
   }
+  // The player's settings, read every frame: a change in the Settings popup applies at once.
+  settings_ = engine::PlayerSettings::Read(engine.prefs());
   for (auto& [source, tracked] : sources_) Follow(*source, tracked);
 }
 
@@ -109,10 +115,13 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
       StopMusic();
       return;
     }
-    if (source.volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(source.volume));
-    tracked.volume = source.volume;
-    if (source.paused() != musicPaused_ && open_) {
-      musicPaused_ = source.paused();
+    const float volume = source.volume * settings_.musicGain();
+    if (volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(volume));
+    tracked.volume = volume;
+    // Music off pauses it: it goes on where it was when the player turns it on again.
+    const bool paused = source.paused() || !settings_.music;
+    if (paused != musicPaused_ && open_) {
+      musicPaused_ = paused;
       if (musicPaused_)
         Mix_PauseMusic();
       else if (!hidden_)
@@ -124,7 +133,7 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
   Mix_Chunk* chunk = Chunk(source.clip);
   bool ours = tracked.channel >= 0 && chunk && Mix_GetChunk(tracked.channel) == chunk &&
               Mix_Playing(tracked.channel);
-  if (restarted && source.isPlaying() && chunk) {
+  if (restarted && source.isPlaying() && chunk && settings_.sound) {
     if (ours) Mix_HaltChannel(tracked.channel);
     tracked.channel = Mix_PlayChannel(-1, chunk, 0);
     tracked.volume = -1;
@@ -136,8 +145,9 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
     tracked.channel = -1;
     return;
   }
-  if (source.volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(source.volume));
-  tracked.volume = source.volume;
+  const float volume = source.volume * settings_.soundGain();
+  if (volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(volume));
+  tracked.volume = volume;
   if (source.paused())
     Mix_Pause(tracked.channel);
   else if (!hidden_ && Mix_Paused(tracked.channel))
@@ -156,7 +166,7 @@ void AudioOutput::StartMusic(engine::AudioSource& source) {
     Mix_HaltMusic();
     return;
   }
-  Mix_VolumeMusic(MixerVolume(source.volume));
+  Mix_VolumeMusic(MixerVolume(source.volume * settings_.musicGain()));
   Mix_PlayMusic(music, -1);
   if (hidden_) Mix_PauseMusic();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 
 namespace frontend::sdl {
@@ -38,8 +39,11 @@ class AudioOutput {
   const std::string& musicClip() const { return musicClip_; }
   int musicStarts() const { return musicStarts_; }
   int playingChannels() const;
+  // Whether music is heard: started, and neither paused nor turned off.
+  bool musicPlaying() const;
 
  private:
+  engine::PlayerSettings settings_;
   struct Tracked {
     std::uint64_t playCount = 0;
     bool persistent = false;

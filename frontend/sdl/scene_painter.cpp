@@ -48,10 +48,13 @@ void PaintImage(SDL_Renderer* renderer, const engine::Object& object, const engi
 }
 
 void PaintLabel(SDL_Renderer* renderer, TextRenderer& text, const engine::Label& label,
-                const canvas::PixelRect& rect, float scale) {
+                const canvas::PixelRect& rect, float scale, float textScale) {
   if (label.text().empty() || rect.w < 1) return;
   FillRoundedRect(renderer, rect, label.background, canvas::kLabelBackingRadius * scale);
-  canvas::TextStyle base{false, label.color, label.fontSize};
+  float grow = textScale > 1 ? canvas::GrownTextScale(label, std::round(rect.w), rect.h, scale,
+                                                      textScale, text)
+                             : 1.0f;
+  canvas::TextStyle base{false, label.color, label.fontSize * grow};
   const TextBlock& block = text.RichText(label.text(), base, scale, Round(rect.w), label.align);
   // Text sits in the middle of its rectangle, as the packs' captions are laid out.
   DrawTextBlock(renderer, block, Round(rect.x), Round(rect.y + (rect.h - block.height) / 2));
@@ -198,7 +201,7 @@ void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
         pictures->Paint(renderer, text, *image, rect, fit.scale);
     }
     if (auto* label = object->Get<engine::Label>())
-      PaintLabel(renderer, text, *label, rect, fit.scale);
+      PaintLabel(renderer, text, *label, rect, fit.scale, state.textScale);
     if (auto* input = object->Get<engine::TextInput>())
       PaintInput(renderer, text, *object, *input, rect, fit.scale, state);
   }

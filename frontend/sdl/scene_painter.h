@@ -27,6 +27,9 @@ struct PaintState {
   std::size_t caret = 0;                    // byte index into the focused input's text
   std::string_view composition;             // the IME's text not yet committed
   bool caretOn = false;                     // the blink phase
+  // The player's text size (1, 1.25, 1.5): a label's text grows by it as far as its rectangle
+  // holds it, and never below its own size.
+  float textScale = 1;
 };
 
 // Where an input's text sits: shared by drawing and by placing the caret with a click.

@@ -1,5 +1,7 @@
 #include "frontend/sdl/window_play.h"
 
+#include "engine/player_settings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -231,7 +233,9 @@ void WindowPlay::Draw() {
   SDL_SetRenderDrawColor(renderer, kLetterbox >> 24, (kLetterbox >> 16) & 0xff,
                          (kLetterbox >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
-  PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now), &pictures_);
+  PaintState paint = input_.paintState(now);
+  paint.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
+  PaintScene(renderer, window_.text(), visible_, fit_, paint, &pictures_);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
   if (!engine_.notice().empty())

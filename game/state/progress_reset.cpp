@@ -1,7 +1,6 @@
 #include "game/state/progress_reset.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "engine/registry.h"
 #include "game/state/direct_script.h"
@@ -10,10 +9,7 @@
 namespace game {
 
 void Reset::Reset1() {
-  using D = DirectScript;
-  for (std::int32_t* counter :
-       {&D::count, &D::count34, &D::count56, &D::count78, &D::count9, &D::count18, &D::count8})
-    *counter = 1;
+  for (std::int32_t code : kResetCategoryCodes) *CategoryFor(code).counter = 1;
   theSaveNLoad->SaveData();
   theSaveNLoad->LoadData();
 }

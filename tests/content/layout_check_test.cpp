@@ -141,7 +141,9 @@ TEST(LayoutCheck, TheBundledPackHasNoWarnings) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   auto loaded = content::GameContent::Load(source, engine.registry(), d);
   ASSERT_TRUE(loaded) << d.FirstError();
-  frontend::LayoutCheck(d, 1).CheckPack(*loaded, engine);
+  // At each of the player's text sizes: 150 % too has no overflow.
+  for (float textScale : frontend::canvas::kTextScales)
+    frontend::LayoutCheck(d, textScale).CheckPack(*loaded, engine);
   EXPECT_EQ(d.warnings(), 0) << (d.all().empty() ? "" : d.all().front().ToString());
 }
 

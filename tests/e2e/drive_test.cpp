@@ -205,7 +205,13 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   drive.Press("Nav/Back");
   drive.Press("Back");
   drive.Press("Settings", 1);
+  const int before = drive.Counter("count");
   drive.Press("SettingsPopup/Box/Reset", 1);
+  EXPECT_EQ(drive.Counter("count"), before) << "the reset asks first";
+  EXPECT_EQ(drive.Text("ResetPopup/Box/Names"),
+            "World Capitals, Science and Nature, World Geography, History, Food and Drink, "
+            "Sports, Music and Art");
+  drive.Press("ResetPopup/Box/OK", 1);
   EXPECT_EQ(drive.Counter("count"), 1);
   EXPECT_EQ(drive.Reply()["meso"], meso);
   drive.Do({{"cmd", "quit"}});

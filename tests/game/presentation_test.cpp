@@ -3,10 +3,12 @@
 // control's cover without a hint item, and the wrong answer's shake and sound.
 #include <gtest/gtest.h>
 
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 #include "game/economy/hint_item_gate.h"
 #include "game/navigation/category_progress.h"
 #include "game/quiz/answer_cues.h"
+#include "game/shell/settings_panel.h"
 #include "game/state/save_n_load.h"
 #include "support/game_fixture.h"
 
@@ -128,6 +130,74 @@ TEST_F(PresentationTest, AWrongAnswerShakesTheFieldOnceAndPlaysItsSound) {
   engine_.Step(1 / 30.0f);
   EXPECT_EQ(sound.playCount(), 2u);
   EXPECT_TRUE(cue.WantsFrames());
+}
+
+}  // namespace
+
+namespace {
+
+class SettingsPanelTest : public testing_support::GameFixture {};
+
+TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
+  game::SettingsPanel* panel = nullptr;
+  engine::Label *music = nullptr, *sound = nullptr, *volume = nullptr, *size = nullptr;
+  LoadScene("Start", [&](engine::Object& root) {
+    music = &root.AddChild("Music").Add<engine::Label>();
+    sound = &root.AddChild("Sound").Add<engine::Label>();
+    volume = &root.AddChild("Volume").Add<engine::Label>();
+    size = &root.AddChild("TextSize").Add<engine::Label>();
+  });
+  panel = &AddComponent<game::SettingsPanel>(engine_.sceneRoot());
+  panel->music = music;
+  panel->sound = sound;
+  panel->volume = volume;
+  panel->textSize = size;
+  engine_.Step(0.1f);
+  EXPECT_EQ(music->text(), "Music: on");
+  EXPECT_EQ(sound->text(), "Sound: on");
+  EXPECT_EQ(volume->text(), "Volume 10 / 10");
+  EXPECT_EQ(size->text(), "Text size 100 %");
+
+  panel->ToggleMusic();
+  panel->ToggleSound();
+  for (int i = 0; i < 3; ++i) panel->Quieter();
+  panel->Louder();
+  panel->TextSize150();
+  EXPECT_EQ(music->text(), "Music: off");
+  EXPECT_EQ(sound->text(), "Sound: off");
+  EXPECT_EQ(volume->text(), "Volume 8 / 10");
+  EXPECT_EQ(size->text(), "Text size 150 %");
+  for (int i = 0; i < 20; ++i) panel->Louder();
+  EXPECT_EQ(volume->text(), "Volume 10 / 10") << "no louder than full";
+  panel->TextSize125();
+
+  // A new process on the same data directory.
+  engine::Engine restarted;
+  restarted.SetDataDirectory(data_.path());
+  auto settings = engine::PlayerSettings::Read(restarted.prefs());
+  EXPECT_FALSE(settings.music);
+  EXPECT_FALSE(settings.sound);
+  EXPECT_EQ(settings.volume, 10);
+  EXPECT_EQ(settings.textSize, 125);
+  EXPECT_FLOAT_EQ(settings.textScale(), 1.25f);
+  EXPECT_FALSE(restarted.prefs().HasKey("Meso")) << "the game's own keys are not touched";
+}
+
+TEST(PlayerSettings, ValuesOutOfRangeFallBackToGoodOnes) {
+  testing_support::TempDir data;
+  engine::Engine engine;
+  engine.SetDataDirectory(data.path());
+  struct Case {
+    std::int32_t volume, textSize;
+    std::int32_t readVolume, readTextSize;
+  } cases[] = {{-3, 90, 0, 100}, {11, 130, 10, 125}, {5, 400, 5, 150}, {0, 125, 0, 125}};
+  for (const auto& c : cases) {
+    engine.prefs().SetInt(engine::PlayerSettings::kVolumeKey, c.volume);
+    engine.prefs().SetInt(engine::PlayerSettings::kTextSizeKey, c.textSize);
+    auto s = engine::PlayerSettings::Read(engine.prefs());
+    EXPECT_EQ(s.volume, c.readVolume) << c.volume;
+    EXPECT_EQ(s.textSize, c.readTextSize) << c.textSize;
+  }
 }
 
 }  // namespace
