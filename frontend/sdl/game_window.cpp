@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/sdl/font_file.h"
+#include "frontend/sdl/window_icon.h"
 
 namespace frontend::sdl {
 namespace {
@@ -54,6 +55,7 @@ GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
     opened.error = std::string("no window: ") + SDL_GetError();
     return opened;
   }
+  SetWindowIcon(game->window_);
   // Desktop SDL starts with text input on; a phone shows no keyboard until a field is tapped.
   SDL_StopTextInput();
   if (!options.softwareRenderer)

@@ -102,6 +102,14 @@ class RealWindow : public ::testing::Test {
     return false;
   }
 
+  // Keeps the last picture for the README (scripts/screenshot copies them to docs/).
+  void Keep(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(TOVI_SCREENSHOT_DIR, ec);
+    std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
   testing_support::TempDir data_;
   std::unique_ptr<XSession> x_;
   std::unique_ptr<Child> tovi_;
@@ -124,14 +132,26 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
            CountNear(s, {0, 0, 540, 140}, kAmber) == 0;
   }));
 
+  Keep("start.png");
+  // The window carries the game's icon (data/icons/tovi.svg), 64 pixels square.
+  std::string icon = x_->Run("/usr/bin/xprop", {"-id", window_, "_NET_WM_ICON"});
+  EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos)
+      << "no window icon: " << icon.substr(0, 200);
+
   Click(270, 405);  // Play
   ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) {
     return IsColor(s, 270, 5, kHeader) && IsColor(s, 30, 140, kTeal);
   }));
+  // Each category shows its progress under its title, white on teal.
+  EXPECT_GT(CountNear(picture_.get(), {100, 180, 80, 20}, 0xffffff, 30), 40) << "\"0 / 45\"";
+  Keep("select.png");
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) {
     return IsColor(s, 40, 230, kTeal) && !IsColor(s, 164, 230, kTeal);  // only level 1 open
   }));
+  // The coin and the bulb beside the wallet's counts.
+  EXPECT_GT(CountNear(picture_.get(), {20, 124, 28, 28}, kAmber, 30), 150) << "the coin icon";
+  EXPECT_GT(CountNear(picture_.get(), {492, 123, 28, 30}, kAmber, 30), 150) << "the bulb icon";
   Click(80, 260);  // level 1
   ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
   // Its flag, fitted into the picture's rectangle (290, 116, 172 x 172): the bands of France,
@@ -166,10 +186,9 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   ASSERT_TRUE(WaitFor("the wrong answer's message", [&](SDL_Surface* s) {
     return CountNear(s, input, 0x202020, 60) > 100 && CountNear(s, feedback, kAmber) > 300;
   }));
-  std::error_code ec;
-  std::filesystem::create_directories(TOVI_SCREENSHOT_DIR, ec);
-  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level.png",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  // The message in amber on its navy backing, where the layout puts it.
+  EXPECT_GT(CountNear(picture_.get(), feedback, kHeader, 6), 5000) << "the message's backing";
+  Keep("level.png");
 
   Click(300, 555);
   Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
@@ -181,8 +200,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
     return IsColor(s, 40, 600, kTeal) && CountNear(s, {30, 512, 480, 170}, 0xffffff, 10) > 300 &&
            CountNear(s, feedback, kAmber) > 300;
   }));
-  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level-cleared.png",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  Keep("level-cleared.png");
   game::SaveData saved;
   ASSERT_EQ(
       game::DecodeSave(testing_support::ReadFile(data_.path() + "/Saves/SaveFile.txt"), saved), "");
