@@ -53,6 +53,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   Guide::Reflect(registry);
   Hint1Position::Reflect(registry);
   WrongAnswerCue::Reflect(registry);
+  ClearCue::Reflect(registry);
   HintItemGate::Reflect(registry);
   SettingsPanel::Reflect(registry);
   // Navigation: page routing (with DirectScript), scene moves, locks.

@@ -43,4 +43,42 @@ void WrongAnswerCue::Reflect(engine::Registry& registry) {
       .Field("sound", &WrongAnswerCue::sound);
 }
 
+void ClearCue::Start() {
+  const float message = DirectScript::yesanswer;
+  auto* image = object().Get<engine::Image>();
+  if (!image || !(message > 0 && message < 2)) return;
+  rest_ = image->color;
+  glowing_ = true;
+  elapsed_ = 0;
+  Paint(kLight);
+}
+
+void ClearCue::Update() {
+  if (!glowing_) return;
+  elapsed_ += engine().deltaTime();
+  if (elapsed_ >= kSeconds) {
+    glowing_ = false;
+    Paint(0);  // exactly its own colour again
+  } else {
+    const float left = 1 - elapsed_ / kSeconds;
+    Paint(kLight * left * left);
+  }
+}
+
+void ClearCue::Paint(float light) {
+  auto* image = object().Get<engine::Image>();
+  if (!image) return;
+  std::uint32_t out = rest_ & 0xff;
+  for (int shift : {24, 16, 8}) {
+    const float from = static_cast<float>((rest_ >> shift) & 0xff);
+    out |= static_cast<std::uint32_t>(std::lround(from + (255 - from) * light)) << shift;
+  }
+  image->color = out;
+  engine().Touch();  // a colour change is news to the front ends
+}
+
+void ClearCue::Reflect(engine::Registry& registry) {
+  registry.Add<ClearCue>("ClearCue");
+}
+
 }  // namespace game

@@ -201,3 +201,35 @@ TEST(PlayerSettings, ValuesOutOfRangeFallBackToGoodOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresentationTest, AClearPanelLightsUpOnlyRightAfterAClear) {
+  constexpr engine::Color kTeal = 0x1f7a70ff;
+  for (bool justCleared : {true, false}) {
+    SCOPED_TRACE(justCleared ? "just cleared" : "a solved level opened again");
+    DirectScript::ResetToInitialValues();
+    DirectScript::yesanswer = justCleared ? 1 : 0;
+    LoadScene("Level", [](engine::Object&) {});
+    auto& panel = engine_.sceneRoot().AddChild("Clear");
+    panel.SetLocalPosition({30, 285, 0});
+    auto& image = panel.Add<engine::Image>();
+    image.color = kTeal;
+    auto& cue = AddComponent<game::ClearCue>(panel);
+    engine_.Step(1 / 30.0f);
+    EXPECT_EQ(image.color != kTeal, justCleared);
+    EXPECT_EQ(cue.WantsFrames(), justCleared);
+    int previousRed = static_cast<int>(image.color >> 24);
+    for (int frame = 0; frame < 12; ++frame) {
+      engine_.Step(1 / 30.0f);
+      const int red = static_cast<int>(image.color >> 24);
+      EXPECT_LE(red, previousRed) << "only back toward its colour";
+      previousRed = red;
+      EXPECT_EQ(panel.localPosition().y, 285) << "the panel never moves";
+    }
+    EXPECT_EQ(image.color, kTeal) << "its own colour again";
+    EXPECT_FALSE(cue.WantsFrames()) << "still when done";
+  }
+}
+
+}  // namespace
