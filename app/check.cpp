@@ -1,13 +1,15 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
 // each problem with its place, and draws every picture (app/check_media.h); what an editor would
-// send back (content/editorial.h), and a solved level that leaves its acting controls in reach,
-// are warnings.
+// send back (content/editorial.h), a solved level that leaves its acting controls in reach, and
+// texts that overflow, overlap or lack contrast (frontend/check/layout_check.h) are warnings.
 #include <cstdio>
 
 #include "app/check_media.h"
 #include "app/commands.h"
 #include "content/editorial.h"
 #include "engine/engine.h"
+#include "frontend/canvas/look.h"
+#include "frontend/check/layout_check.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
 
@@ -48,6 +50,9 @@ int Check(const std::string& packDirectory) {
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
+    // At each of the player's text sizes.
+    for (float textScale : frontend::canvas::kTextScales)
+      frontend::LayoutCheck(diagnostics, textScale).CheckPack(*gameContent, scratch);
     media.Check(gameContent->pack(), *source, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());

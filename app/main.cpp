@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", options.dataDirectory,
                  "Where the save file lives (default: $XDG_DATA_HOME/tovi or ~/.local/share/tovi)");
 
+  cli.add_flag("--verbose", options.logToStderr,
+               "Also echo the log (tovi.log in the data directory) on standard error");
   app::PlayOptions playOptions;
   cli.add_option_function<std::string>(
          "--size",

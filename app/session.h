@@ -15,7 +15,9 @@ namespace app {
 struct SessionOptions {
   std::string packDirectory;  // empty: the built-in pack
   std::string dataDirectory;  // empty: XDG_DATA_HOME/tovi, else ~/.local/share/tovi
-  bool logToStderr = true;    // the driver keeps stdout and stderr for its protocol
+  // The log goes to tovi.log in the data directory; --verbose also echoes it on stderr (never
+  // in the driver, which keeps stdout and stderr for its protocol, nor in terminal play).
+  bool logToStderr = false;
 };
 
 std::string DefaultDataDirectory();

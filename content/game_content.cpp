@@ -1,9 +1,12 @@
 #include "content/game_content.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
 #include "game/state/categories.h"
+#include "game/state/direct_script.h"
 
 namespace content {
 namespace {
@@ -14,6 +17,8 @@ constexpr int kTileColumns = 4;
 constexpr float kTileSize = 108, kTileGap = 16, kTilesLeft = 30, kTilesTop = 214;
 // The level prefab's question, alone on its line or beside the level's picture.
 constexpr float kQuestionWidth = 430, kQuestionWidthBesidePicture = 248;
+// Its font: a little smaller beside a picture, where the lines are short.
+constexpr float kQuestionSize = 26, kQuestionSizeBesidePicture = 24;
 
 std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
@@ -45,6 +50,11 @@ void SetField(engine::Component& c, const std::string& field, engine::FieldValue
 
 }  // namespace
 
+int WrittenPageCount(const AuthoredCategory& category) {
+  const int authored = static_cast<int>(category.levels.size());
+  return std::clamp((authored + kLevelsPerPage - 1) / kLevelsPerPage, 1, PageCountOf(category));
+}
+
 GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& registry)
     : pack_(std::move(pack)), registry_(registry) {
   const PackConfig& c = pack_->config;
@@ -56,6 +66,24 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
   packSlots_.Set("price.hintItem", c.hintItemPrice);
   packSlots_.Set("price.hintItemSell", c.hintItemSellPrice);
   packSlots_.Set("price.hintBarUnlock", c.hintBarUnlockPrice);
+  // Every control that spends says its price.
+  const std::string unlock = std::to_string(c.hintBarUnlockPrice);
+  for (int bar : {2, 3}) {
+    const std::string n = std::to_string(bar);
+    packSlots_.Set("text.unlockBar" + n, "Hint " + n + " is locked: unlock for " + unlock);
+    packSlots_.Set("text.unlockAsk" + n, "Unlock hint " + n + " for " + unlock +
+                                             " Tovi Coins?\nIt stays open while you are on "
+                                             "this level.");
+  }
+  packSlots_.Set("text.payUnlock", "Pay " + unlock);
+  // The reset's seven categories, by title, in the order of the categories' table.
+  std::string resetNames;
+  for (const auto& category : pack_->categories) {
+    if (!game::CategoryByPrefix(category.prefix)->reset) continue;
+    resetNames += (resetNames.empty() ? "" : ", ") + category.title;
+  }
+  packSlots_.Set("text.resetNames", resetNames);
+  packSlots_.Set("text.payHintItem", "Pay " + std::to_string(c.hintItemPrice));
   for (const auto& category : pack_->categories) {
     packSlots_.Set("title." + category.prefix, category.title);
     packSlots_.Set("levels." + category.prefix, static_cast<std::int32_t>(category.levels.size()));
@@ -126,22 +154,33 @@ bool GameContent::BuildScene(const std::string& name, engine::Object& root,
 
 void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::Object& root,
                             SceneLoader& loader, Diagnostics& diagnostics) const {
-  const int pages = PagesOf(category);
+  // Only the pages of written levels are counted, offered and linked; the routing's other
+  // pages exist (a counter past the last level lands on one) and say the category is done.
+  const int pages = WrittenPageCount(category);
   const int first = (page - 1) * kLevelsPerPage + 1;  // the first level number on this page
   const int authored = static_cast<int>(category.levels.size());
   const bool uncoded = !category.code.has_value();
+  const bool past = page > pages;
 
   SlotScope pageSlots(&packSlots_);
   pageSlots.Set("page.title", category.title);
-  pageSlots.Set("page.subtitle", "Page " + std::to_string(page) + " of " + std::to_string(pages));
+  pageSlots.Set("page.subtitle",
+                past ? std::to_string(authored) + " levels, all cleared"
+                     : "Page " + std::to_string(page) + " of " + std::to_string(pages));
   pageSlots.Set("page.code", category.code.value_or(0));
   pageSlots.Set("page.prefix", category.prefix);
   pageSlots.Set("page.hasPrev", page > 1);
-  pageSlots.Set("page.prevScene", game::PageSceneName(category.prefix, page > 1 ? page - 1 : 1));
+  pageSlots.Set("page.prevScene", game::PageSceneName(category.prefix, past       ? pages
+                                                                       : page > 1 ? page - 1
+                                                                                  : 1));
   pageSlots.Set("page.hasNext", page < pages);
   pageSlots.Set("page.nextScene",
                 game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
   pageSlots.Set("page.empty", first > authored);
+  pageSlots.Set("page.notice",
+                authored == 0
+                    ? "No levels are written for " + category.title + " yet."
+                    : "You have cleared every level of " + category.title + ".\nWell done!");
   pageSlots.Set("page.backCall", std::string(uncoded ? "Director:DirectScript.BackMain2"
                                                      : "Director:DirectScript.BackMain"));
   loader.BuildScene(*pack_->files.at(kPageTemplate), root, pageSlots);
@@ -160,6 +199,7 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
   for (int i = 0; i < kLevelsPerPage; ++i) {
     const int number = first + i;
     const bool hasLevel = number <= authored;
+    if (!hasLevel) break;  // tiles follow the written levels
     const std::string levelName = "L" + std::to_string(i + 1);
 
     SlotScope tileSlots(&pageSlots);
@@ -173,6 +213,8 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
     tileSlots.Set("tile.openAt", hasLevel ? number : INT32_MAX);
     tileSlots.Set("tile.solvedAt", hasLevel ? number + 1 : INT32_MAX);
     tileSlots.Set("tile.authored", hasLevel);
+    // A locked tile says what opens it: the level before it.
+    tileSlots.Set("tile.lockWhy", "after " + std::to_string(number - 1));
     loader.Instantiate(*tilePrefab, *tiles, "T" + std::to_string(i + 1), tileSlots);
     if (!hasLevel) continue;
 
@@ -189,6 +231,8 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
     levelSlots.Set("level.alt", level.alt);
     levelSlots.Set("level.questionWidth",
                    level.picture.empty() ? kQuestionWidth : kQuestionWidthBesidePicture);
+    levelSlots.Set("level.questionSize",
+                   level.picture.empty() ? kQuestionSize : kQuestionSizeBesidePicture);
     levelSlots.Set("level.caption", "Level " + std::to_string(number));
     levelSlots.Set("level.answer", level.answers.front());
     for (int k = 0; k < 3; ++k) {
@@ -200,6 +244,9 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
     levelSlots.Set("level.next",
                    lastOnPage ? std::string(".") : "Levels/L" + std::to_string(i + 2));
     levelSlots.Set("level.hasNextPage", lastOnPage && page < pages && number < authored);
+    levelSlots.Set("level.isLast", number == authored);
+    levelSlots.Set("level.completeText",
+                   "That was the last level of " + category.title + ":\nthe category is complete!");
     levelSlots.Set("level.nextPage",
                    game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
     engine::Object* instance = loader.Instantiate(*levelPrefab, *levels, levelName, levelSlots);

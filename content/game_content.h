@@ -28,6 +28,10 @@ inline constexpr int kLevelsPerPage = 20;
 // its own stays under kMaxObjectsPerScene.
 inline constexpr std::size_t kMaxObjectsPerPack = 1'000'000;
 
+// The pages of a category that its written levels fill (at least one), of those its routing can
+// reach (PageCountOf, pack.h): what the player is shown and offered.
+int WrittenPageCount(const AuthoredCategory& category);
+
 // How much of the scenes Load builds to check them. Building resolves every reference and
 // binding; the fixed scenes and the first page of each category cover every scene file, the
 // page template and both prefabs.

@@ -202,8 +202,9 @@ bool Engine::WantsFrames() const {
   return activity_ != wakePassAt_ || WaitingForStart() != nullptr;
 }
 
-void Engine::Notify(std::string text) {
+void Engine::Notify(std::string text, bool good) {
   notice_ = std::move(text);
+  noticeGood_ = good;
   noticeLeft_ = kNoticeSeconds;
   Touch();
 }

@@ -118,8 +118,10 @@ class Engine {
   // A line for the player that the game cannot show in its own scenes ("Progress could not be
   // saved: ..."): every front end shows it for `kNoticeSeconds` of frame time.
   static constexpr float kNoticeSeconds = 4.0f;
-  void Notify(std::string text);
+  // `good` marks news for the player (a reward paid) rather than a problem.
+  void Notify(std::string text, bool good = false);
   const std::string& notice() const { return notice_; }
+  bool noticeIsGood() const { return noticeGood_; }
 
   void DontDestroyOnLoad(Object& object);
   void Destroy(Object& object);  // at the end of the frame
@@ -193,6 +195,7 @@ class Engine {
 
   bool sceneStarted_ = false;
   std::string notice_;
+  bool noticeGood_ = false;
   float noticeLeft_ = 0;
 
   float deltaTime_ = 0;

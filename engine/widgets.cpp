@@ -78,7 +78,8 @@ void Label::Reflect(Registry& registry) {
       .Field("fontSize", &Label::fontSize)
       .Field("color", &Label::color)
       .Field("align", FieldKind::Text,
-             [](Label& l, const FieldValue& v) { return SetAlign(l.align, v); });
+             [](Label& l, const FieldValue& v) { return SetAlign(l.align, v); })
+      .Field("background", &Label::background);
 }
 
 void TextInput::Reflect(Registry& registry) {
@@ -101,6 +102,7 @@ void Button::Reflect(Registry& registry) {
 void Image::Reflect(Registry& registry) {
   registry.Add<Image>("Image")
       .Field("color", &Image::color)
+      .Field("radius", &Image::radius)
       .Field("sprite", &Image::sprite)
       .Field("alt", &Image::alt);
 }

@@ -33,6 +33,9 @@ class Label : public Component {
   float fontSize = 28;
   Color color = 0x202020ff;
   Align align = Align::Center;
+  // A rounded backing drawn behind the text only while there is text (a message that comes and
+  // goes keeps its contrast whatever lies under it); fully transparent draws none.
+  Color background = 0x00000000;
 
   static void Reflect(Registry& registry);
 
@@ -67,6 +70,8 @@ class Button : public Component {
 class Image : public Component {
  public:
   Color color = 0xffffffff;
+  // Corner radius in canvas units; 0 draws a sharp rectangle. Clamped to half the shorter side.
+  float radius = 0;
   // A picture from the pack ("pictures/flag_fr.svg"), drawn fitted into the object's rectangle
   // over the colour; empty draws the plain colour. `alt` says in words what it shows: what the
   // terminal prints, and what the window shows when the picture cannot be drawn.

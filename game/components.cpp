@@ -2,12 +2,15 @@
 
 #include "engine/registry.h"
 #include "game/ads/g_admob.h"
+#include "game/economy/hint_item_gate.h"
 #include "game/economy/trades.h"
+#include "game/navigation/category_progress.h"
 #include "game/navigation/level_locks.h"
 #include "game/navigation/loading_scene.h"
 #include "game/navigation/page_routing.h"
 #include "game/navigation/progress_lock.h"
 #include "game/navigation/scene_moves.h"
+#include "game/quiz/answer_cues.h"
 #include "game/quiz/feedback_label.h"
 #include "game/quiz/input_button.h"
 #include "game/quiz/level_widgets.h"
@@ -16,6 +19,7 @@
 #include "game/shell/background_music.h"
 #include "game/shell/canvas_fit.h"
 #include "game/shell/frame_rate.h"
+#include "game/shell/settings_panel.h"
 #include "game/state/direct_script.h"
 #include "game/state/preference_keys.h"
 #include "game/state/progress_reset.h"
@@ -48,8 +52,14 @@ void RegisterGameComponents(engine::Registry& registry) {
   RightUpHinyAns::Reflect(registry);
   Guide::Reflect(registry);
   Hint1Position::Reflect(registry);
+  WrongAnswerCue::Reflect(registry);
+  ClearCue::Reflect(registry);
+  HintItemGate::Reflect(registry);
+  SettingsPanel::Reflect(registry);
   // Navigation: page routing (with DirectScript), scene moves, locks.
   RegisterPageRouting(registry);
+  CategoryProgress::Reflect(registry);
+  ProgressEntry::Reflect(registry);
   StartSceneMove::Reflect(registry);
   SelectSceneMove::Reflect(registry);
   SelectScene1::Reflect(registry);

@@ -1,6 +1,7 @@
 // Writes the default pack's sound clips as 16-bit mono WAV files: chime.wav, the short sound of a
-// cleared level, and theme.wav, a tune that loops without a click. The pack carries what it
-// writes (packs/default/sounds/); a test keeps the two the same. After changing a sound:
+// cleared level, wrong.wav, the shorter one of a wrong answer, and theme.wav, a tune that loops
+// without a click. The pack carries what it writes (packs/default/sounds/); a test keeps the two
+// the same. After changing a sound:
 //   build/dev/tools/tovi_make_clips packs/default/sounds
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,14 @@ std::vector<double> Chime() {
   return samples;
 }
 
+// Two low notes falling a semitone: the short, soft "not quite" of a wrong answer.
+std::vector<double> Wrong() {
+  std::vector<double> samples(static_cast<std::size_t>(0.34 * kRate));
+  Mix(samples, {0.0, 0.16, -9, 0.5}, 8);   // C4
+  Mix(samples, {0.14, 0.2, -10, 0.5}, 8);  // B3
+  return samples;
+}
+
 // Sixteen eighth notes at 120 beats a minute over two bass notes: four seconds, a loop.
 std::vector<double> Theme() {
   constexpr double kEighth = 0.25;
@@ -93,7 +102,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  if (!WriteWav(dir + "/chime.wav", Chime()) || !WriteWav(dir + "/theme.wav", Theme())) {
+  if (!WriteWav(dir + "/chime.wav", Chime()) || !WriteWav(dir + "/theme.wav", Theme()) ||
+      !WriteWav(dir + "/wrong.wav", Wrong())) {
     std::fprintf(stderr, "make_clips: cannot write into %s\n", dir.c_str());
     return 1;
   }

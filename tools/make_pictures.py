@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the default pack's pictures as small SVG files: national flags drawn from their
-official proportions and colours, and a few sports drawings. Every shape is a rectangle, a
+official proportions and colours, a few sports drawings, and the game's icons. Every shape is a rectangle, a
 polygon, a circle or a simple path, the subset that every SVG reader draws alike. The pack
 carries what this writes (packs/default/pictures/); a test keeps the two the same. After a
 change:
@@ -521,12 +521,70 @@ DRAWINGS = {
 }
 
 
+# The game's icons (docs/look.md), each on a square of 100 units: a coin, a hint item (a bulb),
+# a lock, a tick and a star, in the palette of the scenes.
+
+AMBER, AMBER_DARK, NAVY, TEAL = "#FFB703", "#C98A00", "#14213D", "#1F7A70"
+
+
+def icon_coin():
+    return svg(100, 100, [
+        circle(50, 50, 46, AMBER_DARK),
+        circle(50, 50, 38, AMBER),
+        path("M50 27 L56 43 L73 43 L59 53 L64 70 L50 60 L36 70 L41 53 L27 43 L44 43 Z", AMBER_DARK),
+    ], scale=1)
+
+
+def icon_bulb():
+    return svg(100, 100, [
+        circle(50, 40, 30, AMBER),
+        polygon([(34, 58), (66, 58), (60, 74), (40, 74)], AMBER),
+        rect(38, 76, 24, 7, "#A8B3C7"),
+        rect(41, 85, 18, 7, "#A8B3C7"),
+        path("M42 46 L50 34 L58 46", stroke=NAVY, width=4),
+    ], scale=1)
+
+
+def icon_lock():
+    return svg(100, 100, [
+        path("M30 46 L30 32 A20 20 0 0 1 70 32 L70 46", stroke="#FFFFFF", width=10),
+        rect(20, 44, 60, 46, "#FFFFFF"),
+        circle(50, 62, 7, NAVY),
+        rect(47, 64, 6, 14, NAVY),
+    ], scale=1)
+
+
+def icon_tick():
+    return svg(100, 100, [
+        circle(50, 50, 46, "#FFFFFF"),
+        path("M28 52 L44 67 L73 35", stroke=TEAL, width=12),
+    ], scale=1)
+
+
+def icon_star():
+    points = []
+    for i in range(10):
+        r = 46 if i % 2 == 0 else 19
+        a = math.pi / 2 + i * math.pi / 5
+        points.append((50 + r * math.cos(a), 53 - r * math.sin(a)))
+    return svg(100, 100, [polygon(points, AMBER)], scale=1)
+
+
+ICONS = {
+    "icon_coin": icon_coin,
+    "icon_bulb": icon_bulb,
+    "icon_lock": icon_lock,
+    "icon_tick": icon_tick,
+    "icon_star": icon_star,
+}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_pictures.py OUTPUT_DIRECTORY")
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
-    for name, make in sorted({**FLAGS, **DRAWINGS}.items()):
+    for name, make in sorted({**FLAGS, **DRAWINGS, **ICONS}.items()):
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write(make())
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/canvas/look.h"
 #include "frontend/canvas/utf8.h"
 
 namespace frontend::canvas {
@@ -30,11 +31,12 @@ bool Pressable(const engine::Object& object) {
   return button && !button->onClick.empty();
 }
 
-PaintStep Fill(const PixelRect& rect, engine::Color color) {
+PaintStep Fill(const PixelRect& rect, engine::Color color, float radius = 0) {
   PaintStep step;
   step.kind = PaintStep::Kind::Fill;
   step.rect = rect;
   step.color = color;
+  step.radius = radius;
   return step;
 }
 
@@ -61,7 +63,8 @@ void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
     else if (state.hovered == &object && !state.pressed)
       color = Lighten(color);
   }
-  if ((color & 0xff) != 0 && rect.w > 0 && rect.h > 0) out.push_back(Fill(rect, color));
+  if ((color & 0xff) != 0 && rect.w > 0 && rect.h > 0)
+    out.push_back(Fill(rect, color, image.radius * scale));
   if (image.sprite.empty()) return;
   PixelBox box = WholePixels(rect);
   if (box.w < 1 || box.h < 1) return;
@@ -79,12 +82,18 @@ void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
 }
 
 void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const PixelRect& rect,
-                float scale, TextMeasure& measure) {
+                float scale, float textScale, TextMeasure& measure) {
   if (label.text().empty() || rect.w < 1) return;
+  // The backing shows only while the label has text.
+  if ((label.background & 0xff) != 0)
+    out.push_back(Fill(rect, label.background, kLabelBackingRadius * scale));
+  float grow = textScale > 1
+                   ? GrownTextScale(label, std::round(rect.w), rect.h, scale, textScale, measure)
+                   : 1.0f;
   PaintStep step;
   step.kind = PaintStep::Kind::Text;
   step.text = label.text();
-  step.base = TextStyle{false, label.color, label.fontSize};
+  step.base = TextStyle{false, label.color, label.fontSize * grow};
   step.scale = scale;
   step.maxWidth = Round(rect.w);
   step.align = label.align;
@@ -151,8 +160,9 @@ constexpr engine::Color kAdText = 0xffffffff;
 constexpr engine::Color kAdDim = 0xa8b3c7ff;
 constexpr engine::Color kAdTrack = 0x3a4257ff;
 constexpr engine::Color kAdBar = 0xffb703ff;
-constexpr engine::Color kAdClose = 0x6c757dff;
+constexpr engine::Color kAdClose = 0x5a626bff;
 constexpr engine::Color kNotice = 0x9b2226ee;
+constexpr engine::Color kGoodNotice = 0x14213dee;
 
 // A line of text centred across the canvas in the band from `y`, `height` canvas units high.
 PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
@@ -207,8 +217,11 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
   return steps;
 }
 
-std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice,
+std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
                                   TextMeasure& measure) {
+  if (good)
+    return {Fill(fit.ToPixels(0, 880, 540, 80), kGoodNotice),
+            Caption(fit, notice, 880, 80, 30, kAdBar, measure)};
   return {Fill(fit.ToPixels(0, 880, 540, 80), kNotice),
           Caption(fit, notice, 880, 80, 24, kAdText, measure)};
 }
@@ -267,7 +280,7 @@ std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, co
     if (auto* image = object->Get<engine::Image>())
       PaintImage(steps, *object, *image, rect, state, fit.scale, measure);
     if (auto* label = object->Get<engine::Label>())
-      PaintLabel(steps, *label, rect, fit.scale, measure);
+      PaintLabel(steps, *label, rect, fit.scale, state.textScale, measure);
     if (auto* input = object->Get<engine::TextInput>())
       PaintInput(steps, *object, *input, rect, fit.scale, state, measure);
   }

@@ -27,6 +27,9 @@ struct PaintState {
   // A text input whose text the platform's own field shows over it (the browser's <input>):
   // only its box is painted.
   const engine::Object* overlaid = nullptr;
+  // The player's text size (1, 1.25, 1.5): a label's text grows by it as far as its rectangle
+  // holds it, and never below its own size (look.h).
+  float textScale = 1;
 };
 
 // Where an input's text sits: shared by painting and by placing the caret with a click.
@@ -65,6 +68,7 @@ struct PaintStep {
   Kind kind = Kind::Fill;
   PixelRect rect;
   engine::Color color = 0;
+  float radius = 0;  // Fill: the corners' radius in output pixels (0: square)
   // Text: the rich text and what it was laid out with; `layout` is the result.
   // Line: the text, drawn at `pixelSize` in `color`. Picture: the alt text (or the name).
   std::string text;
@@ -96,8 +100,8 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
                                      const AdCountdown& countdown, CloseLook close,
                                      TextMeasure& measure);
 // The engine's notice for the player ("Progress could not be saved: ..."), a band at the foot
-// of the canvas over the scene.
-std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice,
+// of the canvas over the scene; good news ("+1000 Tovi Coins") in the wallet's colours.
+std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
                                   TextMeasure& measure);
 
 // The whole pixel box of a rectangle, as both front ends round it (neighbours neither overlap

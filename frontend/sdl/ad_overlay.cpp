@@ -13,9 +13,9 @@ void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::Ca
 }
 
 void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
-                 const std::string& notice) {
+                 const std::string& notice, bool good) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  PaintSteps(renderer, text, canvas::NoticeList(fit, notice, text));
+  PaintSteps(renderer, text, canvas::NoticeList(fit, notice, good, text));
 }
 
 }  // namespace frontend::sdl

@@ -21,6 +21,6 @@ using canvas::SecondsShown;
 void PaintAdOverlay(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
                     const AdCountdown& countdown, CloseLook close);
 void PaintNotice(SDL_Renderer* renderer, TextRenderer& text, const canvas::CanvasFit& fit,
-                 const std::string& notice);
+                 const std::string& notice, bool good = false);
 
 }  // namespace frontend::sdl

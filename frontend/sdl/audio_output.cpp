@@ -59,9 +59,13 @@ void AudioOutput::SetHidden(bool hidden) {
     Mix_PauseMusic();
     Mix_Pause(-1);
   } else {
-    Mix_ResumeMusic();
+    if (!musicPaused_) Mix_ResumeMusic();
     Mix_Resume(-1);
   }
+}
+
+bool AudioOutput::musicPlaying() const {
+  return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
 void AudioOutput::Sync(engine::Engine& engine) {
@@ -78,6 +82,8 @@ void AudioOutput::Sync(engine::Engine& engine) {
     revision_ = engine.revision();
     Scan(engine);
   }
+  // The player's settings, read every frame: a change in the Settings popup applies at once.
+  settings_ = engine::PlayerSettings::Read(engine.prefs());
   for (auto& [source, tracked] : sources_) Follow(*source, tracked);
 }
 
@@ -109,15 +115,25 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
       StopMusic();
       return;
     }
-    if (source.volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(source.volume));
-    tracked.volume = source.volume;
+    const float volume = source.volume * settings_.musicGain();
+    if (volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(volume));
+    tracked.volume = volume;
+    // Music off pauses it: it goes on where it was when the player turns it on again.
+    const bool paused = !settings_.music;
+    if (paused != musicPaused_ && open_) {
+      musicPaused_ = paused;
+      if (musicPaused_)
+        Mix_PauseMusic();
+      else if (!hidden_)
+        Mix_ResumeMusic();
+    }
     return;
   }
   if (!open_) return;
   Mix_Chunk* chunk = Chunk(source.clip);
   bool ours = tracked.channel >= 0 && chunk && Mix_GetChunk(tracked.channel) == chunk &&
               Mix_Playing(tracked.channel);
-  if (restarted && source.isPlaying() && chunk) {
+  if (restarted && source.isPlaying() && chunk && settings_.sound) {
     if (ours) Mix_HaltChannel(tracked.channel);
     tracked.channel = Mix_PlayChannel(-1, chunk, 0);
     tracked.volume = -1;
@@ -129,8 +145,9 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
     tracked.channel = -1;
     return;
   }
-  if (source.volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(source.volume));
-  tracked.volume = source.volume;
+  const float volume = source.volume * settings_.soundGain();
+  if (volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(volume));
+  tracked.volume = volume;
   if (!hidden_ && Mix_Paused(tracked.channel)) Mix_Resume(tracked.channel);
 }
 
@@ -145,7 +162,7 @@ void AudioOutput::StartMusic(engine::AudioSource& source) {
     Mix_HaltMusic();
     return;
   }
-  Mix_VolumeMusic(MixerVolume(source.volume));
+  Mix_VolumeMusic(MixerVolume(source.volume * settings_.musicGain()));
   Mix_PlayMusic(music, -1);
   if (hidden_) Mix_PauseMusic();
 }

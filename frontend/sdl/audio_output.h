@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 
 namespace frontend::sdl {
@@ -47,8 +48,11 @@ class AudioOutput : public GameAudio {
   const std::string& musicClip() const { return musicClip_; }
   int musicStarts() const { return musicStarts_; }
   int playingChannels() const;
+  // Whether music is heard: started, and neither paused nor turned off.
+  bool musicPlaying() const;
 
  private:
+  engine::PlayerSettings settings_;
   struct Tracked {
     std::uint64_t playCount = 0;
     bool persistent = false;
@@ -74,6 +78,7 @@ class AudioOutput : public GameAudio {
   const engine::Assets* assets_ = nullptr;  // the engine's, from the first Sync on
   bool open_ = false;
   bool hidden_ = false;
+  bool musicPaused_ = false;  // music is turned off in the settings
   std::uint64_t revision_ = 0;
   std::uint64_t sceneLoads_ = 0;
   std::map<engine::AudioSource*, Tracked> sources_;

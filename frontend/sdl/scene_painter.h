@@ -25,6 +25,9 @@ using canvas::NearestBoundary;
 using canvas::PaintState;
 
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
+// `radius` in output pixels.
+void FillRoundedRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
+                     float radius);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
 class PicturePainter;

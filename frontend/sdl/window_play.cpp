@@ -1,5 +1,7 @@
 #include "frontend/sdl/window_play.h"
 
+#include "engine/player_settings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "frontend/sdl/media.h"
 #include "frontend/sdl/scene_painter.h"
 #include "frontend/sdl/screenshot.h"
+#include "frontend/sdl/window_icon.h"
 
 namespace frontend::sdl {
 namespace {
@@ -201,7 +204,13 @@ void WindowPlay::Step(float seconds) {
   // A change since the previous step, made by the step or by an event before it.
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
-  if (ads_) ads_->Advance(seconds);
+  if (ads_) {
+    std::optional<AdCountdown> before = ads_->Showing();
+    ads_->Advance(seconds);
+    // Watched to the end: the reward is paid, and the player is told what it was.
+    if (before && before->secondsLeft - seconds <= 0 && !ads_->Showing())
+      engine_.Notify("+1000 Tovi Coins", true);
+  }
   if (audio_) audio_->Sync(engine_);
   visible_ = canvas::VisibleObjects(engine_);
   fit_ = canvas::FitCanvas(visible_, outputWidth_, outputHeight_);
@@ -225,10 +234,13 @@ void WindowPlay::Draw() {
   SDL_SetRenderDrawColor(renderer, canvas::kLetterbox >> 24, (canvas::kLetterbox >> 16) & 0xff,
                          (canvas::kLetterbox >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
-  PaintScene(renderer, window_.text(), visible_, fit_, input_.paintState(now), &pictures_);
+  PaintState paint = input_.paintState(now);
+  paint.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
+  PaintScene(renderer, window_.text(), visible_, fit_, paint, &pictures_);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
-  if (!engine_.notice().empty()) PaintNotice(renderer, window_.text(), fit_, engine_.notice());
+  if (!engine_.notice().empty())
+    PaintNotice(renderer, window_.text(), fit_, engine_.notice(), engine_.noticeIsGood());
   window_.text().EndDraw();
   pictures_.EndDraw();
   if (screenshotWanted_) SaveScreenshot();
@@ -238,6 +250,7 @@ void WindowPlay::Draw() {
     // bench/run times the start up to this moment.
     if (const char* report = std::getenv("TOVI_REPORT_FIRST_FRAME"); report && *report)
       std::fprintf(stderr, "first frame presented\n");
+    SetWindowIcon(window_.window());
     OpenAudio();
   }
 

@@ -2,6 +2,9 @@
 // saves, and reads the save file back. The other counters, the wallet and the timers stay.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/object.h"
 
 namespace engine {

@@ -102,7 +102,7 @@ TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
        "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Label\", \"txt\": "
        "\"x\"}]}]}",
        "scene.json:2:35: component Label has no field \"txt\"; expected one of text, fontSize, "
-       "color, align"},
+       "color, align, background"},
       {"wrong kind",
        "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"fontSize\": "
        "\"big\"}]}]}",

@@ -163,9 +163,10 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   drive.Press("SellPopup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], meso += 400);
   EXPECT_EQ(drive.Reply()["hint"], 0);
-  drive.Press("Sell", 1);
-  drive.Press("SellPopup/Box/OK", 1);
-  EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.") << "nothing to sell";
+  // With nothing to sell, Sell is out of reach under a cover that says why: the screen
+  // prevents the trade that would say "not enough Tovi Coins." to a player with coins.
+  EXPECT_FALSE(drive.Visible("Sell")) << "nothing to sell";
+  EXPECT_EQ(drive.Text("SellOff"), "Sell a hint item You have no hint item to sell");
   drive.Press("Buy", 1);
   drive.Press("BuyPopup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], meso -= 800);
@@ -209,7 +210,13 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   drive.Press("Nav/Back");
   drive.Press("Back");
   drive.Press("Settings", 1);
+  const int before = drive.Counter("count");
   drive.Press("SettingsPopup/Box/Reset", 1);
+  EXPECT_EQ(drive.Counter("count"), before) << "the reset asks first";
+  EXPECT_EQ(drive.Text("ResetPopup/Box/Names"),
+            "World Capitals, Science and Nature, World Geography, History, Food and Drink, "
+            "Sports, Music and Art");
+  drive.Press("ResetPopup/Box/OK", 1);
   EXPECT_EQ(drive.Counter("count"), 1);
   EXPECT_EQ(drive.Reply()["meso"], meso);
   drive.Do({{"cmd", "quit"}});
@@ -235,10 +242,19 @@ TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   json pictures = json::array();
   for (auto& o : drive.Reply()["objects"])
     if (o["kind"] == "picture") pictures.push_back(o);
+  // The level's own picture, then the lock icons of its two locked hint bars.
   json expected = json::array({{{"path", "Levels/L1/Picture"},
                                 {"kind", "picture"},
                                 {"picture", level.picture},
-                                {"text", level.alt}}});
+                                {"text", level.alt}},
+                               {{"path", "Levels/L1/HintBar2/Lock/Icon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_lock.svg"},
+                                {"text", "locked"}},
+                               {{"path", "Levels/L1/HintBar3/Lock/Icon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_lock.svg"},
+                                {"text", "locked"}}});
   EXPECT_EQ(pictures, expected);
 }
 

@@ -67,6 +67,8 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
   send({{"cmd", "frames"}, {"n", 1}});  // the popup shown by the press starts in the next frame
   for (int i = 0; i < 200 && !::testing::Test::HasFatalFailure(); ++i) {
     send({{"cmd", "press"}, {"path", "SettingsPopup/Box/Reset"}});
+    send({{"cmd", "frames"}, {"n", 1}});  // the confirmation starts
+    send({{"cmd", "press"}, {"path", "ResetPopup/Box/OK"}});
     send({{"cmd", "frames"}, {"n", 1}});
   }
   saving = false;

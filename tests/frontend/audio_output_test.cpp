@@ -164,3 +164,44 @@ TEST(AudioOutputWithoutDevice, TheGameRunsSilentAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's settings apply at once: music off pauses the music, sound off starts no sound,
+// and the volume scales both.
+TEST_F(AudioOutputTest, ThePlayersSettingsTurnMusicAndSoundOffAndScaleThem) {
+  testing_support::TempDir data;
+  engine_.SetDataDirectory(data.path());
+  AudioOutput audio(engine_.log());
+  ASSERT_FALSE(audio.silent());
+  Load("Start", WithMusic);
+  engine_.Step(0.03f);
+  audio.Sync(engine_);
+  EXPECT_TRUE(audio.musicPlaying());
+
+  engine::PlayerSettings settings;
+  settings.music = false;
+  settings.Write(engine_.prefs());
+  engine_.Step(0.03f);
+  audio.Sync(engine_);
+  EXPECT_FALSE(audio.musicPlaying()) << "music off: no music plays";
+
+  settings.music = true;
+  settings.volume = 5;
+  settings.Write(engine_.prefs());
+  engine_.Step(0.03f);
+  audio.Sync(engine_);
+  EXPECT_TRUE(audio.musicPlaying()) << "on again";
+  EXPECT_EQ(Mix_VolumeMusic(-1), 6);  // 0.1 of 128, at half volume
+
+  settings.sound = false;
+  settings.Write(engine_.prefs());
+  auto& chime = Source(engine_.sceneRoot(), "Chime", "sounds/chime.wav");
+  engine_.Touch();
+  chime.Play();
+  engine_.Step(0.03f);
+  audio.Sync(engine_);
+  EXPECT_EQ(audio.playingChannels(), 0) << "sound off: the chime is not heard";
+}
+
+}  // namespace

@@ -102,6 +102,14 @@ class RealWindow : public ::testing::Test {
     return false;
   }
 
+  // Keeps the last picture for the README (scripts/screenshot copies them to docs/).
+  void Keep(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(TOVI_SCREENSHOT_DIR, ec);
+    std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
   testing_support::TempDir data_;
   std::unique_ptr<XSession> x_;
   std::unique_ptr<Child> tovi_;
@@ -114,7 +122,7 @@ class RealWindow : public ::testing::Test {
 constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
 constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
 constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
-constexpr std::uint32_t kTeal = 0x2a9d8f;    // open tiles, the clear panel
+constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
 constexpr std::uint32_t kPaper = 0xf4f1e8;   // a level's panel
 
 TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
@@ -124,14 +132,26 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
            CountNear(s, {0, 0, 540, 140}, kAmber) == 0;
   }));
 
+  Keep("start.png");
+  // The window carries the game's icon (data/icons/tovi.svg), 64 pixels square.
+  std::string icon = x_->Run("/usr/bin/xprop", {"-id", window_, "_NET_WM_ICON"});
+  EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos)
+      << "no window icon: " << icon.substr(0, 200);
+
   Click(270, 405);  // Play
   ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) {
     return IsColor(s, 270, 5, kHeader) && IsColor(s, 30, 140, kTeal);
   }));
+  // Each category shows its progress under its title, white on teal.
+  EXPECT_GT(CountNear(picture_.get(), {100, 180, 80, 20}, 0xffffff, 30), 40) << "\"0 / 45\"";
+  Keep("select.png");
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) {
-    return IsColor(s, 30, 220, kTeal) && !IsColor(s, 160, 220, kTeal);  // only level 1 open
+    return IsColor(s, 40, 230, kTeal) && !IsColor(s, 164, 230, kTeal);  // only level 1 open
   }));
+  // The coin and the bulb beside the wallet's counts.
+  EXPECT_GT(CountNear(picture_.get(), {20, 124, 28, 28}, kAmber, 30), 150) << "the coin icon";
+  EXPECT_GT(CountNear(picture_.get(), {492, 123, 28, 30}, kAmber, 30), 150) << "the bulb icon";
   Click(80, 260);  // level 1
   ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
   // Its flag, fitted into the picture's rectangle (290, 116, 172 x 172): the bands of France,
@@ -147,11 +167,11 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
     return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
   }));
-  // The hint image opens over the flag's top (where the red band is; amber, lighter under the
-  // pointer) and closes again.
+  // The hint image opens over the question and the flag (amber, where the red band was) and
+  // closes again.
   Click(496, 140);
   ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
-    Region top{400, 162, 60, 12};
+    Region top{450, 200, 60, 12};
     return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xef4135) == 0;
   }));
   Click(496, 140);
@@ -159,17 +179,16 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
     return CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
   }));
 
-  Region input{45, 522, 450, 66}, feedback{20, 780, 500, 56};
+  Region input{45, 522, 450, 66}, feedback{40, 822, 460, 36};
   Click(200, 555);
   Type("Lyon");
   Click(270, 636);  // Check answer
   ASSERT_TRUE(WaitFor("the wrong answer's message", [&](SDL_Surface* s) {
     return CountNear(s, input, 0x202020, 60) > 100 && CountNear(s, feedback, kAmber) > 300;
   }));
-  std::error_code ec;
-  std::filesystem::create_directories(TOVI_SCREENSHOT_DIR, ec);
-  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level.png",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  // The message in amber on its navy backing, where the layout puts it.
+  EXPECT_GT(CountNear(picture_.get(), feedback, kHeader, 6), 5000) << "the message's backing";
+  Keep("level.png");
 
   Click(300, 555);
   Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
@@ -181,8 +200,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
     return IsColor(s, 40, 600, kTeal) && CountNear(s, {30, 512, 480, 170}, 0xffffff, 10) > 300 &&
            CountNear(s, feedback, kAmber) > 300;
   }));
-  std::filesystem::copy_file(lastPath_, std::string(TOVI_SCREENSHOT_DIR) + "/level-cleared.png",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  Keep("level-cleared.png");
   game::SaveRecord saved;
   ASSERT_EQ(
       game::DecodeSave(testing_support::ReadFile(data_.path() + "/Saves/SaveFile.txt"), saved), "");
@@ -192,7 +210,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Back to Start through the page and the categories, and Quit ends the program with 0.
   Click(145, 898);
   ASSERT_TRUE(
-      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 160, 220, kTeal); }));
+      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 164, 230, kTeal); }));
   Click(270, 898);
   ASSERT_TRUE(
       WaitFor("the categories again", [](SDL_Surface* s) { return IsColor(s, 270, 5, kHeader); }));

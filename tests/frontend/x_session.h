@@ -132,8 +132,10 @@ class XSession {
 
   // Runs xdotool with `args` and returns what it printed; one that takes longer than ten
   // seconds (a search for a window that never comes) is stopped.
-  std::string Xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), xdotool_);
+  std::string Xdotool(std::vector<std::string> args) { return Run(xdotool_, std::move(args)); }
+  // Any X client, the same way (xprop).
+  std::string Run(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
     int fds[2];
     if (::pipe(fds) != 0) return "";
     std::string output;

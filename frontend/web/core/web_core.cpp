@@ -20,6 +20,7 @@
 #include "engine/desktop_ads.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/focus.h"
 #include "frontend/canvas/paint_list.h"
@@ -118,7 +119,7 @@ nlohmann::json StepJson(const frontend::canvas::PaintStep& step) {
   using Kind = frontend::canvas::PaintStep::Kind;
   switch (step.kind) {
     case Kind::Fill:
-      return {{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}};
+      return {{"k", "fill"}, {"r", Rect(step.rect)}, {"c", step.color}, {"rad", step.radius}};
     case Kind::Text:
       return {{"k", "text"}, {"r", Rect(step.rect)}, {"runs", Runs(step.layout)}};
     case Kind::Line:
@@ -300,6 +301,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   if (sameScene && Shown(visible, core.pressed) && (!core.hovered || core.hovered == core.pressed))
     state.pressed = core.pressed;
   if (overlay) state.overlaid = field;
+  state.textScale = engine::PlayerSettings::Read(engine.prefs()).textScale();
   PageMeasure measure;
   std::vector<frontend::canvas::PaintStep> list =
       frontend::canvas::PaintList(visible, fit, state, measure);
@@ -312,7 +314,8 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
                                                              : frontend::canvas::CloseLook::Normal,
                                            measure);
   if (!engine.notice().empty())
-    for (auto& step : frontend::canvas::NoticeList(fit, engine.notice(), measure))
+    for (auto& step :
+         frontend::canvas::NoticeList(fit, engine.notice(), engine.noticeIsGood(), measure))
       over.push_back(std::move(step));
   for (auto& step : over) list.push_back(std::move(step));
   nlohmann::json steps = nlohmann::json::array();

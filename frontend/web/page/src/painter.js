@@ -79,7 +79,13 @@ export class Painter {
       switch (step.k) {
         case "fill":
           ctx.fillStyle = cssColour(step.c);
-          ctx.fillRect(...whole(x, y, w, h));
+          if (step.rad > 0) {
+            ctx.beginPath();
+            ctx.roundRect(...whole(x, y, w, h), step.rad);
+            ctx.fill();
+          } else {
+            ctx.fillRect(...whole(x, y, w, h));
+          }
           break;
         case "text":
           this.runs(step.runs, x, y);

@@ -1,0 +1,103 @@
+#include "frontend/canvas/look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/canvas/utf8.h"
+
+namespace frontend::canvas {
+namespace {
+
+double Channel(engine::Color color, int shift) {
+  double c = static_cast<double>((color >> shift) & 0xff) / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Advances of Nanum Gothic, the game's font, in thousandths of an em: the printable ASCII
+// characters from the space on, as the font file gives them.
+constexpr int kAsciiAdvance[95] = {
+    280, 424, 430, 606, 606, 1090, 727, 303,  363, 363, 606, 654, 303, 363, 303, 375,
+    606, 606, 606, 606, 606, 606,  606, 606,  606, 606, 303, 303, 547, 654, 547, 545,
+    872, 727, 606, 672, 727, 576,  503, 797,  727, 242, 363, 641, 484, 969, 727, 787,
+    577, 787, 622, 545, 545, 727,  666, 1029, 666, 666, 545, 363, 966, 363, 654, 545,
+    242, 545, 606, 484, 606, 545,  363, 606,  606, 242, 269, 520, 242, 908, 606, 606,
+    606, 606, 363, 424, 363, 606,  484, 848,  510, 464, 484, 303, 242, 303, 654};
+
+// Thousandths of an em of one code point; outside ASCII, the width of a Hangul syllable (the
+// widest the game writes) or, for the scripts wider still, a whole em.
+int Advance(char32_t c) {
+  if (c >= 0x20 && c < 0x7f) return kAsciiAdvance[c - 0x20];
+  if (c >= 0x2e80 && !(c >= 0xac00 && c <= 0xd7a3)) return 1000;
+  return 940;
+}
+
+// The code point of the UTF-8 sequence in [from, to); only its class matters here.
+char32_t Decode(std::string_view utf8, std::size_t from, std::size_t to) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  char32_t c = byte(from);
+  std::size_t n = to - from;
+  if (n == 1) return c;
+  c &= n == 2 ? 0x1f : n == 3 ? 0x0f : 0x07;
+  for (std::size_t i = from + 1; i < to; ++i) c = (c << 6) | (byte(i) & 0x3f);
+  return c;
+}
+
+}  // namespace
+
+float ContrastNeeded(float fontSize) {
+  return fontSize >= kLargeTextSize ? 3.0f : 4.5f;
+}
+
+float GrownTextScale(const engine::Label& label, float rectWidth, float rectHeight, float scale,
+                     float textScale, TextMeasure& measure) {
+  for (float grow : {1.5f, 1.25f}) {
+    if (grow > textScale) continue;
+    TextStyle base{false, label.color, label.fontSize * grow};
+    TextLayout layout = LayoutText(ParseRichText(label.text(), base), scale,
+                                   static_cast<int>(std::lround(rectWidth)), label.align, measure);
+    if (static_cast<float>(layout.height) <= rectHeight + 0.5f) return grow;
+  }
+  return 1;
+}
+
+double Luminance(engine::Color color) {
+  return 0.2126 * Channel(color, 24) + 0.7152 * Channel(color, 16) + 0.0722 * Channel(color, 8);
+}
+
+double ContrastRatio(engine::Color a, engine::Color b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+engine::Color Blend(engine::Color under, engine::Color over) {
+  double alpha = static_cast<double>(over & 0xff) / 255.0;
+  engine::Color out = 0xff;
+  for (int shift : {24, 16, 8}) {
+    double from = static_cast<double>((under >> shift) & 0xff);
+    double to = static_cast<double>((over >> shift) & 0xff);
+    out |= static_cast<engine::Color>(std::lround(from + (to - from) * alpha)) << shift;
+  }
+  return out;
+}
+
+int EstimatedMeasure::Width(std::string_view utf8, int pixelSize, bool bold) {
+  long thousandths = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t next = NextCodePoint(utf8, i);
+    thousandths += Advance(Decode(utf8, i, next));
+    i = next;
+  }
+  // Glyphs land on whole pixels, and bold ones are drawn a little wider: a margin for both.
+  double width = static_cast<double>(thousandths) * pixelSize / 1000.0 * (bold ? 1.08 : 1.03);
+  return static_cast<int>(std::ceil(width));
+}
+
+int EstimatedMeasure::Ascent(int pixelSize, bool) {
+  return static_cast<int>(std::ceil(pixelSize * 0.92));  // the font's ascent
+}
+
+int EstimatedMeasure::LineHeight(int pixelSize, bool) {
+  return static_cast<int>(std::ceil(pixelSize * 1.15));  // the font's line height
+}
+
+}  // namespace frontend::canvas

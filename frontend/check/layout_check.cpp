@@ -1,0 +1,338 @@
+#include "frontend/check/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/widgets.h"
+#include "frontend/canvas/look.h"
+#include "frontend/canvas/rich_text.h"
+#include "frontend/canvas/scene_view.h"
+#include "game/navigation/page_routing.h"
+#include "game/quiz/input_button.h"
+#include "game/quiz/level_widgets.h"
+
+namespace frontend {
+namespace {
+
+struct Box {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool Covers(const Box& b) const {
+    return b.x >= x - 0.5f && b.y >= y - 0.5f && b.x + b.w <= x + w + 0.5f &&
+           b.y + b.h <= y + h + 0.5f;
+  }
+};
+
+Box Intersection(const Box& a, const Box& b) {
+  float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  float right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  return {x, y, std::max(0.0f, right - x), std::max(0.0f, bottom - y)};
+}
+
+Box RectOf(const engine::Object& o) {
+  canvas::PixelRect r = canvas::CanvasFit{}.ToPixels(o);  // the default canvas, unscaled
+  return {r.x, r.y, r.w, r.h};
+}
+
+std::string TypeName(const engine::Component& c) {
+  return c.type() ? c.type()->name : std::string();
+}
+
+// A shown text: its lines where the window draws them.
+struct ShownText {
+  std::size_t order = 0;  // index in the drawing order
+  const engine::Object* object = nullptr;
+  const engine::Label* label = nullptr;
+  std::vector<canvas::LaidOutRun> runs;
+  std::vector<Box> lines;
+  float height = 0;
+};
+
+// A colour as #rrggbb.
+std::string Hex(engine::Color c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(c >> 8));
+  return text;
+}
+
+std::string Short(const std::string& text) {
+  std::string plain = canvas::PlainText(text);
+  std::replace(plain.begin(), plain.end(), '\n', ' ');
+  if (plain.size() > 40) {
+    std::size_t cut = 37;
+    while (cut > 0 && (static_cast<unsigned char>(plain[cut]) & 0xc0) == 0x80) --cut;
+    plain = plain.substr(0, cut) + "...";
+  }
+  return "\"" + plain + "\"";
+}
+
+// The position of the object named by `names` in a list of scene-file objects.
+content::Position Walk(const content::JsonValue* object, const content::JsonValue* list,
+                       const std::vector<std::string>& names, std::size_t from) {
+  content::Position where = object ? object->where : content::Position{};
+  for (std::size_t i = from; i < names.size() && list; ++i) {
+    const content::JsonValue* found = nullptr;
+    for (const auto& item : list->items)
+      if (const auto* n = item.Member("name"); n && n->string == names[i]) found = &item;
+    if (!found) break;
+    where = found->where;
+    list = found->Member("children");
+  }
+  return where;
+}
+
+std::vector<std::string> Names(const engine::Object& o) {
+  std::vector<std::string> names;
+  for (const engine::Object* p = &o; p && p->parent(); p = p->parent()) names.push_back(p->name());
+  std::reverse(names.begin(), names.end());
+  return names;
+}
+
+// Places in a page: tiles from the tile prefab, levels from the level prefab, the rest from the
+// page template.
+PlaceOf PagePlaces(const content::Pack& pack) {
+  return [&pack](const engine::Object& o) {
+    std::vector<std::string> names = Names(o);
+    for (const char* part : {"Tiles", "Levels"}) {
+      if (names.size() >= 2 && names[0] == part) {
+        const content::JsonValue* prefab = pack.Prefab(names[0] == "Tiles" ? "tile" : "level");
+        const content::JsonValue* root = prefab ? prefab->Member("prefab") : nullptr;
+        if (root) return Walk(root, root->Member("children"), names, 2);
+      }
+    }
+    const content::JsonValue* page = pack.files.at("templates/page.json").get();
+    return Walk(page, page->Member("objects"), names, 0);
+  };
+}
+
+PlaceOf ScenePlaces(const content::JsonValue& file) {
+  return
+      [&file](const engine::Object& o) { return Walk(&file, file.Member("objects"), Names(o), 0); };
+}
+
+void Under(engine::Object& o, std::vector<engine::Object*>& out) {
+  out.push_back(&o);
+  for (auto& child : o.children()) Under(*child, out);
+}
+
+// A layer that a scene opens over the rest: a hidden object with a button and a picture that
+// spans most of the canvas (a popup's backdrop).
+bool IsPopup(const engine::Object& o) {
+  Box r = RectOf(o);
+  return !o.activeSelf() && o.Get<engine::Button>() && o.Get<engine::Image>() && r.w >= 500 &&
+         r.h >= 900;
+}
+
+}  // namespace
+
+void FillWrittenTexts(engine::Object& root) {
+  std::vector<engine::Object*> all;
+  Under(root, all);
+  for (engine::Object* o : all) {
+    auto* label = o->Get<engine::Label>();
+    if (!label) continue;
+    for (const auto& c : o->components()) {
+      std::string type = TypeName(*c);
+      if (type == "CorrectAnswerText")
+        label->SetText("Think about it again!");
+      else if (type == "HintCount" || type == "UseHint")
+        label->SetText("x 1000000");
+      else if (type == "CorrectLevelText")
+        label->SetText("1000 레벨 클리어시 잠금 해제됩니다.");
+      else if (type == "CategoryProgress")
+        label->SetText("1000 / 1000");
+      else if (type == "PopupText" || type == "Textad" || type == "TextHintBuy" ||
+               type == "TexthintUse" || type == "LevelText")
+        c->Start();  // each writes its caption into its own label, and does nothing else
+    }
+  }
+}
+
+void LayoutCheck::Warn(const content::Position& where, const std::string& kind,
+                       const std::string& message) {
+  std::string key = where.file + ":" + std::to_string(where.line) + ":" +
+                    std::to_string(where.column) + ":" + kind;
+  if (warned_.insert(key).second) diagnostics_.Warning(where, message);
+}
+
+void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const std::string& view) {
+  std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
+  canvas::EstimatedMeasure measure;
+  std::string at = textScale_ == 1 ? view
+                                   : view + " at text size " +
+                                         std::to_string(std::lround(textScale_ * 100)) + " %";
+  std::vector<ShownText> texts;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    const engine::Object& o = *visible[i];
+    auto* label = o.Get<engine::Label>();
+    if (!label || label->text().empty()) continue;
+    Box rect = RectOf(o);
+    const float grow =
+        canvas::GrownTextScale(*label, std::floor(rect.w), rect.h, 1, textScale_, measure);
+    canvas::TextStyle base{false, label->color, label->fontSize * grow};
+    canvas::TextLayout layout =
+        canvas::LayoutText(canvas::ParseRichText(label->text(), base), 1,
+                           static_cast<int>(std::floor(rect.w)), label->align, measure);
+    ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
+    float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
+    for (const auto& run : layout.runs)
+      text.lines.push_back({rect.x + static_cast<float>(run.x), top + static_cast<float>(run.y),
+                            static_cast<float>(run.width), static_cast<float>(run.height)});
+    if (text.height > rect.h + 0.5f)
+      Warn(place(o), "overflow",
+           "\"" + o.Path() + "\": the text " + Short(label->text()) + " needs " +
+               std::to_string(std::lround(text.height)) + " units of height and its rect has " +
+               std::to_string(std::lround(rect.h)) + " (" + at +
+               "); make the rect taller, the font smaller or the text shorter");
+    // Contrast at the middle of each line, against everything drawn before it there.
+    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+      const Box& line = text.lines[r];
+      if (line.w <= 0) continue;
+      float px = line.x + line.w / 2, py = line.y + line.h / 2;
+      engine::Color behind = 0x000000ff;
+      bool overPicture = false;
+      for (std::size_t k = 0; k <= i; ++k) {
+        const engine::Object& under = *visible[k];
+        auto* image = under.Get<engine::Image>();
+        if (!image || !RectOf(under).Contains(px, py)) continue;
+        behind = canvas::Blend(behind, image->color);
+        overPicture |= !image->sprite.empty();
+      }
+      if (label->background & 0xff) behind = canvas::Blend(behind, label->background);
+      if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
+      engine::Color ink = canvas::Blend(behind, text.runs[r].color);
+      double ratio = canvas::ContrastRatio(ink, behind);
+      double needed = canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
+      if (ratio + 1e-9 < needed) {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,
+                      Hex(ink).c_str(), Hex(behind).c_str(), needed);
+        Warn(place(o), "contrast",
+             "\"" + o.Path() + "\": the text " + Short(label->text()) + " has a contrast of " +
+                 figures + " (" + at + "); darken or lighten the text or what is behind it");
+        break;
+      }
+    }
+    texts.push_back(std::move(text));
+  }
+  // Two texts over each other, unless an opaque picture drawn between them hides the first.
+  for (std::size_t a = 0; a < texts.size(); ++a) {
+    for (std::size_t b = a + 1; b < texts.size(); ++b) {
+      bool overlap = false;
+      for (const Box& la : texts[a].lines) {
+        for (const Box& lb : texts[b].lines) {
+          Box both = Intersection(la, lb);
+          if (both.w < 1 || both.h < 1) continue;
+          bool hidden = false;
+          for (std::size_t k = texts[a].order + 1; k <= texts[b].order && !hidden; ++k) {
+            auto* image = visible[k]->Get<engine::Image>();
+            hidden = image && (image->color & 0xff) == 0xff && RectOf(*visible[k]).Covers(both);
+          }
+          overlap |= !hidden;
+        }
+      }
+      if (!overlap) continue;
+      Warn(place(*texts[b].object), "overlap:" + texts[a].object->Path(),
+           "\"" + texts[b].object->Path() + "\": the text " + Short(texts[b].label->text()) +
+               " is drawn over \"" + texts[a].object->Path() + "\" (" +
+               Short(texts[a].label->text()) + ") (" + at +
+               "); move one of them or let an opaque panel cover the other");
+    }
+  }
+}
+
+void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
+  CheckFixedScenes(content, scratch);
+  CheckPages(content, scratch);
+}
+
+void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
+  const content::Pack& pack = content.pack();
+  for (const char* name : content::kFixedScenes) {
+    engine::Object root(scratch, "", nullptr);
+    content::Diagnostics ignored;  // the pack's own check reports what does not build
+    if (!content.BuildScene(name, root, ignored)) continue;
+    FillWrittenTexts(root);
+    PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + std::string(name) + ".json"));
+    CheckView(root, place, "scene \"" + std::string(name) + "\"");
+    std::vector<engine::Object*> all;
+    Under(root, all);
+    for (engine::Object* popup : all) {
+      if (!IsPopup(*popup)) continue;
+      popup->SetActive(true);
+      CheckView(root, place,
+                "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
+      popup->SetActive(false);
+    }
+  }
+}
+
+void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
+  const content::Pack& pack = content.pack();
+  PlaceOf place = PagePlaces(pack);
+  for (const auto& category : pack.categories) {
+    const int written = content::WrittenPageCount(category);
+    const int reachable = content::PageCountOf(category);
+    for (int page = 1; page <= std::min(written + 1, reachable); ++page) {
+      const std::string name = game::PageSceneName(category.prefix, page);
+      engine::Object root(scratch, "", nullptr);
+      content::Diagnostics ignored;
+      if (!content.BuildScene(name, root, ignored)) continue;
+      FillWrittenTexts(root);
+      CheckView(root, place, "page \"" + name + "\"");
+      engine::Object* tiles = root.Find("Tiles");
+      engine::Object* nav = root.Find("Nav");
+      std::vector<engine::Object*> all;
+      Under(root, all);
+      bool firstLevel = true;
+      for (engine::Object* levelObject : all) {
+        auto* level = levelObject->Get<game::InputButton>();
+        if (!level) continue;
+        // The popups' texts are the prefab's own, the same on every level: checked over the first
+        // level of each page.
+        const bool popups = firstLevel;
+        firstLevel = false;
+        // The level as its tile opens it.
+        const std::string view =
+            "level " + std::to_string(level->mylevel) + " of \"" + category.title + "\"";
+        levelObject->SetActive(true);
+        if (tiles) tiles->SetActive(false);
+        if (nav) nav->SetActive(false);
+        CheckView(root, place, view);
+        std::vector<engine::Object*> inside;
+        Under(*levelObject, inside);
+        for (engine::Object* popup : inside) {
+          if (!popups || !IsPopup(*popup)) continue;
+          popup->SetActive(true);
+          CheckView(root, place, view + " with \"" + popup->name() + "\" open");
+          popup->SetActive(false);
+        }
+        for (engine::Object* o : inside) {
+          auto* pair = o->Get<game::RightUpHinyAns>();
+          if (!pair || !pair->hintimage) continue;
+          pair->hintimage->SetActive(true);
+          CheckView(root, place, view + " with its hint image shown");
+          pair->hintimage->SetActive(false);
+        }
+        if (level->clear) {
+          bool noclearShown = level->noclear && level->noclear->activeSelf();
+          if (level->noclear) level->noclear->SetActive(false);
+          level->clear->SetActive(true);
+          CheckView(root, place, view + " cleared");
+          level->clear->SetActive(false);
+          if (level->noclear) level->noclear->SetActive(noclearShown);
+        }
+        levelObject->SetActive(false);
+        if (tiles) tiles->SetActive(true);
+        if (nav) nav->SetActive(true);
+      }
+    }
+  }
+}
+
+}  // namespace frontend

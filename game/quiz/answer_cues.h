@@ -1,0 +1,59 @@
+// What a player feels of an answer beside its message. A wrong one: the answer field shakes for a
+// moment and a short sound plays (the cue watches the wrong-answer timer of the feedback
+// messages and acts when it is started again; only its writers raise it). A clear: the clear
+// panel rises into place as it appears. Neither changes any state of the game.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object.h"
+
+namespace engine {
+class AudioSource;
+class Registry;
+}  // namespace engine
+
+namespace game {
+
+class WrongAnswerCue : public engine::Component {
+ public:
+  static constexpr float kShakeSeconds = 0.4f;
+  static constexpr float kShakeUnits = 10;  // the widest swing, in canvas units
+  static constexpr float kShakesPerSecond = 12;
+
+  engine::Object* field = nullptr;       // what shakes
+  engine::AudioSource* sound = nullptr;  // what plays
+
+  void Start() override;
+  void Update() override;
+  bool WantsFrames() const override { return shaking_; }
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  float seen_ = 0;  // the timer at the end of the previous frame
+  bool shaking_ = false;
+  float elapsed_ = 0;
+  float restX_ = 0;
+};
+
+// On the clear panel: when it appears while the clear's message runs (a level just cleared, not a
+// solved level opened again), it lights up and settles to its own colour. Only its colour moves:
+// the panel covers the level's controls from its first frame on.
+class ClearCue : public engine::Component {
+ public:
+  static constexpr float kSeconds = 0.3f;
+  static constexpr float kLight = 0.45f;  // how far toward white it starts
+
+  void Start() override;
+  void Update() override;
+  bool WantsFrames() const override { return glowing_; }
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  void Paint(float light);
+  bool glowing_ = false;
+  float elapsed_ = 0;
+  std::uint32_t rest_ = 0;  // the panel's own colour, 0xRRGGBBAA
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/shell/settings_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/player_settings.h"
+#include "engine/registry.h"
+#include "engine/widgets.h"
+
+namespace game {
+namespace {
+
+template <class Change>
+void ChangeSettings(engine::Engine& engine, Change change) {
+  auto settings = engine::PlayerSettings::Read(engine.prefs());
+  change(settings);
+  settings.Write(engine.prefs());
+  engine.Touch();  // the front ends follow at once
+}
+
+}  // namespace
+
+void SettingsPanel::ToggleMusic() {
+  ChangeSettings(engine(), [](auto& s) { s.music = !s.music; });
+  Show();
+}
+void SettingsPanel::ToggleSound() {
+  ChangeSettings(engine(), [](auto& s) { s.sound = !s.sound; });
+  Show();
+}
+void SettingsPanel::Quieter() {
+  ChangeSettings(engine(), [](auto& s) { s.volume = std::max(0, s.volume - 1); });
+  Show();
+}
+void SettingsPanel::Louder() {
+  ChangeSettings(engine(), [](auto& s) {
+    s.volume = std::min(engine::PlayerSettings::kMaxVolume, s.volume + 1);
+  });
+  Show();
+}
+void SettingsPanel::SetTextSize(int percent) {
+  ChangeSettings(engine(), [percent](auto& s) { s.textSize = percent; });
+  Show();
+}
+
+void SettingsPanel::Show() {
+  auto s = engine::PlayerSettings::Read(engine().prefs());
+  if (music) music->SetText(std::string("Music: ") + (s.music ? "on" : "off"));
+  if (sound) sound->SetText(std::string("Sound: ") + (s.sound ? "on" : "off"));
+  if (volume)
+    volume->SetText("Volume " + std::to_string(s.volume) + " / " +
+                    std::to_string(engine::PlayerSettings::kMaxVolume));
+  if (textSize) textSize->SetText("Text size " + std::to_string(s.textSize) + " %");
+}
+
+void SettingsPanel::Reflect(engine::Registry& registry) {
+  registry.Add<SettingsPanel>("SettingsPanel")
+      .Field("music", &SettingsPanel::music)
+      .Field("sound", &SettingsPanel::sound)
+      .Field("volume", &SettingsPanel::volume)
+      .Field("textSize", &SettingsPanel::textSize)
+      .Op("ToggleMusic", &SettingsPanel::ToggleMusic)
+      .Op("ToggleSound", &SettingsPanel::ToggleSound)
+      .Op("Quieter", &SettingsPanel::Quieter)
+      .Op("Louder", &SettingsPanel::Louder)
+      .Op("TextSize100", &SettingsPanel::TextSize100)
+      .Op("TextSize125", &SettingsPanel::TextSize125)
+      .Op("TextSize150", &SettingsPanel::TextSize150);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// The Settings popup's controls: music and sound on or off, the volume, and the text size, each
+// kept in the preference store at once (engine/player_settings.h) and shown on its own label.
+// Nothing of the game's state is touched.
+#pragma once
+
+#include "engine/object.h"
+
+namespace engine {
+class Label;
+class Registry;
+}  // namespace engine
+
+namespace game {
+
+class SettingsPanel : public engine::Component {
+ public:
+  engine::Label* music = nullptr;     // "Music: on"
+  engine::Label* sound = nullptr;     // "Sound: on"
+  engine::Label* volume = nullptr;    // "Volume 10 / 10"
+  engine::Label* textSize = nullptr;  // "Text size 100 %"
+
+  void Start() override { Show(); }
+  void ToggleMusic();
+  void ToggleSound();
+  void Quieter();
+  void Louder();
+  void TextSize100() { SetTextSize(100); }
+  void TextSize125() { SetTextSize(125); }
+  void TextSize150() { SetTextSize(150); }
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  void SetTextSize(int percent);
+  void Show();
+};
+
+}  // namespace game

@@ -1,0 +1,227 @@
+// The layout and contrast check: small scenes with one fault each, caught at the faulty object's
+// place in its file, and the bundled pack without any.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/game_content.h"
+#include "engine/engine.h"
+#include "frontend/canvas/look.h"
+#include "frontend/check/layout_check.h"
+#include "game/components.h"
+#include "game/navigation/page_routing.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One object a line, so that a case can name the line of the object it expects a warning at.
+std::string Scene(const std::vector<std::string>& objects) {
+  std::string text = "{\"objects\": [\n";
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    text += objects[i] + (i + 1 < objects.size() ? ",\n" : "\n");
+  return text + "]}\n";
+}
+
+std::string Panel(const char* name, const char* rect, const char* colour) {
+  return std::string("{\"name\": \"") + name + "\", \"rect\": " + rect +
+         ", \"components\": [{\"type\": \"Image\", \"color\": \"" + colour + "\"}]}";
+}
+
+std::string Text(const char* name, const char* rect, const char* text, int size, const char* colour,
+                 const char* more = "") {
+  return std::string("{\"name\": \"") + name + "\", \"rect\": " + rect +
+         ", \"components\": [{\"type\": \"Label\", \"text\": \"" + text +
+         "\", \"fontSize\": " + std::to_string(size) + ", \"color\": \"" + colour + "\"" + more +
+         "}]}";
+}
+
+class LayoutCheckTest : public ::testing::Test {
+ protected:
+  LayoutCheckTest() {
+    game::RegisterGameComponents(engine_.registry());
+    fs::copy(TOVI_DEFAULT_PACK, pack_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+
+  // The warnings of the check over the pack, with the About scene replaced by `objects`.
+  std::vector<std::string> Check(const std::vector<std::string>& objects) {
+    testing_support::WriteFile(pack_.path() + "/scenes/Sword.json", Scene(objects));
+    content::Diagnostics d;
+    content::DirectoryPackSource source(pack_.path());
+    auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+    EXPECT_TRUE(loaded) << d.FirstError();
+    if (!loaded) return {};
+    frontend::LayoutCheck(d, 1).CheckFixedScenes(*loaded, engine_);
+    std::vector<std::string> warnings;
+    for (const auto& w : d.all()) warnings.push_back(w.ToString());
+    return warnings;
+  }
+
+  engine::Engine engine_;
+  testing_support::TempDir pack_;
+};
+
+TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
+  const std::string back = Panel("Back", "[0, 0, 540, 960]", "#1e2a44");
+  struct Case {
+    const char* name;
+    std::vector<std::string> objects;
+    std::string expected;  // the start of the one warning, "" for none
+  } cases[] = {
+      {"fits", {back, Text("A", "[20, 20, 500, 60]", "Short", 30, "#ffffff")}, ""},
+      {"overflow: two lines in a rect of one",
+       {back, Text("A", "[20, 20, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
+       "scenes/Sword.json:3:1: warning: \"A\": the text \"A caption far too long for one "
+       "line\" needs "},
+      {"overlap of two shown texts",
+       {back, Text("A", "[20, 20, 500, 60]", "First", 30, "#ffffff"),
+        Text("B", "[20, 40, 500, 60]", "Second", 30, "#ffffff")},
+       "scenes/Sword.json:4:1: warning: \"B\": the text \"Second\" is drawn over \"A\""},
+      {"an opaque panel between them hides the first",
+       {back, Text("A", "[20, 20, 500, 60]", "First", 30, "#ffffff"),
+        Panel("Cover", "[0, 0, 540, 200]", "#14213d"),
+        Text("B", "[20, 40, 500, 60]", "Second", 30, "#ffffff")},
+       ""},
+      {"a see-through panel between them does not",
+       {back, Text("A", "[20, 20, 500, 60]", "First", 30, "#ffffff"),
+        Panel("Veil", "[0, 0, 540, 200]", "#00000080"),
+        Text("B", "[20, 40, 500, 60]", "Second", 30, "#ffffff")},
+       "scenes/Sword.json:5:1: warning: \"B\": the text \"Second\" is drawn over \"A\""},
+      {"low contrast, small text: 4.5:1 needed",
+       {back, Text("A", "[20, 20, 500, 60]", "Grey", 20, "#5a626b")},
+       "scenes/Sword.json:3:1: warning: \"A\": the text \"Grey\" has a contrast of 2.31:1 "
+       "(#5a626b on #1e2a44), under 4.5:1"},
+      {"large text passes at 3:1",
+       {Panel("Back", "[0, 0, 540, 960]", "#f4f1e8"),
+        Text("A", "[20, 20, 500, 60]", "Teal", 24, "#2a9d8f")},
+       "scenes/Sword.json:3:1: warning: \"A\": the text \"Teal\" has a contrast of 2.94:1"},
+      {"large text at 3:1 or more",
+       {back, Text("A", "[20, 20, 500, 60]", "Grey", 24, "#7d8793")},
+       ""},
+      {"a label's own backing counts",
+       {Panel("Back", "[0, 0, 540, 960]", "#f4f1e8"),
+        Text("A", "[20, 20, 500, 60]", "Amber", 30, "#ffb703", ", \"background\": \"#14213d\"")},
+       ""},
+      {"amber on paper without it",
+       {Panel("Back", "[0, 0, 540, 960]", "#f4f1e8"),
+        Text("A", "[20, 20, 500, 60]", "Amber", 30, "#ffb703")},
+       "scenes/Sword.json:3:1: warning: \"A\": the text \"Amber\" has a contrast of 1.55:1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings = Check(c.objects);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.name;
+      EXPECT_EQ(warnings[0].substr(0, c.expected.size()), c.expected) << c.name;
+    }
+  }
+}
+
+TEST_F(LayoutCheckTest, ThePopupsOfAFixedSceneAreLaidOutOpen) {
+  const std::string back = Panel("Back", "[0, 0, 540, 960]", "#1e2a44");
+  const std::string popup =
+      "{\"name\": \"Popup\", \"active\": false, \"rect\": [0, 0, 540, 960], \"components\": "
+      "[{\"type\": \"Image\", \"color\": \"#000000b0\"}, {\"type\": \"Button\", \"onClick\": "
+      "[]}], \"children\": [\n" +
+      Text("Low", "[20, 20, 500, 60]", "Dim", 20, "#333333") + "]}";
+  std::vector<std::string> warnings = Check({back, popup});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("scenes/Sword.json:4:1: warning: \"Popup/Low\""), std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[0].find("with \"Popup\" open"), std::string::npos) << warnings[0];
+}
+
+TEST(LayoutCheck, TheBundledPackHasNoWarnings) {
+  engine::Engine engine;
+  game::RegisterGameComponents(engine.registry());
+  content::Diagnostics d;
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  auto loaded = content::GameContent::Load(source, engine.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  // At each of the player's text sizes: 150 % too has no overflow.
+  for (float textScale : frontend::canvas::kTextScales)
+    frontend::LayoutCheck(d, textScale).CheckPack(*loaded, engine);
+  EXPECT_EQ(d.warnings(), 0) << (d.all().empty() ? "" : d.all().front().ToString());
+}
+
+TEST(Contrast, RatiosOfTheWebsGuidelines) {
+  struct Case {
+    engine::Color a, b;
+    double ratio;
+  } cases[] = {
+      {0x000000ff, 0xffffffff, 21.0}, {0xffffffff, 0xffffffff, 1.0},
+      {0xffb703ff, 0xf4f1e8ff, 1.55}, {0xffffffff, 0x2a9d8fff, 3.32},
+      {0xffffffff, 0x1f7a70ff, 5.15},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(frontend::canvas::ContrastRatio(c.a, c.b), c.ratio, 0.01)
+        << std::hex << c.a << " on " << c.b;
+  EXPECT_EQ(frontend::canvas::Blend(0x000000ff, 0xffffff80), 0x808080ffu);
+  EXPECT_FLOAT_EQ(frontend::canvas::ContrastNeeded(23.9f), 4.5f);
+  EXPECT_FLOAT_EQ(frontend::canvas::ContrastNeeded(24), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages count, offer and tile only the written levels; the routing's other pages still exist
+// and say the category is done.
+TEST(HonestPages, PagesFollowTheWrittenLevels) {
+  engine::Engine engine;
+  game::RegisterGameComponents(engine.registry());
+  content::Diagnostics d;
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  auto loaded = content::GameContent::Load(source, engine.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  for (const auto& category : loaded->pack().categories) {
+    const int written = static_cast<int>(category.levels.size());
+    const int pages = content::WrittenPageCount(category);
+    ASSERT_EQ(pages, (written + 19) / 20) << category.title;
+    for (int page = 1; page <= content::PageCountOf(category); ++page) {
+      const std::string name = game::PageSceneName(category.prefix, page);
+      SCOPED_TRACE(name);
+      engine::Object root(engine, "", nullptr);
+      ASSERT_TRUE(loaded->BuildScene(name, root, d)) << d.FirstError();
+      auto* subtitle = root.Find("Header/Subtitle")->Get<engine::Label>();
+      const bool past = page > pages;
+      EXPECT_EQ(subtitle->text(),
+                past ? std::to_string(written) + " levels, all cleared"
+                     : "Page " + std::to_string(page) + " of " + std::to_string(pages));
+      EXPECT_EQ(root.Find("Nav/Next")->activeSelf(), page < pages) << "next only to written";
+      EXPECT_EQ(root.Find("EmptyNotice")->activeSelf(), past);
+      const int tiles = past ? 0 : std::min(20, written - (page - 1) * 20);
+      EXPECT_EQ(root.Find("Tiles")->children().size(), static_cast<std::size_t>(tiles));
+      if (page > pages + 1) break;  // the rest are alike
+    }
+  }
+}
+
+TEST(HonestPages, TheLastLevelsClearPanelSaysTheCategoryIsComplete) {
+  engine::Engine engine;
+  game::RegisterGameComponents(engine.registry());
+  content::Diagnostics d;
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  auto loaded = content::GameContent::Load(source, engine.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  const auto& category = loaded->pack().categories.front();
+  const int written = static_cast<int>(category.levels.size());
+  const int page = (written - 1) / 20 + 1;
+  engine::Object root(engine, "", nullptr);
+  ASSERT_TRUE(loaded->BuildScene(game::PageSceneName(category.prefix, page), root, d));
+  const int last = (written - 1) % 20 + 1;
+  for (int i = 1; i <= last; ++i) {
+    engine::Object* complete = root.Find("Levels/L" + std::to_string(i) + "/Clear/Complete");
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(complete->activeSelf(), i == last) << "level " << i;
+    if (i == last) {
+      EXPECT_NE(complete->Get<engine::Label>()->text().find("the category is complete"),
+                std::string::npos);
+    }
+  }
+}
+
+}  // namespace
