@@ -31,8 +31,7 @@ void MediaCheck::Collect(const std::string& sceneName, const engine::Object& roo
 
 void MediaCheck::CollectObject(const std::string& sceneName, const engine::Object& object) {
   for (const auto& component : object.components()) {
-    if (auto* image = dynamic_cast<const engine::Image*>(component.get());
-        image && !image->sprite.empty()) {
+    if (auto* image = engine::As<engine::Image>(component.get()); image && !image->sprite.empty()) {
       auto [it, added] = pictures_.try_emplace(image->sprite);
       Use& use = it->second;
       if (added) {
@@ -43,7 +42,7 @@ void MediaCheck::CollectObject(const std::string& sceneName, const engine::Objec
       use.height = std::max(use.height, object.height);
       use.hasAlt = use.hasAlt && !image->alt.empty();
     }
-    if (auto* source = dynamic_cast<const engine::AudioSource*>(component.get());
+    if (auto* source = engine::As<engine::AudioSource>(component.get());
         source && !source->clip.empty())
       sounds_.try_emplace(source->clip, Use{SourceFile(sceneName, object.Path()),
                                             sceneName + ": " + object.Path()});

@@ -1,15 +1,89 @@
 #include "app/session.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "content/pack_assets.h"
+#include "engine/log.h"
 #include "engine/scripted_ads.h"
+#include "engine/sha256.h"
 #include "game/components.h"
 #include "game/state/save_n_load.h"
 
 namespace app {
+namespace {
+
+// The packs from directories whose sample of scenes passed the check before play, one key a
+// line, newest first: a start with one of them skips building the sample again. A key is the
+// SHA-256 of this program's identity and of every file of the pack that the sample reads
+// (Pack::fingerprint), so a pack changed in any byte, or another build of the program, is
+// checked again; only a passed check is ever written.
+constexpr const char* kCheckedPacksFile = "checked-packs.txt";
+constexpr std::size_t kMostCheckedPacks = 16;
+constexpr std::size_t kMostCheckedPacksBytes = 4096;
+
+// The executable's identity (device, inode, size, modification time): another build or an
+// installed update differs. Empty where it cannot be told, and then nothing is remembered.
+std::string ProgramIdentity() {
+  struct stat st {};
+  if (::stat("/proc/self/exe", &st) != 0) return {};
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
+class CheckedPacks {
+ public:
+  CheckedPacks(engine::FileSystem& fs, std::string directory)
+      : fs_(fs),
+        path_(std::move(directory) + "/" + kCheckedPacksFile),
+        program_(ProgramIdentity()) {
+    std::string text;
+    if (program_.empty() || !fs_.ReadAll(path_, text, kMostCheckedPacksBytes)) return;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      if (end - at == 64) keys_.push_back(text.substr(at, 64));
+      at = end + 1;
+    }
+  }
+  bool Passed(const content::Pack& pack) const {
+    if (program_.empty()) return false;
+    return std::find(keys_.begin(), keys_.end(), KeyOf(pack)) != keys_.end();
+  }
+  // Remembers a pass; a failure to write only means the next start checks again.
+  void Remember(const content::Pack& pack, engine::Log& log) {
+    if (program_.empty()) return;
+    const std::string key = KeyOf(pack);
+    std::string text = key + "\n";
+    std::size_t kept = 1;
+    for (const std::string& old : keys_)
+      if (old != key && kept++ < kMostCheckedPacks) text += old + "\n";
+    if (engine::Status written = engine::ReplaceFileAtomically(fs_, path_, text); !written)
+      log.Write("the passed check of the pack was not remembered: " + written.error);
+  }
+
+ private:
+  std::string KeyOf(const content::Pack& pack) const {
+    engine::Sha256 key;
+    key.Update(program_);
+    key.Update("\n");
+    key.Update(pack.fingerprint);
+    return key.HexDigest();
+  }
+  engine::FileSystem& fs_;
+  std::string path_;
+  std::string program_;
+  std::vector<std::string> keys_;
+};
+
+}  // namespace
 
 std::string DefaultDataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -90,7 +164,15 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   // release build before it lets the program out (app/CMakeLists.txt), so its start skips that.
   const content::SceneCheck check =
       options.packDirectory.empty() ? content::SceneCheck::Skip : content::SceneCheck::Sample;
-  content_ = content::GameContent::Load(*source_, engine.registry(), diagnostics, check);
+  std::optional<CheckedPacks> checked;
+  if (check == content::SceneCheck::Sample) checked.emplace(engine.files(), data);
+  bool remembered = false;
+  content_ = content::GameContent::Load(*source_, engine.registry(), diagnostics, check,
+                                        [&](const content::Pack& pack) {
+                                          remembered = checked && checked->Passed(pack);
+                                          return remembered;
+                                        });
+  if (content_ && checked && !remembered) checked->Remember(content_->pack(), engine.log());
   if (!content_) {
     for (const auto& d : diagnostics.all())
       if (!d.warning) std::fprintf(stderr, "%s\n", d.ToString().c_str());

@@ -21,12 +21,12 @@ ScratchDirectory::~ScratchDirectory() {
   std::filesystem::remove_all(path_, ec);
 }
 
-BenchGame::BenchGame() {
+BenchGame::BenchGame(std::shared_ptr<engine::LogSink> log) {
   game::ResetProcessState();
   app::SessionOptions options;
   options.dataDirectory = data_.path();
   options.logToStderr = false;
-  session_ = app::Session::Start(options);
+  session_ = app::Session::Start(options, std::move(log));
   if (!session_) throw std::runtime_error("the bundled pack did not start");
 }
 

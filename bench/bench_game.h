@@ -26,7 +26,8 @@ class ScratchDirectory {
 
 class BenchGame {
  public:
-  BenchGame();
+  // `log` hears the game's log lines beside the game's own log, as `tovi drive`'s does.
+  explicit BenchGame(std::shared_ptr<engine::LogSink> log = nullptr);
   ~BenchGame();
 
   engine::Engine& engine() { return session_->engine(); }

@@ -90,9 +90,9 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
   }
 }
 
-std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
-                                               const engine::Registry& registry,
-                                               Diagnostics& diagnostics, SceneCheck check) {
+std::unique_ptr<GameContent> GameContent::Load(
+    const PackSource& source, const engine::Registry& registry, Diagnostics& diagnostics,
+    SceneCheck check, const std::function<bool(const Pack&)>& passedBefore) {
   auto pack = ReadPack(source, diagnostics);
   if (auto* directory = dynamic_cast<const DirectoryPackSource*>(&source))
     for (const auto& refused : directory->refused())
@@ -113,6 +113,8 @@ std::unique_ptr<GameContent> GameContent::Load(const PackSource& source,
 
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
   if (check == SceneCheck::Skip) return content;
+  // These very files passed the sample before, in this very program: it would pass again.
+  if (passedBefore && passedBefore(*content->pack_)) return content;
   engine::Engine scratch;
   for (const char* name : kFixedScenes) {
     engine::Object root(scratch, "", nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,11 +44,13 @@ enum class SceneCheck {
 class GameContent {
  public:
   // Reads and checks the pack and, unless told to skip it, builds a sample of its scenes to
-  // check them; nullptr when anything is wrong (see `diagnostics`).
-  static std::unique_ptr<GameContent> Load(const PackSource& source,
-                                           const engine::Registry& registry,
-                                           Diagnostics& diagnostics,
-                                           SceneCheck check = SceneCheck::Sample);
+  // check them; nullptr when anything is wrong (see `diagnostics`). `passedBefore`, when given,
+  // says whether these very files (Pack::fingerprint) passed the sample before in this very
+  // program; the sample is then not built again.
+  static std::unique_ptr<GameContent> Load(
+      const PackSource& source, const engine::Registry& registry, Diagnostics& diagnostics,
+      SceneCheck check = SceneCheck::Sample,
+      const std::function<bool(const Pack&)>& passedBefore = {});
 
   const Pack& pack() const { return *pack_; }
   // The five fixed scenes and every page scene.

@@ -1,5 +1,7 @@
 #include "content/pack.h"
 
+#include "engine/sha256.h"
+
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cctype>
@@ -384,7 +386,14 @@ AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
 
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics) {
   auto pack = std::make_unique<Pack>();
+  engine::Sha256 fingerprint;
+  auto remember = [&](std::string_view path, std::string_view text) {
+    const std::string header = std::string(path) + '\0' + std::to_string(text.size()) + '\0';
+    fingerprint.Update(header);
+    fingerprint.Update(text);
+  };
   auto levels = source.Read(kLevelsFile);
+  if (levels) remember(kLevelsFile, *levels);
   if (!levels) {
     diagnostics.Error({source.Describe(), 0, 0}, "no levels.toml in the pack");
   } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics)) {
@@ -413,9 +422,11 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
       diagnostics.Error({path, 0, 0}, "cannot be read");
       continue;
     }
+    remember(path, *text);
     if (!WithinTheLimit(path, *text, diagnostics)) continue;
     if (auto json = ParseJson(*text, path, diagnostics)) pack->files[path] = std::move(json);
   }
+  pack->fingerprint = fingerprint.HexDigest();
   return pack;
 }
 

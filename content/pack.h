@@ -64,6 +64,9 @@ struct Pack {
   std::vector<AuthoredCategory> categories;
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
+  // SHA-256 of every file read here (levels.toml, then each JSON file in listing order: its
+  // path, its size and its bytes), as hexadecimal: what a remembered check is keyed by.
+  std::string fingerprint;
 
   const AuthoredCategory* CategoryByPrefix(std::string_view prefix) const;
   const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup

@@ -1,7 +1,12 @@
 #include "content/pack_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include "content/embedded_pack.h"
 
@@ -37,16 +42,38 @@ std::vector<std::string> DirectoryPackSource::Files() const {
 std::optional<std::string> DirectoryPackSource::Read(const std::string& relativePath) const {
   auto it = files_.find(relativePath);
   if (it == files_.end()) return std::nullopt;
-  std::ifstream in(it->second, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text;
-  char chunk[65536];
-  while (text.size() <= kMaxPackFileBytes && in) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  // One open, one fstat and, for a file of the size it says, one read straight into the text:
+  // no stream buffer and no copy. O_NONBLOCK: a pipe put in place of a file is refused, not
+  // waited on.
+  int fd = ::open(it->second.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
   }
-  if (in.bad()) return std::nullopt;
-  if (text.size() > kMaxPackFileBytes + 1) text.resize(kMaxPackFileBytes + 1);
+  // A file past the limit yields only its first kMaxPackFileBytes + 1 bytes; one that grows
+  // while it is read is read on up to that.
+  const std::size_t most = kMaxPackFileBytes + 1;
+  std::string text;
+  text.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), most));
+  std::size_t have = 0;
+  for (;;) {
+    if (have == text.size()) {
+      if (text.size() >= most) break;
+      text.resize(std::min(most, text.size() + 4096));  // grown since the fstat: look for more
+    }
+    ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(have);
   return text;
 }
 
@@ -74,7 +101,10 @@ std::vector<std::string> EmbeddedPackSource::Files() const {
 std::optional<std::string> EmbeddedPackSource::Read(const std::string& relativePath) const {
   for (const auto& file : EmbeddedPackFiles()) {
     if (file.path != relativePath) continue;
+    std::size_t size = 0;
+    for (std::string_view piece : file.pieces) size += piece.size();
     std::string text;
+    text.reserve(size);
     for (std::string_view piece : file.pieces) text += piece;
     return text;
   }

@@ -556,9 +556,9 @@ bool SceneLoader::Finish() {
                             [component, operation] { (*operation)(*component); }});
       }
     }
-    if (auto* button = dynamic_cast<engine::Button*>(p.component))
+    if (auto* button = engine::As<engine::Button>(p.component))
       button->onClick = std::move(bindings);
-    else if (auto* input = dynamic_cast<engine::TextInput*>(p.component))
+    else if (auto* input = engine::As<engine::TextInput>(p.component))
       input->onSubmit = std::move(bindings);
   }
   pendingBindings_.clear();

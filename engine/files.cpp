@@ -27,7 +27,45 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity identity;
+  identity.device = st.st_dev;
+  identity.inode = st.st_ino;
+  identity.size = st.st_size;
+  identity.modifiedSeconds = st.st_mtim.tv_sec;
+  identity.modifiedNanoseconds = st.st_mtim.tv_nsec;
+  identity.changedSeconds = st.st_ctim.tv_sec;
+  identity.changedNanoseconds = st.st_ctim.tv_nsec;
+  return identity;
+}
+
 }  // namespace
+
+bool FileSystem::Identify(const std::string&, FileIdentity&) {
+  return false;
+}
+
+bool FileSystem::IdentifyOpened(const std::string&, FileIdentity&) {
+  return false;
+}
+
+bool PosixFileSystem::Identify(const std::string& path, FileIdentity& identity) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  identity = IdentityOf(st);
+  return true;
+}
+
+bool PosixFileSystem::IdentifyOpened(const std::string& path, FileIdentity& identity) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) return false;
+  identity = IdentityOf(st);
+  return true;
+}
 
 bool PosixFileSystem::IsFile(const std::string& path) {
   struct stat st {};

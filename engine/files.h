@@ -17,6 +17,16 @@ struct Status {
   static Status Fail(std::string why) { return {false, std::move(why)}; }
 };
 
+// What tells one file from another and from its own earlier content, without reading it: a file
+// replaced, rewritten in place or grown differs in one of these.
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0;
+  long long size = 0;
+  long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+  long long changedSeconds = 0, changedNanoseconds = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -40,6 +50,14 @@ class FileSystem {
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   virtual Status SyncDirectory(const std::string& directory) = 0;
   virtual Status Remove(const std::string& path) = 0;
+
+  // The identity of the regular file at `path`, the name itself (a link is not followed and
+  // counts as no file). False when there is none, or when this layer cannot tell: the caller
+  // then reads the file instead. Identify looks at the name (lstat); IdentifyOpened opens the
+  // file read-only, as a read would (O_NOFOLLOW, O_NONBLOCK), and asks the open file (fstat),
+  // without reading a byte.
+  virtual bool Identify(const std::string& path, FileIdentity& identity);
+  virtual bool IdentifyOpened(const std::string& path, FileIdentity& identity);
 };
 
 class PosixFileSystem : public FileSystem {
@@ -57,6 +75,8 @@ class PosixFileSystem : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status SyncDirectory(const std::string& directory) override;
   Status Remove(const std::string& path) override;
+  bool Identify(const std::string& path, FileIdentity& identity) override;
+  bool IdentifyOpened(const std::string& path, FileIdentity& identity) override;
 };
 
 // A new name for the temporary file a replace of `path` writes first, beside it:

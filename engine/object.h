@@ -20,6 +20,11 @@ struct Vec3 {
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
+// The engine's widgets that the front ends and the loader look for on every object, each time
+// they build a reply, a frame or a scene. A widget carries its kind from its constructor, so
+// that finding one is a compare of one byte instead of a cast; every other component is Other.
+enum class ComponentKind : std::uint8_t { Other, Label, TextInput, Button, Image, AudioSource };
+
 class Component {
  public:
   virtual ~Component() = default;
@@ -38,7 +43,11 @@ class Component {
   Object& object() const { return *object_; }
   Engine& engine() const;
   const TypeInfo* type() const { return type_; }
+  ComponentKind kind() const { return kind_; }
   bool enabled = true;
+
+ protected:
+  explicit Component(ComponentKind kind) : kind_(kind) {}
 
  private:
   friend class Object;
@@ -46,6 +55,7 @@ class Component {
   friend class Registry;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  ComponentKind kind_ = ComponentKind::Other;
   std::uint64_t sequence_ = 0;  // creation order, the order of per-frame calls
   bool woken_ = false;
   bool started_ = false;
@@ -57,6 +67,22 @@ class Component {
 // Whether T, or a base of T below Component, has an Update of its own.
 template <class T>
 inline constexpr bool kHasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+
+// `component` as a T, or nullptr. A widget (a final class with a kind of its own) is told by
+// its kind; any other type by a cast.
+template <class T>
+T* As(Component* component) {
+  if constexpr (requires { T::kKind; }) {
+    static_assert(std::is_final_v<T>, "a component kind names exactly one class");
+    return component && component->kind() == T::kKind ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+template <class T>
+const T* As(const Component* component) {
+  return As<T>(const_cast<Component*>(component));
+}
 
 class Object {
  public:
@@ -103,7 +129,7 @@ class Object {
   template <class T>
   T* Get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   Component* GetByTypeName(std::string_view typeName) const;

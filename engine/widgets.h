@@ -26,8 +26,10 @@ struct Binding {
 
 // A rich-text label. The markup is the small subset the packs use: <b>..</b>,
 // <color=#rrggbb>..</color> and <size=N>..</size>; a front end draws it, the game only sets text.
-class Label : public Component {
+class Label final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Label;
+  Label() : Component(kKind) {}
   const std::string& text() const { return text_; }
   void SetText(std::string text);
   float fontSize = 28;
@@ -43,8 +45,10 @@ class Label : public Component {
   std::string text_;
 };
 
-class TextInput : public Component {
+class TextInput final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::TextInput;
+  TextInput() : Component(kKind) {}
   const std::string& text() const { return text_; }
   void SetText(std::string text);
   void Submit();  // what Enter does
@@ -59,16 +63,20 @@ class TextInput : public Component {
   std::string text_;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Button;
+  Button() : Component(kKind) {}
   void Press();  // runs the bindings in order
   std::vector<Binding> onClick;
 
   static void Reflect(Registry& registry);
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::Image;
+  Image() : Component(kKind) {}
   Color color = 0xffffffff;
   // Corner radius in canvas units; 0 draws a sharp rectangle. Clamped to half the shorter side.
   float radius = 0;
@@ -81,8 +89,10 @@ class Image : public Component {
   static void Reflect(Registry& registry);
 };
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
+  static constexpr ComponentKind kKind = ComponentKind::AudioSource;
+  AudioSource() : Component(kKind) {}
   void Play();  // from the start, also while already playing
   void Stop();
   bool isPlaying() const { return playing_; }

@@ -14,7 +14,7 @@ void Collect(engine::Object& object, bool persistent,
              std::vector<std::pair<engine::AudioSource*, bool>>& out) {
   if (object.destroyed()) return;
   for (auto& component : object.components())
-    if (auto* source = dynamic_cast<engine::AudioSource*>(component.get()))
+    if (auto* source = engine::As<engine::AudioSource>(component.get()))
       out.push_back({source, persistent});
   for (auto& child : object.children()) Collect(*child, persistent, out);
 }

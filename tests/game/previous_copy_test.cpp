@@ -68,6 +68,60 @@ TEST_F(PreviousCopyTest, ADamagedSaveFileNeverBecomesThePreviousCopy) {
   EXPECT_EQ(MesoIn(Previous()), 71);
 }
 
+// A save knows the save file it loaded or wrote from its identity, without reading it again;
+// whatever took that file's place since (the file rewritten, replaced, removed or a link put
+// there) is read again, and what is not a good save never becomes the previous copy.
+TEST_F(PreviousCopyTest, ASaveFileChangedSinceTheLastSaveIsReadAgain) {
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& main);
+    bool kept;  // whether what stands at the name becomes the previous copy
+  };
+  const Case cases[] = {
+      {"left alone", [](const std::string&) {}, true},
+      {"damaged in place",
+       [](const std::string& main) {
+         std::FILE* file = std::fopen(main.c_str(), "a");
+         ASSERT_TRUE(file);
+         std::fputs("!!", file);
+         std::fclose(file);
+       },
+       false},
+      {"replaced by a damaged file",
+       [](const std::string& main) {
+         std::filesystem::remove(main);
+         WriteFile(main, "not a save");
+       },
+       false},
+      {"replaced by a link to a good save",
+       [](const std::string& main) {
+         WriteFile(main + ".elsewhere", game::EncodeSave(Record(9, 9)));
+         std::filesystem::remove(main);
+         std::filesystem::create_symlink(main + ".elsewhere", main);
+       },
+       false},
+      {"removed", [](const std::string& main) { std::filesystem::remove(main); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(std::filesystem::path(SavePath()).parent_path());
+    auto& saver = Scene();
+    saver.LoadData();
+    DirectScript::meso = 40;
+    saver.SaveData();
+    DirectScript::meso = 41;
+    saver.SaveData();  // the previous copy now holds 40
+    c.change(SavePath());
+    DirectScript::meso = 42;
+    saver.SaveData();
+    EXPECT_EQ(MesoIn(SavePath()), 42);
+    if (c.kept)
+      EXPECT_EQ(MesoIn(Previous()), 41);
+    else
+      EXPECT_EQ(MesoIn(Previous()), 40) << "what stood at the name became the previous copy";
+  }
+}
+
 struct MendCase {
   const char* name;
   std::optional<std::string> main;         // the save file's content; none: no file
