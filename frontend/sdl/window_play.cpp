@@ -205,11 +205,8 @@ void WindowPlay::Step(float seconds) {
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
   if (ads_) {
-    std::optional<AdCountdown> before = ads_->Showing();
+    // Watched to the end, the game pays the reward and tells the player (game/ads/g_admob.h).
     ads_->Advance(seconds);
-    // Watched to the end: the reward is paid, and the player is told what it was.
-    if (before && before->secondsLeft - seconds <= 0 && !ads_->Showing())
-      engine_.Notify("+1000 Tovi Coins", true);
   }
   if (audio_) audio_->Sync(engine_);
   visible_ = canvas::VisibleObjects(engine_);
