@@ -250,6 +250,30 @@ std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notic
           Caption(fit, notice, 880, 80, 24, kAdText, measure)};
 }
 
+void SceneFade::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
+  bool changed = seen_ && sceneLoads != loads_;
+  seen_ = true;
+  loads_ = sceneLoads;
+  if (reducedMotion)
+    left_ = 0;
+  else if (changed)
+    left_ = kSeconds;  // the new scene's first frame shows under the whole cover
+  else
+    left_ = std::max(0.0f, left_ - seconds);
+}
+
+engine::Color SceneFade::Cover() const {
+  auto alpha = static_cast<engine::Color>(
+      std::lround(255 * kStartOpacity * std::clamp(left_ / kSeconds, 0.0f, 1.0f)));
+  return (kLetterbox & 0xffffff00) | alpha;
+}
+
+std::vector<PaintStep> SceneFade::List(int outputWidth, int outputHeight) const {
+  engine::Color cover = Cover();
+  if ((cover & 0xff) == 0) return {};
+  return {Fill({0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, cover)};
+}
+
 engine::Color Lighten(engine::Color color) {
   return Mix(color, 0xffffffff, 0.18f);
 }

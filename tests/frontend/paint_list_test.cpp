@@ -228,3 +228,45 @@ TEST(PaintList, StepsFollowTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+using frontend::canvas::SceneFade;
+
+struct FadeCase {
+  const char* name;
+  std::vector<std::uint64_t> loads;  // the engine's scene loads after each frame
+  bool reducedMotion;
+  bool running;  // after the last frame
+};
+
+TEST(SceneFade, ANewSceneFadesInForItsTimeAndTheFirstSceneDoesNot) {
+  constexpr float kFrame = 1 / 30.0f;
+  const FadeCase cases[] = {
+      {"the first scene of a session", {1}, false, false},
+      {"a new scene's first frame", {1, 2}, false, true},
+      {"a new scene with reduced motion", {1, 2}, true, false},
+      {"four frames into the new scene", {1, 2, 2, 2, 2, 2}, false, true},
+      {"five frames into the new scene", {1, 2, 2, 2, 2, 2, 2}, false, false},
+      {"another change restarts it", {1, 2, 2, 2, 2, 2, 2, 3}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneFade fade;
+    for (std::uint64_t loads : c.loads) fade.Advance(loads, kFrame, c.reducedMotion);
+    EXPECT_EQ(fade.Running(), c.running);
+    std::vector<PaintStep> cover = fade.List(540, 960);
+    ASSERT_EQ(cover.size(), c.running ? 1u : 0u);
+    if (c.running) {
+      EXPECT_EQ(cover[0].kind, Kind::Fill);
+      EXPECT_EQ(cover[0].rect, (frontend::canvas::PixelRect{0, 0, 540, 960}));
+      EXPECT_EQ(cover[0].color & 0xffffff00, frontend::canvas::kLetterbox & 0xffffff00);
+    }
+  }
+  SceneFade fade;
+  fade.Advance(1, kFrame, false);
+  fade.Advance(2, kFrame, false);
+  EXPECT_EQ(fade.Cover() & 0xff, 179u) << "the first frame under 0.7 of a cover";
+}
+
+}  // namespace
