@@ -217,6 +217,8 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
     tileSlots.Set("tile.authored", hasLevel);
     // A locked tile says what opens it: the level before it.
     tileSlots.Set("tile.lockWhy", "after " + std::to_string(number - 1));
+    tileSlots.Set("tile.lockTell", "Clear level " + std::to_string(number - 1) + " to open level " +
+                                       std::to_string(number) + ".");
     loader.Instantiate(*tilePrefab, *tiles, "T" + std::to_string(i + 1), tileSlots);
     if (!hasLevel) continue;
 

@@ -11,6 +11,7 @@ PlayerSettings PlayerSettings::Read(const PreferenceStore& prefs) {
   s.volume = std::clamp(prefs.GetInt(kVolumeKey, s.volume), 0, kMaxVolume);
   std::int32_t size = prefs.GetInt(kTextSizeKey, 100);
   s.textSize = size >= 150 ? 150 : size >= 125 ? 125 : 100;
+  s.reducedMotion = prefs.GetInt(kReducedMotionKey, 0) != 0;
   return s;
 }
 
@@ -23,6 +24,7 @@ void PlayerSettings::Write(PreferenceStore& prefs) const {
   set(kSoundKey, sound ? 1 : 0);
   set(kVolumeKey, volume);
   set(kTextSizeKey, textSize);
+  set(kReducedMotionKey, reducedMotion ? 1 : 0);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The player's own settings, kept in the preference store under keys of their own (the game's
-// "Meso", "Count" and "Hint" are not touched): music and sound on or off, a volume, and a text
-// size. The scenes change them (game/shell/settings_panel.h); every front end reads them each
-// frame, so a change applies at once.
+// "Meso", "Count" and "Hint" are not touched): music and sound on or off, a volume, a text
+// size, and reduced motion. The scenes change them (game/shell/settings_panel.h); every front end
+// reads them each frame, so a change applies at once.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +11,19 @@
 namespace engine {
 
 struct PlayerSettings {
-  static constexpr const char* kMusicKey = "Settings.Music";        // 1 on, 0 off
-  static constexpr const char* kSoundKey = "Settings.Sound";        // 1 on, 0 off
-  static constexpr const char* kVolumeKey = "Settings.Volume";      // 0..10
-  static constexpr const char* kTextSizeKey = "Settings.TextSize";  // 100, 125 or 150 (%)
+  static constexpr const char* kMusicKey = "Settings.Music";                  // 1 on, 0 off
+  static constexpr const char* kSoundKey = "Settings.Sound";                  // 1 on, 0 off
+  static constexpr const char* kVolumeKey = "Settings.Volume";                // 0..10
+  static constexpr const char* kTextSizeKey = "Settings.TextSize";            // 100, 125 or 150 (%)
+  static constexpr const char* kReducedMotionKey = "Settings.ReducedMotion";  // 1 on, 0 off
   static constexpr std::int32_t kMaxVolume = 10;
 
   bool music = true;
   bool sound = true;
   std::int32_t volume = kMaxVolume;  // the sources' own volumes, as the scenes set them
   std::int32_t textSize = 100;
+  // The front ends leave out their own motion (the fade of a scene change).
+  bool reducedMotion = false;
 
   // What scales a source's own volume: 0 when off.
   float musicGain() const { return music ? static_cast<float>(volume) / kMaxVolume : 0; }

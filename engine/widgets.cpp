@@ -14,6 +14,13 @@ void Label::SetText(std::string text) {
   engine().Touch();
 }
 
+void Label::SetSign(std::string sign, Color signColor) {
+  if (sign == sign_ && signColor == signColor_) return;
+  sign_ = std::move(sign);
+  signColor_ = signColor;
+  engine().Touch();
+}
+
 void TextInput::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);

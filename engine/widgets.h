@@ -38,11 +38,18 @@ class Label final : public Component {
   // A rounded backing drawn behind the text only while there is text (a message that comes and
   // goes keeps its contrast whatever lies under it); fully transparent draws none.
   Color background = 0x00000000;
+  // A short sign beside the text, in a colour of its own ("+50" as coins come in): after the
+  // text's end, or before its start when the text is aligned right. Empty shows none.
+  const std::string& sign() const { return sign_; }
+  Color signColor() const { return signColor_; }
+  void SetSign(std::string sign, Color signColor);
 
   static void Reflect(Registry& registry);
 
  private:
   std::string text_;
+  std::string sign_;
+  Color signColor_ = 0;
 };
 
 class TextInput final : public Component {

@@ -80,6 +80,8 @@ void RegisterGameComponents(engine::Registry& registry) {
   DirectLevelOff::Reflect(registry);
   ClearNoClaer::Reflect(registry);
   CorrectLevelText::Reflect(registry);
+  LockNotice::Reflect(registry);
+  LockedTile::Reflect(registry);
   ProgressLock::Reflect(registry);
   // Coins and hints.
   Buy::Reflect(registry);

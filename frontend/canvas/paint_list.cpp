@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/canvas/look.h"
 #include "frontend/canvas/utf8.h"
@@ -10,6 +11,7 @@ namespace frontend::canvas {
 namespace {
 
 constexpr float kFieldPadding = 12;  // canvas units between a field's edge and its text
+constexpr float kSignGap = 10;       // canvas units between a label's text and its sign
 
 engine::Color Mix(engine::Color color, engine::Color toward, float amount) {
   engine::Color out = color & 0xff;
@@ -81,6 +83,26 @@ void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
   out.push_back(std::move(step));
 }
 
+// A label's sign, a gap away from its laid-out text: after the last line's end, or before the
+// first line's start when the text is aligned right, on the same line and at its size.
+std::optional<PaintStep> SignOf(const engine::Label& label, const PaintStep& text, float scale,
+                                TextMeasure& measure) {
+  if (label.sign().empty() || text.layout.runs.empty()) return std::nullopt;
+  bool before = label.align == engine::Align::Right;
+  const LaidOutRun* edge = &text.layout.runs.front();
+  for (const LaidOutRun& run : text.layout.runs) {
+    bool further = before ? run.y < edge->y || (run.y == edge->y && run.x < edge->x)
+                          : run.y > edge->y || (run.y == edge->y && run.x > edge->x);
+    if (further) edge = &run;
+  }
+  float gap = kSignGap * scale;
+  int width = measure.Width(label.sign(), edge->pixelSize, false);
+  float left = before ? text.rect.x + static_cast<float>(edge->x) - gap - static_cast<float>(width)
+                      : text.rect.x + static_cast<float>(edge->x + edge->width) + gap;
+  return Line(measure, label.sign(), edge->pixelSize, label.signColor(), left,
+              text.rect.y + static_cast<float>(edge->y));
+}
+
 void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const PixelRect& rect,
                 float scale, float textScale, TextMeasure& measure) {
   if (label.text().empty() || rect.w < 1) return;
@@ -103,7 +125,9 @@ void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const P
   step.rect = {static_cast<float>(Round(rect.x)),
                static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
                static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
+  std::optional<PaintStep> sign = SignOf(label, step, scale, measure);
   out.push_back(std::move(step));
+  if (sign) out.push_back(std::move(*sign));
 }
 
 void PaintInput(std::vector<PaintStep>& out, const engine::Object& object,
@@ -224,6 +248,30 @@ std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notic
             Caption(fit, notice, 880, 80, 30, kAdBar, measure)};
   return {Fill(fit.ToPixels(0, 880, 540, 80), kNotice),
           Caption(fit, notice, 880, 80, 24, kAdText, measure)};
+}
+
+void SceneFade::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
+  bool changed = seen_ && sceneLoads != loads_;
+  seen_ = true;
+  loads_ = sceneLoads;
+  if (reducedMotion)
+    left_ = 0;
+  else if (changed)
+    left_ = kSeconds;  // the new scene's first frame shows under the whole cover
+  else
+    left_ = std::max(0.0f, left_ - seconds);
+}
+
+engine::Color SceneFade::Cover() const {
+  auto alpha = static_cast<engine::Color>(
+      std::lround(255 * kStartOpacity * std::clamp(left_ / kSeconds, 0.0f, 1.0f)));
+  return (kLetterbox & 0xffffff00) | alpha;
+}
+
+std::vector<PaintStep> SceneFade::List(int outputWidth, int outputHeight) const {
+  engine::Color cover = Cover();
+  if ((cover & 0xff) == 0) return {};
+  return {Fill({0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, cover)};
 }
 
 engine::Color Lighten(engine::Color color) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,30 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
 // of the canvas over the scene; good news ("+1000 Tovi Coins") in the wallet's colours.
 std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
                                   TextMeasure& measure);
+
+// A scene change fades in: for kSeconds of frame time after a new scene shows, a cover in the
+// letterbox colour over the whole output goes from kStartOpacity to nothing. It only paints:
+// input goes to the shown scene from its first frame, as the engine admits it. The first scene
+// of a session does not fade (the window or the page appearing is its own entrance), nor does
+// any with reduced motion.
+class SceneFade {
+ public:
+  static constexpr float kSeconds = 0.15f;
+  static constexpr float kStartOpacity = 0.7f;
+
+  // After a frame of `seconds`: a new scene (`sceneLoads` grew) starts the fade.
+  void Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion);
+  // While it runs, the front end asks for frames.
+  bool Running() const { return left_ > 0; }
+  // The cover's colour now; its alpha is 0 when there is none.
+  engine::Color Cover() const;
+  std::vector<PaintStep> List(int outputWidth, int outputHeight) const;
+
+ private:
+  bool seen_ = false;
+  std::uint64_t loads_ = 0;
+  float left_ = 0;
+};
 
 // The whole pixel box of a rectangle, as both front ends round it (neighbours neither overlap
 // nor leave a seam).

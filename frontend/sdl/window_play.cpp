@@ -195,21 +195,20 @@ void WindowPlay::Measure() {
 
 bool WindowPlay::StepWanted() const {
   return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.WantsFrames() ||
-         (ads_ && ads_->Showing());
+         fade_.Running() || (ads_ && ads_->Showing());
 }
 
 void WindowPlay::Step(float seconds) {
   Measure();
   engine_.Step(seconds);
+  fade_.Advance(engine_.sceneLoads(), seconds,
+                engine::PlayerSettings::Read(engine_.prefs()).reducedMotion);
   // A change since the previous step, made by the step or by an event before it.
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
   if (ads_) {
-    std::optional<AdCountdown> before = ads_->Showing();
+    // Watched to the end, the game pays the reward and tells the player (game/ads/g_admob.h).
     ads_->Advance(seconds);
-    // Watched to the end: the reward is paid, and the player is told what it was.
-    if (before && before->secondsLeft - seconds <= 0 && !ads_->Showing())
-      engine_.Notify("+1000 Tovi Coins", true);
   }
   if (audio_) audio_->Sync(engine_);
   visible_ = canvas::VisibleObjects(engine_);
@@ -225,7 +224,7 @@ bool WindowPlay::NeedsDraw() const {
       ad.has_value() != drawnAd_.has_value() ||
       (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
   return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
-         input_.CaretOn(Now()) != drawnCaret_;
+         input_.CaretOn(Now()) != drawnCaret_ || fade_.Cover() != drawnCover_;
 }
 
 void WindowPlay::Draw() {
@@ -237,6 +236,7 @@ void WindowPlay::Draw() {
   PaintState paint = input_.paintState(now);
   paint.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
   PaintScene(renderer, window_.text(), visible_, fit_, paint, &pictures_);
+  PaintSteps(renderer, window_.text(), fade_.List(outputWidth_, outputHeight_), nullptr);
   std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
   if (!engine_.notice().empty())
@@ -258,6 +258,7 @@ void WindowPlay::Draw() {
   drawnFit_ = fit_;
   drawnCaret_ = input_.CaretOn(now);
   drawnAd_ = ad;
+  drawnCover_ = fade_.Cover();
   dirty_ = false;
 }
 

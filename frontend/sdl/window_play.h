@@ -104,6 +104,8 @@ class WindowPlay {
   canvas::CanvasFit drawnFit_;
   bool drawnCaret_ = false;
   std::optional<AdCountdown> drawnAd_;
+  canvas::SceneFade fade_;
+  engine::Color drawnCover_ = 0;
   bool dirty_ = true;
   bool presented_ = false;  // a frame has reached the screen
 

@@ -45,6 +45,9 @@ void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) 
   DirectScript::meso = WrapAdd(DirectScript::meso, kAdReward);
   theSaveNLoad->SaveData();
   engine().log().Write("광고 시청 완료");
+  // Every front end shows the engine's notice, so the player hears of the reward wherever the
+  // game runs.
+  engine().Notify(AdRewardNotice(), true);
 }
 
 void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {

@@ -19,6 +19,10 @@ namespace game {
 class SaveNLoad;
 
 inline constexpr std::int32_t kAdReward = 1000;
+// The good news a finished ad brings: "+1000 Tovi Coins".
+inline std::string AdRewardNotice() {
+  return "+" + std::to_string(kAdReward) + " Tovi Coins";
+}
 
 class GAdmob : public engine::Component {
  public:

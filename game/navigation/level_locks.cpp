@@ -104,4 +104,36 @@ void CorrectLevelText::Reflect(engine::Registry& registry) {
       .Field("lockofflevel", &CorrectLevelText::lockofflevel);
 }
 
+void LockNotice::Show(std::string text) {
+  auto* label = object().Get<engine::Label>();
+  if (!label) return;
+  label->SetText(std::move(text));
+  left_ = kSeconds;
+}
+
+void LockNotice::Update() {
+  if (left_ <= 0) return;
+  auto* label = object().Get<engine::Label>();
+  left_ -= engine().deltaTime();
+  if (left_ <= 0 || (feedback && !feedback->text().empty())) {
+    left_ = 0;
+    if (label) label->SetText("");
+  }
+}
+
+void LockNotice::Reflect(engine::Registry& registry) {
+  registry.Add<LockNotice>("LockNotice").Field("feedback", &LockNotice::feedback);
+}
+
+void LockedTile::Tell() {
+  if (notice && !why.empty()) notice->Show(why);
+}
+
+void LockedTile::Reflect(engine::Registry& registry) {
+  registry.Add<LockedTile>("LockedTile")
+      .Field("notice", &LockedTile::notice)
+      .Field("why", &LockedTile::why)
+      .Op("Tell", &LockedTile::Tell);
+}
+
 }  // namespace game

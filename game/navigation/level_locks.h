@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/object.h"
 
@@ -81,6 +82,33 @@ class CorrectLevelText : public engine::Component {
 
  private:
   float time = 0;
+};
+
+// The page's line that says why a tile is locked, for kSeconds of frame time after a tap. The
+// page's feedback messages win: while its feedback label has text, this one is empty.
+class LockNotice : public engine::Component {
+ public:
+  static constexpr float kSeconds = 2.5f;
+  engine::Label* feedback = nullptr;
+
+  void Show(std::string text);
+  void Update() override;
+  bool WantsFrames() const override { return left_ > 0; }
+  static void Reflect(engine::Registry& registry);
+
+ private:
+  float left_ = 0;
+};
+
+// On a locked tile: a tap says why it is locked ("Clear level 11 to open level 12."). Nothing
+// else changes: no coins move, no counter is written.
+class LockedTile : public engine::Component {
+ public:
+  LockNotice* notice = nullptr;
+  std::string why;
+
+  void Tell();
+  static void Reflect(engine::Registry& registry);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
 #include "game/state/direct_script.h"
@@ -17,7 +18,21 @@ void ShowCount(engine::Object& counter, std::int32_t value) {
 }  // namespace
 
 void HintCount::Update() {
-  ShowCount(object(), DirectScript::meso);
+  const std::int32_t wallet = DirectScript::meso;
+  ShowCount(object(), wallet);
+  auto* label = object().Get<engine::Label>();
+  if (seen_ && wallet != shown_) {
+    // The change as the wallet saw it, wrapping as the wallet does.
+    const std::int32_t change = WrapSub(wallet, shown_);
+    label->SetSign((change > 0 ? "+" : "") + std::to_string(change),
+                   change > 0 ? kGainColor : kSpendColor);
+    signLeft_ = kSignSeconds;
+  } else if (signLeft_ > 0) {
+    signLeft_ -= engine().deltaTime();
+    if (signLeft_ <= 0) label->SetSign("", 0);
+  }
+  seen_ = true;
+  shown_ = wallet;
 }
 
 void UseHint::Update() {

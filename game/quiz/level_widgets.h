@@ -3,6 +3,7 @@
 // changes game state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/object.h"
@@ -13,11 +14,23 @@ class Registry;
 
 namespace game {
 
-// Shows the coins, not the hint items, whatever its name says; follows the wallet live.
+// Shows the coins, not the hint items, whatever its name says; follows the wallet live. The
+// counter shows the wallet exactly; a change while the scene runs (a clear pays, an ad pays, a
+// purchase spends) also shows as a short-lived sign beside it ("+50", "-800").
 class HintCount : public engine::Component {
  public:
+  static constexpr float kSignSeconds = 1.2f;
+  static constexpr std::uint32_t kGainColor = 0x8ee08eff;   // on navy and night
+  static constexpr std::uint32_t kSpendColor = 0xff8a80ff;  // on navy and night
+
   void Update() override;
+  bool WantsFrames() const override { return signLeft_ > 0; }
   static void Reflect(engine::Registry& registry);
+
+ private:
+  bool seen_ = false;
+  std::int32_t shown_ = 0;  // the wallet at the end of the previous frame
+  float signLeft_ = 0;
 };
 
 // Shows the hint items; follows the wallet live.

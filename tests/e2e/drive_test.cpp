@@ -232,6 +232,22 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(again.Reply()["scene"], "Level");
 }
 
+TEST_F(DriveTest, ATapOnALockedTileSaysWhyAndMovesNoCoins) {
+  Drive drive(data_.path());
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  ASSERT_TRUE(drive.Visible("Tiles/T3/Lock"));
+  EXPECT_EQ(drive.Text("LockNotice"), "");
+  drive.Press("Tiles/T3/Lock", 1);
+  EXPECT_EQ(drive.Text("LockNotice"), "Clear level 2 to open level 3.");
+  EXPECT_EQ(drive.Reply()["meso"], 1000);
+  EXPECT_EQ(drive.Counter("count"), 1) << "no counter is written";
+  EXPECT_FALSE(drive.Visible("Levels/L3")) << "the locked level stays closed";
+  // The line goes on its own after its time (2.5 s of 30 frames a second).
+  drive.Frames(90);
+  EXPECT_EQ(drive.Text("LockNotice"), "");
+}
+
 TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   const content::AuthoredLevel& level = LevelOf("Level", 1);
   ASSERT_FALSE(level.picture.empty()) << "the first level of World Capitals shows a flag";

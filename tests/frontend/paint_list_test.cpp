@@ -117,6 +117,41 @@ const std::vector<Case> kCases = {
        EXPECT_EQ(text.rect.x, 5);
        EXPECT_EQ(text.rect.y, 5 + (200 - 40) / 2);
      }},
+    {"a left-aligned label's sign follows its text at its size and in its own colour",
+     [](engine::Object& root, PaintState&) {
+       auto& label = Box(root, "Coins", 0, 0, 200, 20).Add<engine::Label>();
+       label.SetText("x 50");
+       label.fontSize = 20;
+       label.align = engine::Align::Left;
+       label.SetSign("+50", 0x8ee08eff);
+     },
+     {Kind::Text, Kind::Line},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[0].text, "x 50") << "the counter keeps its own text";
+       EXPECT_EQ(steps[1].text, "+50");
+       EXPECT_EQ(steps[1].color, 0x8ee08effu);
+       EXPECT_EQ(steps[1].pixelSize, 40);
+       EXPECT_EQ(steps[1].rect.x, 5 + 80 + 20);  // the text's end and a gap of 10 units
+       EXPECT_EQ(steps[1].rect.y, steps[0].rect.y);
+     }},
+    {"a right-aligned label's sign comes before its text",
+     [](engine::Object& root, PaintState&) {
+       auto& label = Box(root, "Coins", 0, 0, 200, 20).Add<engine::Label>();
+       label.SetText("x 50");
+       label.fontSize = 20;
+       label.align = engine::Align::Right;
+       label.SetSign("-800", 0xff8a80ff);
+     },
+     {Kind::Text, Kind::Line},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].text, "-800");
+       EXPECT_EQ(steps[1].rect.x + steps[1].rect.w + 20, 5 + 400 - 80);
+     }},
+    {"a label without text shows no sign",
+     [](engine::Object& root, PaintState&) {
+       Box(root, "Coins", 0, 0, 200, 20).Add<engine::Label>().SetSign("+50", 0x8ee08eff);
+     },
+     {}},
     {"a picture comes over its colour with its alt text laid out",
      [](engine::Object& root, PaintState&) {
        auto& image = Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>();
@@ -190,6 +225,48 @@ TEST(PaintList, StepsFollowTheScene) {
     ASSERT_EQ(kinds, c.kinds);
     if (c.check) c.check(steps);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using frontend::canvas::SceneFade;
+
+struct FadeCase {
+  const char* name;
+  std::vector<std::uint64_t> loads;  // the engine's scene loads after each frame
+  bool reducedMotion;
+  bool running;  // after the last frame
+};
+
+TEST(SceneFade, ANewSceneFadesInForItsTimeAndTheFirstSceneDoesNot) {
+  constexpr float kFrame = 1 / 30.0f;
+  const FadeCase cases[] = {
+      {"the first scene of a session", {1}, false, false},
+      {"a new scene's first frame", {1, 2}, false, true},
+      {"a new scene with reduced motion", {1, 2}, true, false},
+      {"four frames into the new scene", {1, 2, 2, 2, 2, 2}, false, true},
+      {"five frames into the new scene", {1, 2, 2, 2, 2, 2, 2}, false, false},
+      {"another change restarts it", {1, 2, 2, 2, 2, 2, 2, 3}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneFade fade;
+    for (std::uint64_t loads : c.loads) fade.Advance(loads, kFrame, c.reducedMotion);
+    EXPECT_EQ(fade.Running(), c.running);
+    std::vector<PaintStep> cover = fade.List(540, 960);
+    ASSERT_EQ(cover.size(), c.running ? 1u : 0u);
+    if (c.running) {
+      EXPECT_EQ(cover[0].kind, Kind::Fill);
+      EXPECT_EQ(cover[0].rect, (frontend::canvas::PixelRect{0, 0, 540, 960}));
+      EXPECT_EQ(cover[0].color & 0xffffff00, frontend::canvas::kLetterbox & 0xffffff00);
+    }
+  }
+  SceneFade fade;
+  fade.Advance(1, kFrame, false);
+  fade.Advance(2, kFrame, false);
+  EXPECT_EQ(fade.Cover() & 0xff, 179u) << "the first frame under 0.7 of a cover";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "content/pack_assets.h"
 #include "engine/engine.h"
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 #include "frontend/sdl/game_window.h"
 #include "frontend/sdl/screenshot.h"
@@ -74,6 +75,13 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(opened.window) << opened.error;
     window_ = std::move(opened.window);
     play_ = std::make_unique<frontend::sdl::WindowPlay>(*window_, engine_, ads_);
+  }
+
+  // The player's reduced-motion setting: a scene change shows at once, without its fade.
+  void SetReducedMotion(bool on) {
+    engine::PlayerSettings settings = engine::PlayerSettings::Read(engine_.prefs());
+    settings.reducedMotion = on;
+    settings.Write(engine_.prefs());
   }
 
   void Load(engine::Engine::SceneBuilder build) {

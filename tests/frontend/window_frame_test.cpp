@@ -82,6 +82,46 @@ TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
   }
 }
 
+TEST_F(WindowFrame, ASceneChangeFadesInUnlessMotionIsReducedAndThenAsksForNoFrames) {
+  struct Case {
+    const char* name;
+    bool reducedMotion;
+    bool fades;
+  };
+  const Case cases[] = {
+      {"with motion", false, true},
+      {"with reduced motion", true, false},
+  };
+  Open();
+  constexpr engine::Color kBackground = 0x1e2a44ff;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+  });
+  Settle(*play_);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetReducedMotion(c.reducedMotion);
+    engine_.LoadScene("Test");
+    play_->Step(engine::kFixedFrameTime);  // the new scene's first frame
+    auto first = Picture();
+    if (c.fades)
+      EXPECT_NE(PixelAt(first.get(), 270, 480), FromColor(kBackground)) << "under the cover";
+    else
+      EXPECT_EQ(PixelAt(first.get(), 270, 480), FromColor(kBackground));
+    // The scene takes input from its first started frame on, fade or not.
+    play_->Step(engine::kFixedFrameTime);
+    EXPECT_TRUE(engine_.InputOpen());
+    int frames = 0;
+    while (play_->StepWanted() && frames < 20) {
+      play_->Step(engine::kFixedFrameTime);
+      ++frames;
+    }
+    EXPECT_FALSE(play_->StepWanted()) << "a static screen asks for no frames after the fade";
+    EXPECT_EQ(PixelAt(Picture().get(), 270, 480), FromColor(kBackground));
+  }
+}
+
 TEST_F(WindowFrame, AChangeIsFollowedByTwoQuietSteps) {
   Open();
   engine::Label* label = nullptr;

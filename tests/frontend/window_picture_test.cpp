@@ -41,7 +41,9 @@ class WindowPicture : public WindowFixture {
  protected:
   WindowPicture() { engine_.SetAssets(assets_); }
   // A picture in the rectangle 100, 200, 300 x 300 of the canvas.
+  // Each case loads a scene and reads its pixels at once: they are the scene's, not its fade's.
   void ShowPicture(const std::string& sprite, const std::string& alt) {
+    SetReducedMotion(true);
     Load([sprite, alt](engine::Object& root) {
       Canvas(root, 0);
       Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);

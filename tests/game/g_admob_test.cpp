@@ -119,6 +119,8 @@ TEST_F(GAdmobTest, WatchedToTheEndPaysExactly1000SavesAndClosesOnDismissal) {
     Ad().EarnReward(c.reported);
     EXPECT_EQ(DirectScript::meso, c.mesoAfter);
     EXPECT_EQ(SavedMeso(), c.mesoAfter);
+    EXPECT_EQ(engine_.notice(), "+1000 Tovi Coins") << "every front end shows the notice";
+    EXPECT_TRUE(engine_.noticeIsGood());
     EXPECT_TRUE(popup_->activeSelf()) << "the popup waits for the close";
     Ad().Dismiss();
     EXPECT_FALSE(popup_->activeSelf());
@@ -133,6 +135,7 @@ TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   Confirm();
   Ad().Dismiss();
   EXPECT_EQ(DirectScript::meso, 1000);
+  EXPECT_EQ(engine_.notice(), "") << "no reward, no news";
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(TakeLog(), (Strings{"광고 로드 완료", "광고 시청 실패"}));
   EXPECT_FALSE(std::filesystem::exists(SavePath())) << "nothing saved";

@@ -220,3 +220,57 @@ TEST_F(CorrectLevelTextTest, LevelBeforeTheLowestWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's line for a locked tile, with the page's feedback label beside it.
+class LockNoticeTest : public testing_support::GameFixture {
+ protected:
+  void PageScene() {
+    LoadScene("Level", [this](engine::Object& root) {
+      feedback_ = &root.AddChild("Feedback").Add<engine::Label>();
+      auto& line = root.AddChild("LockNotice");
+      notice_ = &line.Add<engine::Label>();
+      auto& shower = AddNamed(line, "LockNotice", {{"feedback", Ref(feedback_)}});
+      tile_ = &AddNamed(root.AddChild("Lock"), "LockedTile",
+                        {{"notice", Ref(&shower)},
+                         {"why", std::string("Clear level 2 to open "
+                                             "level 3.")}});
+      shower_ = &shower;
+    });
+    engine_.Step(kFrame);
+  }
+  engine::Label* feedback_ = nullptr;
+  engine::Label* notice_ = nullptr;
+  engine::Component* tile_ = nullptr;
+  engine::Component* shower_ = nullptr;
+};
+
+TEST_F(LockNoticeTest, ATapSaysWhyForItsTimeAndMovesNothing) {
+  PageScene();
+  DirectScript::meso = 1234;
+  testing_support::Call(*tile_, "Tell");
+  EXPECT_EQ(notice_->text(), "Clear level 2 to open level 3.");
+  EXPECT_TRUE(shower_->WantsFrames());
+  int frames = 0;
+  while (shower_->WantsFrames() && frames < 1000) {
+    engine_.Step(kFrame);
+    ++frames;
+  }
+  const float shown = static_cast<float>(frames) * kFrame;
+  EXPECT_GE(shown, game::LockNotice::kSeconds - 2 * kFrame);
+  EXPECT_LE(shown, game::LockNotice::kSeconds + 2 * kFrame);
+  EXPECT_EQ(notice_->text(), "");
+  EXPECT_EQ(DirectScript::meso, 1234) << "no coins move";
+}
+
+TEST_F(LockNoticeTest, AFeedbackMessageWinsTheLine) {
+  PageScene();
+  testing_support::Call(*tile_, "Tell");
+  feedback_->SetText("That's the answer!");
+  engine_.Step(kFrame);
+  EXPECT_EQ(notice_->text(), "");
+  EXPECT_FALSE(shower_->WantsFrames());
+}
+
+}  // namespace

@@ -2,9 +2,11 @@
 // scene.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/widgets.h"
+#include "game/quiz/level_widgets.h"
 #include "game/quiz/popup_captions.h"
 #include "support/by_name.h"
 #include "support/game_fixture.h"
@@ -44,6 +46,50 @@ TEST_F(LevelWidgetsTest, CoinCounterFollowsTheWalletInTheNextFrame) {
   DirectScript::meso = -35;
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x -35");
+}
+
+struct CoinSignCase {
+  const char* name;
+  std::int32_t from, to;
+  std::string counter;  // the counter shows the wallet exactly
+  std::string sign;
+  engine::Color color;
+};
+
+TEST_F(LevelWidgetsTest, AWalletChangeShowsASignBesideTheCounterUntilItsTimeIsUp) {
+  const CoinSignCase cases[] = {
+      {"a clear pays", 1000, 1050, "x 1050", "+50", game::HintCount::kGainColor},
+      {"an ad pays", 50, 1050, "x 1050", "+1000", game::HintCount::kGainColor},
+      {"a purchase spends", 1000, 200, "x 200", "-800", game::HintCount::kSpendColor},
+      {"the wallet wraps", INT32_MAX, INT32_MIN, "x " + std::to_string(INT32_MIN), "+1",
+       game::HintCount::kGainColor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DirectScript::meso = c.from;
+    auto& counter = Widget("HintCount");
+    auto* label = Find("Widget")->Get<engine::Label>();
+    engine_.Step(kFrame);
+    EXPECT_EQ(label->sign(), "") << "the wallet the scene starts with is no change";
+    EXPECT_FALSE(counter.WantsFrames());
+    DirectScript::meso = c.to;
+    engine_.Step(kFrame);
+    EXPECT_EQ(Text("Widget"), c.counter);
+    EXPECT_EQ(label->sign(), c.sign);
+    EXPECT_EQ(label->signColor(), c.color);
+    EXPECT_TRUE(counter.WantsFrames()) << "the sign asks for frames while it shows";
+    int frames = 0;
+    while (counter.WantsFrames() && frames < 1000) {
+      engine_.Step(kFrame);
+      ++frames;
+    }
+    // Counted in frame time: about kSignSeconds of frames, give or take the rounding of a frame.
+    const float shown = static_cast<float>(frames) * kFrame;
+    EXPECT_GE(shown, game::HintCount::kSignSeconds - 2 * kFrame);
+    EXPECT_LE(shown, game::HintCount::kSignSeconds + 2 * kFrame);
+    EXPECT_EQ(label->sign(), "") << "gone when its time is up";
+    EXPECT_EQ(Text("Widget"), c.counter);
+  }
 }
 
 TEST_F(LevelWidgetsTest, HintCounterShowsHintItemsNotCoins) {

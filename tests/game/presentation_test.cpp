@@ -132,6 +132,29 @@ TEST_F(PresentationTest, AWrongAnswerShakesTheFieldOnceAndPlaysItsSound) {
   EXPECT_TRUE(cue.WantsFrames());
 }
 
+TEST(PlayerSettings, ReducedMotionIsKeptUnderItsOwnKeyAndSurvivesARestart) {
+  testing_support::TempDir data;
+  struct Case {
+    bool on;
+    std::int32_t stored;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.on);
+    {
+      engine::Engine engine;
+      engine.SetDataDirectory(data.path());
+      EXPECT_FALSE(engine::PlayerSettings{}.reducedMotion) << "motion is on by default";
+      engine::PlayerSettings settings = engine::PlayerSettings::Read(engine.prefs());
+      settings.reducedMotion = c.on;
+      settings.Write(engine.prefs());
+      EXPECT_EQ(engine.prefs().GetInt(engine::PlayerSettings::kReducedMotionKey), c.stored);
+    }
+    engine::Engine restarted;
+    restarted.SetDataDirectory(data.path());
+    EXPECT_EQ(engine::PlayerSettings::Read(restarted.prefs()).reducedMotion, c.on);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -71,6 +71,7 @@ struct Core {
   // play instead (the tests that script them).
   engine::DesktopAdService* ads = nullptr;
   bool closePressed = false;  // the pointer went down on the ad's "Close"
+  frontend::canvas::SceneFade fade;
 };
 
 std::optional<frontend::canvas::AdCountdown> AdShowing(const Core& core) {
@@ -249,11 +250,16 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
   engine.Step(seconds);
+  bool fading = core.fade.Running();
+  core.fade.Advance(engine.sceneLoads(), seconds,
+                    engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
   if (core.ads) core.ads->Advance(seconds);
   core.focus->Follow();
-  bool news = engine.revision() != core.shownRevision || !core.log->Lines().empty();
-  // The ad's countdown runs on frame time, so frames go on while it shows.
-  bool wants = engine.WantsFrames() || AdShowing(core);
+  // A fade that ran in this frame has a new cover to paint.
+  bool news = engine.revision() != core.shownRevision || !core.log->Lines().empty() || fading ||
+              core.fade.Running();
+  // The ad's countdown and the fade run on frame time, so frames go on while they show.
+  bool wants = engine.WantsFrames() || AdShowing(core) || core.fade.Running();
   return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 
@@ -305,6 +311,8 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   PageMeasure measure;
   std::vector<frontend::canvas::PaintStep> list =
       frontend::canvas::PaintList(visible, fit, state, measure);
+  for (auto& step : core.fade.List(engine.app().screenWidth, engine.app().screenHeight))
+    list.push_back(std::move(step));
   std::optional<frontend::canvas::AdCountdown> ad = AdShowing(core);
   std::vector<frontend::canvas::PaintStep> over;
   if (ad)
