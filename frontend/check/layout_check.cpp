@@ -246,12 +246,17 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
   }
 }
 
-void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
-  CheckFixedScenes(content, scratch);
-  CheckPages(content, scratch);
+namespace {
+
+// Each check looks at the same views of one build of each scene: what a view shows does not
+// depend on the text size, and the scene is built once for all of them.
+void ViewAll(const std::vector<LayoutCheck*>& checks, engine::Object& root, const PlaceOf& place,
+             const std::string& view) {
+  for (LayoutCheck* check : checks) check->CheckView(root, place, view);
 }
 
-void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
+void FixedScenesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                   engine::Engine& scratch) {
   const content::Pack& pack = content.pack();
   for (const char* name : content::kFixedScenes) {
     engine::Object root(scratch, "", nullptr);
@@ -259,20 +264,21 @@ void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::
     if (!content.BuildScene(name, root, ignored)) continue;
     FillWrittenTexts(root);
     PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + std::string(name) + ".json"));
-    CheckView(root, place, "scene \"" + std::string(name) + "\"");
+    ViewAll(checks, root, place, "scene \"" + std::string(name) + "\"");
     std::vector<engine::Object*> all;
     Under(root, all);
     for (engine::Object* popup : all) {
       if (!IsPopup(*popup)) continue;
       popup->SetActive(true);
-      CheckView(root, place,
-                "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
+      ViewAll(checks, root, place,
+              "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
       popup->SetActive(false);
     }
   }
 }
 
-void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
+void PagesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+             engine::Engine& scratch) {
   const content::Pack& pack = content.pack();
   PlaceOf place = PagePlaces(pack);
   for (const auto& category : pack.categories) {
@@ -284,7 +290,7 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
       content::Diagnostics ignored;
       if (!content.BuildScene(name, root, ignored)) continue;
       FillWrittenTexts(root);
-      CheckView(root, place, "page \"" + name + "\"");
+      ViewAll(checks, root, place, "page \"" + name + "\"");
       engine::Object* tiles = root.Find("Tiles");
       engine::Object* nav = root.Find("Nav");
       std::vector<engine::Object*> all;
@@ -303,27 +309,27 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
         levelObject->SetActive(true);
         if (tiles) tiles->SetActive(false);
         if (nav) nav->SetActive(false);
-        CheckView(root, place, view);
+        ViewAll(checks, root, place, view);
         std::vector<engine::Object*> inside;
         Under(*levelObject, inside);
         for (engine::Object* popup : inside) {
           if (!popups || !IsPopup(*popup)) continue;
           popup->SetActive(true);
-          CheckView(root, place, view + " with \"" + popup->name() + "\" open");
+          ViewAll(checks, root, place, view + " with \"" + popup->name() + "\" open");
           popup->SetActive(false);
         }
         for (engine::Object* o : inside) {
           auto* pair = o->Get<game::RightUpHinyAns>();
           if (!pair || !pair->hintimage) continue;
           pair->hintimage->SetActive(true);
-          CheckView(root, place, view + " with its hint image shown");
+          ViewAll(checks, root, place, view + " with its hint image shown");
           pair->hintimage->SetActive(false);
         }
         if (level->clear) {
           bool noclearShown = level->noclear && level->noclear->activeSelf();
           if (level->noclear) level->noclear->SetActive(false);
           level->clear->SetActive(true);
-          CheckView(root, place, view + " cleared");
+          ViewAll(checks, root, place, view + " cleared");
           level->clear->SetActive(false);
           if (level->noclear) level->noclear->SetActive(noclearShown);
         }
@@ -333,6 +339,26 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
       }
     }
   }
+}
+
+}  // namespace
+
+void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
+  CheckPackAtScales({this}, content, scratch);
+}
+
+void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
+  FixedScenesAt({this}, content, scratch);
+}
+
+void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
+  PagesAt({this}, content, scratch);
+}
+
+void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                       engine::Engine& scratch) {
+  FixedScenesAt(checks, content, scratch);
+  PagesAt(checks, content, scratch);
 }
 
 }  // namespace frontend

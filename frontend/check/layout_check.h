@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/diagnostics.h"
 #include "content/game_content.h"
@@ -48,6 +49,11 @@ class LayoutCheck {
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
 };
+
+// CheckPack of each of `checks` (one a text size, each with its own diagnostics), over one
+// build of each scene: each check sees the same views in the same order as on its own.
+void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                       engine::Engine& scratch);
 
 // The texts the game writes into labels, at their longest, in place of what the scene data
 // leaves empty: the feedback messages, the counters, the popup captions, the level caption.
