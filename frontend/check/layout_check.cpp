@@ -160,6 +160,32 @@ void LayoutCheck::Warn(const content::Position& where, const std::string& kind,
   if (warned_.insert(key).second) diagnostics_.Warning(where, message);
 }
 
+const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
+                                               float height, canvas::TextMeasure& measure) {
+  // The same text in the same rectangle lays out the same way in every view and scene that
+  // shows it: a level's texts are looked at in several views, a prefab's on every level.
+  std::string key = label.text();
+  auto append = [&key](const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  key += '\0';
+  append(label.color);
+  append(label.fontSize);
+  append(label.align);
+  append(width);
+  append(height);
+  if (auto found = laidOut_.find(key); found != laidOut_.end()) return found->second;
+  if (laidOut_.size() >= kMostLaidOut) laidOut_.clear();  // a full pack's texts stay bounded
+  const float grow =
+      canvas::GrownTextScale(label, std::floor(width), height, 1, textScale_, measure);
+  canvas::TextStyle base{false, label.color, label.fontSize * grow};
+  return laidOut_
+      .emplace(std::move(key),
+               canvas::LayoutText(canvas::ParseRichText(label.text(), base), 1,
+                                  static_cast<int>(std::floor(width)), label.align, measure))
+      .first->second;
+}
+
 void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const std::string& view) {
   std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
   canvas::EstimatedMeasure measure;
@@ -172,12 +198,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
     auto* label = o.Get<engine::Label>();
     if (!label || label->text().empty()) continue;
     Box rect = RectOf(o);
-    const float grow =
-        canvas::GrownTextScale(*label, std::floor(rect.w), rect.h, 1, textScale_, measure);
-    canvas::TextStyle base{false, label->color, label->fontSize * grow};
-    canvas::TextLayout layout =
-        canvas::LayoutText(canvas::ParseRichText(label->text(), base), 1,
-                           static_cast<int>(std::floor(rect.w)), label->align, measure);
+    const canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)

@@ -10,13 +10,16 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/diagnostics.h"
 #include "content/game_content.h"
+#include "frontend/canvas/rich_text.h"
 
 namespace engine {
 class Engine;
+class Label;
 class Object;
 }  // namespace engine
 
@@ -44,10 +47,15 @@ class LayoutCheck {
 
  private:
   void Warn(const content::Position& where, const std::string& kind, const std::string& message);
+  // The label's text laid out in a rectangle of `width` x `height`, remembered.
+  const canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
+                                    canvas::TextMeasure& measure);
+  static constexpr std::size_t kMostLaidOut = 4096;
 
   content::Diagnostics& diagnostics_;
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
+  std::unordered_map<std::string, canvas::TextLayout> laidOut_;
 };
 
 // CheckPack of each of `checks` (one a text size, each with its own diagnostics), over one
