@@ -192,12 +192,17 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
   std::string at = textScale_ == 1 ? view
                                    : view + " at text size " +
                                          std::to_string(std::lround(textScale_ * 100)) + " %";
+  // Each shown object's rectangle, once: the contrast and overlap tests look at them again and
+  // again.
+  std::vector<Box> rects;
+  rects.reserve(visible.size());
+  for (const engine::Object* o : visible) rects.push_back(RectOf(*o));
   std::vector<ShownText> texts;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const engine::Object& o = *visible[i];
     auto* label = o.Get<engine::Label>();
     if (!label || label->text().empty()) continue;
-    Box rect = RectOf(o);
+    const Box& rect = rects[i];
     const canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
@@ -220,7 +225,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
       for (std::size_t k = 0; k <= i; ++k) {
         const engine::Object& under = *visible[k];
         auto* image = under.Get<engine::Image>();
-        if (!image || !RectOf(under).Contains(px, py)) continue;
+        if (!image || !rects[k].Contains(px, py)) continue;
         behind = canvas::Blend(behind, image->color);
         overPicture |= !image->sprite.empty();
       }
@@ -252,7 +257,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
           bool hidden = false;
           for (std::size_t k = texts[a].order + 1; k <= texts[b].order && !hidden; ++k) {
             auto* image = visible[k]->Get<engine::Image>();
-            hidden = image && (image->color & 0xff) == 0xff && RectOf(*visible[k]).Covers(both);
+            hidden = image && (image->color & 0xff) == 0xff && rects[k].Covers(both);
           }
           overlap |= !hidden;
         }
