@@ -186,6 +186,14 @@ const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float
       .first->second;
 }
 
+double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
+  // A pack has few colours, and each pair is looked at on every level.
+  const std::uint64_t key = (std::uint64_t{ink} << 32) | behind;
+  auto [at, fresh] = contrast_.try_emplace(key, 0.0);
+  if (fresh) at->second = canvas::ContrastRatio(ink, behind);
+  return at->second;
+}
+
 void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const std::string& view) {
   std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
   canvas::EstimatedMeasure measure;
@@ -232,7 +240,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
       if (label->background & 0xff) behind = canvas::Blend(behind, label->background);
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
       engine::Color ink = canvas::Blend(behind, text.runs[r].color);
-      double ratio = canvas::ContrastRatio(ink, behind);
+      double ratio = Contrast(ink, behind);
       double needed = canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];

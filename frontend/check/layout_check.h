@@ -7,6 +7,7 @@
 // canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,11 +52,14 @@ class LayoutCheck {
   const canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
                                     canvas::TextMeasure& measure);
   static constexpr std::size_t kMostLaidOut = 4096;
+  // canvas::ContrastRatio, remembered by the pair of colours.
+  double Contrast(std::uint32_t ink, std::uint32_t behind);
 
   content::Diagnostics& diagnostics_;
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
   std::unordered_map<std::string, canvas::TextLayout> laidOut_;
+  std::unordered_map<std::uint64_t, double> contrast_;
 };
 
 // CheckPack of each of `checks` (one a text size, each with its own diagnostics), over one
