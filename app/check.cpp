@@ -3,6 +3,8 @@
 // send back (content/editorial.h), a solved level that leaves its acting controls in reach, and
 // texts that overflow, overlap or lack contrast (frontend/check/layout_check.h) are warnings.
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "app/check_media.h"
 #include "app/commands.h"
@@ -20,6 +22,17 @@ std::size_t ObjectsUnder(const engine::Object& object) {
   std::size_t count = 0;
   for (const auto& child : object.children()) count += 1 + ObjectsUnder(*child);
   return count;
+}
+
+void Append(const content::Diagnostics& from, content::Diagnostics& to) {
+  for (const auto& d : from.all()) {
+    if (d.note)
+      to.Note(d.where, d.message);
+    else if (d.warning)
+      to.Warning(d.where, d.message);
+    else
+      to.Error(d.where, d.message);
+  }
 }
 
 }  // namespace
@@ -50,9 +63,16 @@ int Check(const std::string& packDirectory) {
     }
     for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
     frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
-    // At each of the player's text sizes.
-    for (float textScale : frontend::canvas::kTextScales)
-      frontend::LayoutCheck(diagnostics, textScale).CheckPack(*gameContent, scratch);
+    // At each of the player's text sizes, over one build of each scene; each size's warnings
+    // come after the size before it, as if each were checked on its own.
+    std::vector<content::Diagnostics> atScale(std::size(frontend::canvas::kTextScales));
+    std::vector<frontend::LayoutCheck> layout;
+    for (std::size_t k = 0; k < atScale.size(); ++k)
+      layout.emplace_back(atScale[k], frontend::canvas::kTextScales[k]);
+    std::vector<frontend::LayoutCheck*> checks;
+    for (auto& check : layout) checks.push_back(&check);
+    frontend::CheckPackAtScales(checks, *gameContent, scratch);
+    for (const auto& found : atScale) Append(found, diagnostics);
     media.Check(gameContent->pack(), *source, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());

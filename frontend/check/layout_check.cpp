@@ -160,24 +160,58 @@ void LayoutCheck::Warn(const content::Position& where, const std::string& kind,
   if (warned_.insert(key).second) diagnostics_.Warning(where, message);
 }
 
+const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
+                                               float height, canvas::TextMeasure& measure) {
+  // The same text in the same rectangle lays out the same way in every view and scene that
+  // shows it: a level's texts are looked at in several views, a prefab's on every level.
+  std::string key = label.text();
+  auto append = [&key](const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  key += '\0';
+  append(label.color);
+  append(label.fontSize);
+  append(label.align);
+  append(width);
+  append(height);
+  if (auto found = laidOut_.find(key); found != laidOut_.end()) return found->second;
+  if (laidOut_.size() >= kMostLaidOut) laidOut_.clear();  // a full pack's texts stay bounded
+  const float grow =
+      canvas::GrownTextScale(label, std::floor(width), height, 1, textScale_, measure);
+  canvas::TextStyle base{false, label.color, label.fontSize * grow};
+  return laidOut_
+      .emplace(std::move(key),
+               canvas::LayoutText(canvas::ParseRichText(label.text(), base), 1,
+                                  static_cast<int>(std::floor(width)), label.align, measure))
+      .first->second;
+}
+
+double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
+  // A pack has few colours, and each pair is looked at on every level.
+  const std::uint64_t key = (std::uint64_t{ink} << 32) | behind;
+  auto [at, fresh] = contrast_.try_emplace(key, 0.0);
+  if (fresh) at->second = canvas::ContrastRatio(ink, behind);
+  return at->second;
+}
+
 void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const std::string& view) {
   std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
   canvas::EstimatedMeasure measure;
   std::string at = textScale_ == 1 ? view
                                    : view + " at text size " +
                                          std::to_string(std::lround(textScale_ * 100)) + " %";
+  // Each shown object's rectangle, once: the contrast and overlap tests look at them again and
+  // again.
+  std::vector<Box> rects;
+  rects.reserve(visible.size());
+  for (const engine::Object* o : visible) rects.push_back(RectOf(*o));
   std::vector<ShownText> texts;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const engine::Object& o = *visible[i];
     auto* label = o.Get<engine::Label>();
     if (!label || label->text().empty()) continue;
-    Box rect = RectOf(o);
-    const float grow =
-        canvas::GrownTextScale(*label, std::floor(rect.w), rect.h, 1, textScale_, measure);
-    canvas::TextStyle base{false, label->color, label->fontSize * grow};
-    canvas::TextLayout layout =
-        canvas::LayoutText(canvas::ParseRichText(label->text(), base), 1,
-                           static_cast<int>(std::floor(rect.w)), label->align, measure);
+    const Box& rect = rects[i];
+    const canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)
@@ -199,14 +233,14 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
       for (std::size_t k = 0; k <= i; ++k) {
         const engine::Object& under = *visible[k];
         auto* image = under.Get<engine::Image>();
-        if (!image || !RectOf(under).Contains(px, py)) continue;
+        if (!image || !rects[k].Contains(px, py)) continue;
         behind = canvas::Blend(behind, image->color);
         overPicture |= !image->sprite.empty();
       }
       if (label->background & 0xff) behind = canvas::Blend(behind, label->background);
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
       engine::Color ink = canvas::Blend(behind, text.runs[r].color);
-      double ratio = canvas::ContrastRatio(ink, behind);
+      double ratio = Contrast(ink, behind);
       double needed = canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];
@@ -231,7 +265,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
           bool hidden = false;
           for (std::size_t k = texts[a].order + 1; k <= texts[b].order && !hidden; ++k) {
             auto* image = visible[k]->Get<engine::Image>();
-            hidden = image && (image->color & 0xff) == 0xff && RectOf(*visible[k]).Covers(both);
+            hidden = image && (image->color & 0xff) == 0xff && rects[k].Covers(both);
           }
           overlap |= !hidden;
         }
@@ -246,12 +280,17 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
   }
 }
 
-void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
-  CheckFixedScenes(content, scratch);
-  CheckPages(content, scratch);
+namespace {
+
+// Each check looks at the same views of one build of each scene: what a view shows does not
+// depend on the text size, and the scene is built once for all of them.
+void ViewAll(const std::vector<LayoutCheck*>& checks, engine::Object& root, const PlaceOf& place,
+             const std::string& view) {
+  for (LayoutCheck* check : checks) check->CheckView(root, place, view);
 }
 
-void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
+void FixedScenesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                   engine::Engine& scratch) {
   const content::Pack& pack = content.pack();
   for (const char* name : content::kFixedScenes) {
     engine::Object root(scratch, "", nullptr);
@@ -259,20 +298,21 @@ void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::
     if (!content.BuildScene(name, root, ignored)) continue;
     FillWrittenTexts(root);
     PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + std::string(name) + ".json"));
-    CheckView(root, place, "scene \"" + std::string(name) + "\"");
+    ViewAll(checks, root, place, "scene \"" + std::string(name) + "\"");
     std::vector<engine::Object*> all;
     Under(root, all);
     for (engine::Object* popup : all) {
       if (!IsPopup(*popup)) continue;
       popup->SetActive(true);
-      CheckView(root, place,
-                "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
+      ViewAll(checks, root, place,
+              "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
       popup->SetActive(false);
     }
   }
 }
 
-void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
+void PagesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+             engine::Engine& scratch) {
   const content::Pack& pack = content.pack();
   PlaceOf place = PagePlaces(pack);
   for (const auto& category : pack.categories) {
@@ -284,7 +324,7 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
       content::Diagnostics ignored;
       if (!content.BuildScene(name, root, ignored)) continue;
       FillWrittenTexts(root);
-      CheckView(root, place, "page \"" + name + "\"");
+      ViewAll(checks, root, place, "page \"" + name + "\"");
       engine::Object* tiles = root.Find("Tiles");
       engine::Object* nav = root.Find("Nav");
       std::vector<engine::Object*> all;
@@ -303,27 +343,27 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
         levelObject->SetActive(true);
         if (tiles) tiles->SetActive(false);
         if (nav) nav->SetActive(false);
-        CheckView(root, place, view);
+        ViewAll(checks, root, place, view);
         std::vector<engine::Object*> inside;
         Under(*levelObject, inside);
         for (engine::Object* popup : inside) {
           if (!popups || !IsPopup(*popup)) continue;
           popup->SetActive(true);
-          CheckView(root, place, view + " with \"" + popup->name() + "\" open");
+          ViewAll(checks, root, place, view + " with \"" + popup->name() + "\" open");
           popup->SetActive(false);
         }
         for (engine::Object* o : inside) {
           auto* pair = o->Get<game::RightUpHinyAns>();
           if (!pair || !pair->hintimage) continue;
           pair->hintimage->SetActive(true);
-          CheckView(root, place, view + " with its hint image shown");
+          ViewAll(checks, root, place, view + " with its hint image shown");
           pair->hintimage->SetActive(false);
         }
         if (level->clear) {
           bool noclearShown = level->noclear && level->noclear->activeSelf();
           if (level->noclear) level->noclear->SetActive(false);
           level->clear->SetActive(true);
-          CheckView(root, place, view + " cleared");
+          ViewAll(checks, root, place, view + " cleared");
           level->clear->SetActive(false);
           if (level->noclear) level->noclear->SetActive(noclearShown);
         }
@@ -333,6 +373,26 @@ void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine
       }
     }
   }
+}
+
+}  // namespace
+
+void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
+  CheckPackAtScales({this}, content, scratch);
+}
+
+void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
+  FixedScenesAt({this}, content, scratch);
+}
+
+void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
+  PagesAt({this}, content, scratch);
+}
+
+void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                       engine::Engine& scratch) {
+  FixedScenesAt(checks, content, scratch);
+  PagesAt(checks, content, scratch);
 }
 
 }  // namespace frontend

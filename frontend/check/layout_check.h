@@ -7,15 +7,20 @@
 // canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "content/diagnostics.h"
 #include "content/game_content.h"
+#include "frontend/canvas/rich_text.h"
 
 namespace engine {
 class Engine;
+class Label;
 class Object;
 }  // namespace engine
 
@@ -43,11 +48,24 @@ class LayoutCheck {
 
  private:
   void Warn(const content::Position& where, const std::string& kind, const std::string& message);
+  // The label's text laid out in a rectangle of `width` x `height`, remembered.
+  const canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
+                                    canvas::TextMeasure& measure);
+  static constexpr std::size_t kMostLaidOut = 4096;
+  // canvas::ContrastRatio, remembered by the pair of colours.
+  double Contrast(std::uint32_t ink, std::uint32_t behind);
 
   content::Diagnostics& diagnostics_;
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
+  std::unordered_map<std::string, canvas::TextLayout> laidOut_;
+  std::unordered_map<std::uint64_t, double> contrast_;
 };
+
+// CheckPack of each of `checks` (one a text size, each with its own diagnostics), over one
+// build of each scene: each check sees the same views in the same order as on its own.
+void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                       engine::Engine& scratch);
 
 // The texts the game writes into labels, at their longest, in place of what the scene data
 // leaves empty: the feedback messages, the counters, the popup captions, the level caption.
