@@ -2,20 +2,11 @@
 // on the desktop: the countdown painted over the game, "Close" tapped on the canvas before the
 // end pays nothing, an ad watched to the end pays; a screen reader finds the countdown and the
 // close control.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, openGame, state, tapCanvas, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tapCanvas, waitFor } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 // The ad's close control in CSS pixels of the page, once the overlay is painted.
 function adClose(page) {
@@ -37,8 +28,8 @@ function adGone(page) {
 
 test("the ad's countdown, closed early for nothing, watched to the end for the reward",
      async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   const coins = (await state(page)).meso;
   await tapCanvas(page, "Shop");
   await tapCanvas(page, "Watch");

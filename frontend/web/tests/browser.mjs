@@ -5,6 +5,7 @@
 // Environment: TOVI_SITE (the built site), TOVI_NODE_MODULES (where npm ci put
 // puppeteer-core), CHROMIUM (default /usr/bin/chromium).
 import { spawn } from "node:child_process";
+import { before, after } from "node:test";
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import os from "node:os";
@@ -68,6 +69,22 @@ export async function launch() {
 }
 
 // A phone-shaped page that keeps its console errors, uncaught exceptions and log lines.
+// The server and the browser a test file shares, started before its first test and stopped
+// after its last: `env.server` and `env.browser` (a test may stop the server itself and set
+// `env.server` to null).
+export function withBrowser() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
+}
+
 export async function phonePage(browser) {
   const page = await browser.newPage();
   await page.emulate({

@@ -5,34 +5,26 @@
 // canvas's pixels and in the accessibility layer; the progress survives a reload. A screenshot
 // of the cleared level goes to TOVI_SCREENSHOTS/web-level.png (the build's screenshots/;
 // scripts/screenshot copies it to docs/screenshots for the README).
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { serve, launch, phonePage, openGame, state, waitFor, tapCanvas, canvasPoint,
-         changedPixels, keepCanvas, PHONE } from "./browser.mjs";
+import {
+  withBrowser, phonePage, openGame, state, waitFor, tapCanvas, canvasPoint, changedPixels, keepCanvas, PHONE,
+} from "./browser.mjs";
 
 const SHOTS = process.env.TOVI_SCREENSHOTS ??
   path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "..", "build", "web",
             "screenshots");
 const SCREENSHOT = path.join(SHOTS, "web-level.png");
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 
 test("a level played by taps on the canvas", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   const size = await page.evaluate(() => {
     const canvas = document.getElementById("canvas");
     return [canvas.width, canvas.height];
@@ -91,8 +83,8 @@ test("a level played by taps on the canvas", async () => {
 });
 
 test("a still screen runs no frames", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const before = await page.evaluate(() => window.tovi.frames);
   await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -105,8 +97,8 @@ test("a still screen runs no frames", async () => {
 });
 
 test("keys go to the game's focus when no element of the page holds them", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   await canvasPoint(page, "Play");  // the start screen takes input
   let focus = "";
   for (let i = 0; i < 12 && focus !== "Play"; i++) {
@@ -124,7 +116,7 @@ test("keys go to the game's focus when no element of the page holds them", async
 });
 
 test("the answer field stays in view when the soft keyboard opens", async () => {
-  const context = await browser.createBrowserContext();  // storage of its own: level 1 unsolved
+  const context = await env.browser.createBrowserContext();  // storage of its own: level 1 unsolved
   const page = await phonePage(context);
   // A soft keyboard as the page sees one: the visual viewport shrinks and says so.
   await page.evaluateOnNewDocument(() => {
@@ -137,7 +129,7 @@ test("the answer field stays in view when the soft keyboard opens", async () => 
       viewport.dispatchEvent(new Event("resize"));
     };
   });
-  await openGame(page, server.url);
+  await openGame(page, env.server.url);
   await tapCanvas(page, "Play");
   await tapCanvas(page, "Categories/C_Level");
   await tapCanvas(page, "Tiles/T1/Open");
@@ -158,11 +150,11 @@ test("the answer field stays in view when the soft keyboard opens", async () => 
 });
 
 test("a mouse over a button lights it as in the window", async () => {
-  const page = await browser.newPage();  // a desktop browser: a mouse, no touch, pixel ratio 1
+  const page = await env.browser.newPage();  // a desktop browser: a mouse, no touch, pixel ratio 1
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.setViewport({ width: 540, height: 960 });
-  await openGame(page, server.url);
+  await openGame(page, env.server.url);
   await canvasPoint(page, "Play");
   // A corner of the button, away from its caption, in the canvas's pixels (the page's here).
   const [x, y] = await page.evaluate(() => {

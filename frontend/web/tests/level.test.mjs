@@ -1,24 +1,14 @@
 // A level played on a phone through the page: the page loads without an error, the game
 // starts, a wrong answer and then the right one, and the progress that survives a reload.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, openGame, state, tap, waitFor, storedFiles } from
-  "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor, storedFiles } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 test("a level answered wrong, then right, and the progress after a reload", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   assert.equal((await state(page)).scene, "Start");
   assert.equal(await page.evaluate(() => window.tovi.sound.state), "none",
                "no sound before the first tap");

@@ -1,23 +1,14 @@
 // Installable and offline: the page names its manifest and icons, the service worker keeps
 // the build, and with the server gone a reload still starts the game.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, openGame, state, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, waitFor } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 test("the manifest, its icons and the font load", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="manifest"]');
     const response = await fetch(link.href);
@@ -49,13 +40,13 @@ test("the manifest, its icons and the font load", async () => {
 });
 
 test("with the server gone, a reload still starts the game", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   // The worker has taken the page over and keeps every file of the build.
   await page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated",
                              { timeout: 10000 });
-  await server.stop();
-  server = null;
+  await env.server.stop();
+  env.server = null;
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.tovi?.ready === true, { timeout: 20000 });
   assert.equal((await state(page)).scene, "Start");

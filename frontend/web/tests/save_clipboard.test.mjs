@@ -2,25 +2,15 @@
 // desktop's bytes. A pasted text that is not a save is refused with a line that says so, and
 // the stored progress stays; a save from the table (save_states.json, the desktop's encoder's
 // texts) replaces the progress, and copying it gives the same text back.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { serve, launch, phonePage, openGame, state, tapCanvas, storedFiles } from
-  "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tapCanvas, storedFiles } from "./browser.mjs";
 
 const table = JSON.parse(fs.readFileSync(new URL("save_states.json", import.meta.url), "utf8"));
 const SAVE = "Saves/SaveFile.txt";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 async function openSettings(page) {
   await tapCanvas(page, "Settings");
@@ -37,12 +27,12 @@ function saveLine(page, part) {
 }
 
 test("a save moves through the clipboard; a text that is not one is refused", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await env.browser.createBrowserContext();
   try {
-    await context.overridePermissions(server.url, ["clipboard-read", "clipboard-write",
+    await context.overridePermissions(env.server.url, ["clipboard-read", "clipboard-write",
                                                    "clipboard-sanitized-write"]);
     const page = await phonePage(context);
-    await openGame(page, server.url);
+    await openGame(page, env.server.url);
     const before = await storedFiles(page);
 
     await openSettings(page);

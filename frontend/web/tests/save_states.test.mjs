@@ -2,32 +2,22 @@
 // the desktop's tests check too (save_states.json), the stored file loads as that state, and
 // the save after a rewarded ad writes exactly the table's text, durable by the time the game
 // logs "저장".
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { serve, launch, phonePage, openGame, state, tap, waitFor, storedFiles } from
-  "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor, storedFiles } from "./browser.mjs";
 
 const table = JSON.parse(fs.readFileSync(new URL("save_states.json", import.meta.url), "utf8"));
 const SAVE = "Saves/SaveFile.txt";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 for (const row of table.states) {
   test(row.name, async () => {
-    const context = await browser.createBrowserContext();  // storage of its own
+    const context = await env.browser.createBrowserContext();  // storage of its own
     try {
       const page = await phonePage(context);
-      await openGame(page, `${server.url}?ads=scripted`);  // the ad pays at once
+      await openGame(page, `${env.server.url}?ads=scripted`);  // the ad pays at once
       await page.evaluate(async (path, text) => {
         const { SaveStore } = await import("./src/save_store.js");
         const store = await SaveStore.open();

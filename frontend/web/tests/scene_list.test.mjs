@@ -1,20 +1,11 @@
 // The page's list of the scene is what `tovi drive` lists: the same objects, kinds and texts in
 // the same order, for the start screen, the categories and a level; and Hangul typed through
 // an input method's composition reaches the game committed, before the answer is checked.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, openGame, state, tap, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 const KIND = { BUTTON: "button", INPUT: "input", P: "label", IMG: "picture" };
 
@@ -42,8 +33,8 @@ async function sameAsDriver(page, scene) {
 }
 
 test("the list matches the driver's objects on three scenes", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   await sameAsDriver(page, "Start");
   await tap(page, "Play");
   await waitFor(page, "Categories/C_Level");
@@ -57,8 +48,8 @@ test("the list matches the driver's objects on three scenes", async () => {
 });
 
 test("Hangul composed by an input method is committed before the check", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   await tap(page, "Play");
   await waitFor(page, "Categories/C_Level");
   await tap(page, "Categories/C_Level");

@@ -1,20 +1,10 @@
 // A save that the browser's storage refuses: the game plays on, says so to the player, never
 // logs "저장" for it, and the next move stores the files after all.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phonePage, openGame, state, tap, waitFor, storedFiles } from
-  "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor, storedFiles } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = withBrowser();
 
 async function watchAd(page) {
   await tap(page, "Watch");
@@ -23,8 +13,8 @@ async function watchAd(page) {
 }
 
 test("a refused write is told, not logged as saved, and written with the next move", async () => {
-  const page = await phonePage(browser);
-  await openGame(page, server.url);
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
   await tap(page, "Shop");
   await waitFor(page, "Watch");
 
