@@ -134,13 +134,24 @@ TEST_F(LayoutCheckTest, ThePopupsOfAFixedSceneAreLaidOutOpen) {
   EXPECT_NE(warnings[0].find("with \"Popup\" open"), std::string::npos) << warnings[0];
 }
 
-TEST(LayoutCheck, TheBundledPackHasNoWarnings) {
+// The bundled pack's scenes, loaded with the game's components.
+struct BundledPack {
+  BundledPack() {
+    game::RegisterGameComponents(engine.registry());
+    content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+    loaded = content::GameContent::Load(source, engine.registry(), d);
+  }
   engine::Engine engine;
-  game::RegisterGameComponents(engine.registry());
   content::Diagnostics d;
-  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
-  auto loaded = content::GameContent::Load(source, engine.registry(), d);
-  ASSERT_TRUE(loaded) << d.FirstError();
+  std::unique_ptr<content::GameContent> loaded;
+};
+
+TEST(LayoutCheck, TheBundledPackHasNoWarnings) {
+  BundledPack bundled;
+  ASSERT_TRUE(bundled.loaded) << bundled.d.FirstError();
+  engine::Engine& engine = bundled.engine;
+  content::Diagnostics& d = bundled.d;
+  auto& loaded = bundled.loaded;
   // At each of the player's text sizes: 150 % too has no overflow.
   for (float textScale : frontend::canvas::kTextScales)
     frontend::LayoutCheck(d, textScale).CheckPack(*loaded, engine);
@@ -164,19 +175,14 @@ TEST(Contrast, RatiosOfTheWebsGuidelines) {
   EXPECT_FLOAT_EQ(frontend::canvas::ContrastNeeded(24), 3.0f);
 }
 
-}  // namespace
-
-namespace {
-
 // Pages count, offer and tile only the written levels; the routing's other pages still exist
 // and say the category is done.
 TEST(HonestPages, PagesFollowTheWrittenLevels) {
-  engine::Engine engine;
-  game::RegisterGameComponents(engine.registry());
-  content::Diagnostics d;
-  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
-  auto loaded = content::GameContent::Load(source, engine.registry(), d);
-  ASSERT_TRUE(loaded) << d.FirstError();
+  BundledPack bundled;
+  ASSERT_TRUE(bundled.loaded) << bundled.d.FirstError();
+  engine::Engine& engine = bundled.engine;
+  content::Diagnostics& d = bundled.d;
+  auto& loaded = bundled.loaded;
   for (const auto& category : loaded->pack().categories) {
     const int written = static_cast<int>(category.levels.size());
     const int pages = content::WrittenPageCount(category);
@@ -201,12 +207,11 @@ TEST(HonestPages, PagesFollowTheWrittenLevels) {
 }
 
 TEST(HonestPages, TheLastLevelsClearPanelSaysTheCategoryIsComplete) {
-  engine::Engine engine;
-  game::RegisterGameComponents(engine.registry());
-  content::Diagnostics d;
-  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
-  auto loaded = content::GameContent::Load(source, engine.registry(), d);
-  ASSERT_TRUE(loaded) << d.FirstError();
+  BundledPack bundled;
+  ASSERT_TRUE(bundled.loaded) << bundled.d.FirstError();
+  engine::Engine& engine = bundled.engine;
+  content::Diagnostics& d = bundled.d;
+  auto& loaded = bundled.loaded;
   const auto& category = loaded->pack().categories.front();
   const int written = static_cast<int>(category.levels.size());
   const int page = (written - 1) / 20 + 1;
