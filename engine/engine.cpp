@@ -18,9 +18,9 @@ Engine::Engine(std::unique_ptr<FileSystem> fs)
 Engine::~Engine() {
   // Routines may refer to their components: end them before the objects go.
   routines_.clear();
-  unwoken_.clear();
-  unstarted_.clear();
-  updating_.clear();
+  // The roots go while the lists they leave are still here.
+  sceneRoot_.reset();
+  persistentRoot_.reset();
 }
 
 void Engine::SetDataDirectory(std::string directory) {
@@ -290,7 +290,6 @@ void Engine::DestroyPass() {
 }
 
 void Engine::ReplaceScene(const std::string& name) {
-  Forget(*sceneRoot_);
   std::erase_if(toDestroy_, [&](const Object* o) { return o->IsWithin(*sceneRoot_); });
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();

@@ -153,7 +153,9 @@ class Engine {
   void UpdatePass();
   void RoutinePass();
   void DestroyPass();
+  // Takes every component under `object` out of the per-frame lists.
   void Forget(const Object& object);
+  friend class Object;
   static bool Live(const Component& c);
   static void InsertInOrder(std::vector<Component*>& list, Component* c);
 

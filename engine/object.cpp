@@ -14,7 +14,12 @@ Engine& Component::engine() const {
 Object::Object(Engine& engine, std::string name, Object* parent)
     : engine_(&engine), name_(std::move(name)), parent_(parent) {}
 
-Object::~Object() = default;
+Object::~Object() {
+  // A tree built apart from the engine's scenes (a check's scratch build) leaves the per-frame
+  // lists with its root; an object inside a scene leaves them through the destroy pass or the
+  // scene's replacement, which forget its whole tree first.
+  if (!parent_) engine_->Forget(*this);
+}
 
 Object& Object::AddChild(std::string name) {
   children_.push_back(std::make_unique<Object>(*engine_, std::move(name), this));

@@ -140,3 +140,19 @@ TEST_F(DestroyTest, DestroyingOnlyTheChildKeepsTheParent) {
 }
 
 }  // namespace
+
+// A check builds whole scenes into roots of its own, one after another, beside the engine's
+// scene: each leaves the per-frame lists when it goes, and the next frame calls nothing of it.
+TEST_F(DestroyTest, ATreeBuiltApartFromTheScenesLeavesNothingBehind) {
+  Build();
+  Frame();
+  for (int round = 0; round < 3; ++round) {
+    {
+      engine::Object apart(engine_, "", nullptr);
+      AddProbe(apart.AddChild("Apart"), "A");
+      AddProbe(apart.AddChild("Folded").AddChild("Inner"), "B");
+    }
+    EXPECT_THAT(journal_.Take(), UnorderedElementsAre("A.gone", "B.gone"));
+    EXPECT_THAT(Frame(), ElementsAre("Early.update", "T.update", "C.update", "Late.update"));
+  }
+}
