@@ -2,12 +2,25 @@
 // each problem with its place, and draws every picture (app/check_media.h); what an editor would
 // send back (content/editorial.h), a solved level that leaves its acting controls in reach, and
 // texts that overflow, overlap or lack contrast (frontend/check/layout_check.h) are warnings.
+//
+// A full pack has some 250 scenes of 2,000 objects each, every level of them looked at in several
+// views at three text sizes: the scenes are built and looked at on several threads, each scene
+// once for all its checks, with the editorial check beside them. What they find is reported in
+// the order of a check of one scene after another.
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/check_media.h"
 #include "app/commands.h"
+#include "app/parallel.h"
 #include "content/editorial.h"
 #include "engine/engine.h"
 #include "frontend/canvas/look.h"
@@ -17,6 +30,9 @@
 
 namespace app {
 namespace {
+
+constexpr std::size_t kScales = std::size(frontend::canvas::kTextScales);
+constexpr unsigned kMostThreads = 8;
 
 std::size_t ObjectsUnder(const engine::Object& object) {
   std::size_t count = 0;
@@ -35,6 +51,54 @@ void Append(const content::Diagnostics& from, content::Diagnostics& to) {
   }
 }
 
+// A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
+// engine to one thread.
+std::unique_ptr<engine::Engine> ScratchEngine() {
+  auto scratch = std::make_unique<engine::Engine>();
+  scratch->log().SetSink(std::make_shared<engine::CaptureLogSink>());
+  return scratch;
+}
+
+// What one scene gave: its build's problems, its pictures and sounds, its size, and what the
+// layout check found in its views at each text size.
+struct SceneResult {
+  content::Diagnostics built;
+  bool good = false;
+  MediaCheck media;
+  std::size_t objects = 0;
+  std::array<std::vector<frontend::LayoutFinding>, kScales> found;
+};
+
+// Builds every scene of `names` once, on `threads` threads, and looks at the views of those that
+// `laidOut` holds.
+std::vector<SceneResult> BuildEveryScene(
+    const content::GameContent& content, const std::vector<std::string>& names,
+    const std::map<std::string, frontend::LaidOutScene>& laidOut, unsigned threads) {
+  std::vector<SceneResult> results(names.size());
+  std::atomic<std::size_t> next{0};
+  OnThreads(threads, [&] {
+    auto scratch = ScratchEngine();
+    // Each thread keeps its checks, and with them what they remember of texts laid out and
+    // colours compared, over all the scenes it looks at.
+    std::vector<frontend::LayoutCheck> layout;
+    for (float scale : frontend::canvas::kTextScales) layout.emplace_back(scale);
+    std::vector<frontend::LayoutCheck*> checks;
+    for (auto& check : layout) checks.push_back(&check);
+    for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
+      SceneResult& result = results[i];
+      engine::Object root(*scratch, "", nullptr);
+      result.good = content.BuildScene(names[i], root, result.built);
+      result.media.Collect(names[i], root);
+      result.objects = ObjectsUnder(root);
+      auto scene = laidOut.find(names[i]);
+      if (!result.good || scene == laidOut.end()) continue;
+      frontend::CheckSceneViews(checks, content.pack(), scene->second, root);
+      for (std::size_t k = 0; k < kScales; ++k) result.found[k] = layout[k].TakeFindings();
+    }
+  });
+  return results;
+}
+
 }  // namespace
 
 int Check(const std::string& packDirectory) {
@@ -47,33 +111,54 @@ int Check(const std::string& packDirectory) {
   std::size_t scenes = 0, levels = 0, objects = 0;
   MediaCheck media;
   if (gameContent) {
-    content::CheckEditorial(gameContent->pack(), diagnostics);
-    for (const std::string& name : gameContent->SceneNames()) {
-      engine::Object root(scratch, "", nullptr);
-      if (gameContent->BuildScene(name, root, diagnostics)) ++scenes;
-      media.Collect(name, root);
-      objects += ObjectsUnder(root);
+    const content::Pack& pack = gameContent->pack();
+    // The editorial check and the cleared levels read the pack alone: beside the scenes, and
+    // beside the pictures after them.
+    content::Diagnostics editorial, cleared;
+    std::thread aside([&] {
+      content::CheckEditorial(pack, editorial);
+      frontend::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
+    });
+    std::map<std::string, frontend::LaidOutScene> laidOut;
+    const std::vector<frontend::LaidOutScene> laidOutOrder = frontend::LaidOutScenes(pack);
+    for (const auto& scene : laidOutOrder) laidOut.emplace(scene.name, scene);
+    const std::vector<std::string> names = gameContent->SceneNames();
+    std::vector<SceneResult> results =
+        BuildEveryScene(*gameContent, names, laidOut, CheckThreads(kMostThreads));
+
+    content::Diagnostics built;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SceneResult& result = results[i];
+      Append(result.built, built);
+      if (result.good) ++scenes;
+      media.Add(result.media);
+      objects += result.objects;
       if (objects > content::kMaxObjectsPerPack) {
-        diagnostics.Error({source->Describe(), 0, 0},
-                          "more than " + std::to_string(content::kMaxObjectsPerPack) +
-                              " objects in the pack's scenes together, up to scene \"" + name +
-                              "\"; the pages must be lighter");
+        built.Error({source->Describe(), 0, 0},
+                    "more than " + std::to_string(content::kMaxObjectsPerPack) +
+                        " objects in the pack's scenes together, up to scene \"" + names[i] +
+                        "\"; the pages must be lighter");
         break;
       }
     }
-    for (const auto& category : gameContent->pack().categories) levels += category.levels.size();
-    frontend::CheckClearedLevels(*gameContent, scratch, diagnostics);
-    // At each of the player's text sizes, over one build of each scene; each size's warnings
-    // come after the size before it, as if each were checked on its own.
-    std::vector<content::Diagnostics> atScale(std::size(frontend::canvas::kTextScales));
-    std::vector<frontend::LayoutCheck> layout;
-    for (std::size_t k = 0; k < atScale.size(); ++k)
-      layout.emplace_back(atScale[k], frontend::canvas::kTextScales[k]);
-    std::vector<frontend::LayoutCheck*> checks;
-    for (auto& check : layout) checks.push_back(&check);
-    frontend::CheckPackAtScales(checks, *gameContent, scratch);
-    for (const auto& found : atScale) Append(found, diagnostics);
-    media.Check(gameContent->pack(), *source, diagnostics);
+    content::Diagnostics pictures;
+    media.Check(pack, *source, pictures);
+    aside.join();
+
+    for (const auto& category : pack.categories) levels += category.levels.size();
+    Append(editorial, diagnostics);
+    Append(built, diagnostics);
+    Append(cleared, diagnostics);
+    // Each text size's warnings come after the size before it, and within a size in the order
+    // of the scenes, as if each were checked on its own.
+    std::map<std::string, std::size_t> indexOf;
+    for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
+    for (std::size_t k = 0; k < kScales; ++k) {
+      frontend::LayoutCheck report(diagnostics, frontend::canvas::kTextScales[k]);
+      for (const auto& scene : laidOutOrder)
+        report.Report(results[indexOf.at(scene.name)].found[k]);
+    }
+    Append(pictures, diagnostics);
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());
   std::printf(

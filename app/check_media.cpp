@@ -1,9 +1,13 @@
 #include "app/check_media.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/modules.h"
+#include "app/parallel.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/widgets.h"
@@ -14,6 +18,7 @@ namespace {
 
 // The screens a picture is drawn on: the reference canvas, and a 2160 x 3840 portrait screen.
 constexpr float kScales[] = {1, 4};
+constexpr unsigned kDrawingThreads = 4;
 
 // The file that put an object into a scene: a fixed scene's own file, or for a page the level
 // prefab (its levels) or the page template.
@@ -24,6 +29,34 @@ std::string SourceFile(const std::string& sceneName, const std::string& objectPa
 }
 
 }  // namespace
+
+void MediaCheck::CheckPicture(const std::string& name, const Use& use, bool ofALevel,
+                              const content::Position& at, const content::PackSource& source,
+                              const frontend::sdl::PictureCheck* pictureCheck,
+                              const std::string& moduleError, content::Diagnostics& found) {
+  std::string what = "the picture \"" + name + "\" (" + use.where + ")";
+  if (!use.hasAlt) found.Error(at, what + " has no alt text; say what it shows");
+  if (std::string why = content::AssetProblem(source, name); !why.empty()) {
+    // A level's missing file was reported when the pack was read.
+    if (!ofALevel) found.Error(at, what + ": " + why);
+    return;
+  }
+  if (!pictureCheck) {
+    found.Error(at, what + " cannot be drawn: " + moduleError);
+    return;
+  }
+  std::string bytes = *source.Read(name);
+  for (float scale : kScales) {
+    int w = static_cast<int>(std::lround(use.width * scale));
+    int h = static_cast<int>(std::lround(use.height * scale));
+    std::string error;
+    if (!pictureCheck->draws(name, bytes, w, h, error)) {
+      found.Error(at, what + " cannot be drawn at " + std::to_string(w) + " x " +
+                          std::to_string(h) + " pixels: " + error);
+      return;
+    }
+  }
+}
 
 void MediaCheck::Collect(const std::string& sceneName, const engine::Object& root) {
   for (const auto& child : root.children()) CollectObject(sceneName, *child);
@@ -38,9 +71,7 @@ void MediaCheck::CollectObject(const std::string& sceneName, const engine::Objec
         use.file = SourceFile(sceneName, object.Path());
         use.where = sceneName + ": " + object.Path();
       }
-      use.width = std::max(use.width, object.width);
-      use.height = std::max(use.height, object.height);
-      use.hasAlt = use.hasAlt && !image->alt.empty();
+      use.Widen(object.width, object.height, !image->alt.empty());
     }
     if (auto* source = engine::As<engine::AudioSource>(component.get());
         source && !source->clip.empty())
@@ -48,6 +79,20 @@ void MediaCheck::CollectObject(const std::string& sceneName, const engine::Objec
                                             sceneName + ": " + object.Path()});
   }
   for (const auto& child : object.children()) CollectObject(sceneName, *child);
+}
+
+void MediaCheck::Use::Widen(float w, float h, bool alt) {
+  width = std::max(width, w);
+  height = std::max(height, h);
+  hasAlt = hasAlt && alt;
+}
+
+void MediaCheck::Add(const MediaCheck& later) {
+  for (const auto& [name, use] : later.pictures_) {
+    auto [it, added] = pictures_.try_emplace(name, use);
+    if (!added) it->second.Widen(use.width, use.height, use.hasAlt);
+  }
+  for (const auto& [name, use] : later.sounds_) sounds_.try_emplace(name, use);
 }
 
 void MediaCheck::Check(const content::Pack& pack, const content::PackSource& source,
@@ -66,33 +111,26 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
     pictureCheck = OpenModule<frontend::sdl::PictureCheck>(
         frontend::sdl::kMediaModuleFile, frontend::sdl::kPictureCheckEntry,
         frontend::sdl::kPictureCheckVersion, moduleError);
-  for (const auto& [name, use] : pictures_) {
-    auto line = levelLines.find(name);
-    content::Position at =
-        line != levelLines.end() ? line->second : content::Position{use.file, 0, 0};
-    std::string what = "the picture \"" + name + "\" (" + use.where + ")";
-    if (!use.hasAlt) diagnostics.Error(at, what + " has no alt text; say what it shows");
-    if (std::string why = content::AssetProblem(source, name); !why.empty()) {
-      // A level's missing file was reported when the pack was read.
-      if (line == levelLines.end()) diagnostics.Error(at, what + ": " + why);
-      continue;
+  // Each picture is read and drawn on a thread of the check, into its own diagnostics, reported
+  // in the order of the pictures' names. Few threads: a picture drawn for a 4K screen takes tens
+  // of megabytes while it is drawn.
+  std::vector<std::pair<const std::string*, const Use*>> all;
+  for (const auto& [name, use] : pictures_) all.emplace_back(&name, &use);
+  std::vector<content::Diagnostics> found(all.size());
+  std::atomic<std::size_t> next{0};
+  OnThreads(std::min<unsigned>(CheckThreads(kDrawingThreads), all.size()), [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < all.size();) {
+      const std::string& name = *all[i].first;
+      const Use& use = *all[i].second;
+      auto line = levelLines.find(name);
+      content::Position at =
+          line != levelLines.end() ? line->second : content::Position{use.file, 0, 0};
+      CheckPicture(name, use, line != levelLines.end(), at, source, pictureCheck, moduleError,
+                   found[i]);
     }
-    if (!pictureCheck) {
-      diagnostics.Error(at, what + " cannot be drawn: " + moduleError);
-      continue;
-    }
-    std::string bytes = *source.Read(name);
-    for (float scale : kScales) {
-      int w = static_cast<int>(std::lround(use.width * scale));
-      int h = static_cast<int>(std::lround(use.height * scale));
-      std::string error;
-      if (!pictureCheck->draws(name, bytes, w, h, error)) {
-        diagnostics.Error(at, what + " cannot be drawn at " + std::to_string(w) + " x " +
-                                  std::to_string(h) + " pixels: " + error);
-        break;
-      }
-    }
-  }
+  });
+  for (const auto& picture : found)
+    for (const auto& d : picture.all()) diagnostics.Error(d.where, d.message);
   for (const auto& [name, use] : sounds_)
     if (std::string why = content::AssetProblem(source, name); !why.empty())
       diagnostics.Error({use.file, 0, 0}, "the sound \"" + name + "\" (" + use.where + "): " + why);

@@ -12,12 +12,18 @@
 #include "content/pack_source.h"
 #include "engine/object.h"
 
+namespace frontend::sdl {
+struct PictureCheck;
+}
+
 namespace app {
 
 class MediaCheck {
  public:
   // Notes what the built scene `sceneName` shows and plays.
   void Collect(const std::string& sceneName, const engine::Object& root);
+  // Notes what `later` collected from scenes that come after this one's.
+  void Add(const MediaCheck& later);
   // Reads, decodes and draws each of them once; problems go to `diagnostics` at the level's
   // picture line, or at the scene for pictures and sounds a scene file names itself.
   void Check(const content::Pack& pack, const content::PackSource& source,
@@ -30,8 +36,15 @@ class MediaCheck {
     std::string where;  // "Level: Levels/L1/Picture", for messages
     float width = 0, height = 0;
     bool hasAlt = true;
+    // A later use of the same picture: its largest rectangle, and alt text on every use.
+    void Widen(float w, float h, bool alt);
   };
   void CollectObject(const std::string& sceneName, const engine::Object& object);
+  // Reads and draws one picture; what is wrong goes to `found`.
+  static void CheckPicture(const std::string& name, const Use& use, bool ofALevel,
+                           const content::Position& at, const content::PackSource& source,
+                           const frontend::sdl::PictureCheck* pictureCheck,
+                           const std::string& moduleError, content::Diagnostics& found);
 
   std::map<std::string, Use> pictures_;  // by name: its largest rectangle
   std::map<std::string, Use> sounds_;

@@ -130,6 +130,7 @@ class LevelsReader {
       d_.Error(At(*node), Quoted(key) + " must be an array of strings");
       return out;
     }
+    out.reserve(list->size());  // a full pack holds thousands of these lists: no spare room
     if (list->size() > most)
       d_.Error(At(*node), Quoted(key) + " has " + std::to_string(list->size()) +
                               " entries; at most " + std::to_string(most) + " fit");
@@ -244,6 +245,7 @@ class LevelsReader {
         d_.Error(At(*levels), "\"level\" must be an array of tables; write [[category.level]]");
       } else {
         const std::size_t fit = LevelsThatFit(category);
+        category.levels.reserve(std::min(list->size(), fit));
         for (const toml::node& entry : *list) {
           if (category.levels.size() == fit) {
             d_.Error(At(entry), "category " + Quoted(*prefix) + " has " +
@@ -285,9 +287,11 @@ class LevelsReader {
       level.answersAt = At(*table.get("answers"));
     }
     level.hints = Strings(table, "hints", owner, kHints, false);
-    if (const toml::array* hints = table.get("hints") ? table.get("hints")->as_array() : nullptr)
+    if (const toml::array* hints = table.get("hints") ? table.get("hints")->as_array() : nullptr) {
+      level.hintsAt.reserve(hints->size());
       for (const toml::node& hint : *hints)
         if (hint.is_string()) level.hintsAt.push_back(At(hint));
+    }
     ReadPicture(table, level, which);
     category.levels.push_back(std::move(level));
   }

@@ -17,16 +17,28 @@
 #include "game/quiz/level_widgets.h"
 
 namespace frontend {
+
+struct LayoutCheck::Shown {
+  struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(float px, float py) const {
+      return px >= x && px < x + w && py >= y && py < y + h;
+    }
+    bool Covers(const Box& b) const {
+      return b.x >= x - 0.5f && b.y >= y - 0.5f && b.x + b.w <= x + w + 0.5f &&
+             b.y + b.h <= y + h + 0.5f;
+    }
+  };
+  explicit Shown(engine::Object& root);
+  std::vector<engine::Object*> visible;      // in drawing order
+  std::vector<Box> rects;                    // of each, on the default canvas
+  std::vector<const engine::Image*> images;  // of each, or nullptr
+  std::vector<const engine::Label*> labels;  // of each with a text, or nullptr
+};
+
 namespace {
 
-struct Box {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-  bool Covers(const Box& b) const {
-    return b.x >= x - 0.5f && b.y >= y - 0.5f && b.x + b.w <= x + w + 0.5f &&
-           b.y + b.h <= y + h + 0.5f;
-  }
-};
+using Box = LayoutCheck::Shown::Box;
 
 Box Intersection(const Box& a, const Box& b) {
   float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
@@ -130,6 +142,20 @@ bool IsPopup(const engine::Object& o) {
 
 }  // namespace
 
+// Each shown object's rectangle, once: the contrast and overlap tests look at them again and
+// again, at every text size.
+LayoutCheck::Shown::Shown(engine::Object& root) : visible(canvas::VisibleUnder(root)) {
+  rects.reserve(visible.size());
+  images.reserve(visible.size());
+  labels.reserve(visible.size());
+  for (const engine::Object* o : visible) {
+    rects.push_back(RectOf(*o));
+    images.push_back(o->Get<engine::Image>());
+    const auto* label = o->Get<engine::Label>();
+    labels.push_back(label && !label->text().empty() ? label : nullptr);
+  }
+}
+
 void FillWrittenTexts(engine::Object& root) {
   std::vector<engine::Object*> all;
   Under(root, all);
@@ -157,7 +183,16 @@ void LayoutCheck::Warn(const content::Position& where, const std::string& kind,
                        const std::string& message) {
   std::string key = where.file + ":" + std::to_string(where.line) + ":" +
                     std::to_string(where.column) + ":" + kind;
-  if (warned_.insert(key).second) diagnostics_.Warning(where, message);
+  if (!warned_.insert(key).second) return;
+  if (diagnostics_)
+    diagnostics_->Warning(where, message);
+  else
+    findings_.push_back({std::move(key), where, message});
+}
+
+void LayoutCheck::Report(const std::vector<LayoutFinding>& found) {
+  for (const LayoutFinding& f : found)
+    if (warned_.insert(f.key).second) diagnostics_->Warning(f.where, f.message);
 }
 
 const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
@@ -195,21 +230,21 @@ double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
 }
 
 void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const std::string& view) {
-  std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
+  CheckView(Shown(root), place, view);
+}
+
+void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std::string& view) {
+  const std::vector<engine::Object*>& visible = shown.visible;
+  const std::vector<Box>& rects = shown.rects;
   canvas::EstimatedMeasure measure;
   std::string at = textScale_ == 1 ? view
                                    : view + " at text size " +
                                          std::to_string(std::lround(textScale_ * 100)) + " %";
-  // Each shown object's rectangle, once: the contrast and overlap tests look at them again and
-  // again.
-  std::vector<Box> rects;
-  rects.reserve(visible.size());
-  for (const engine::Object* o : visible) rects.push_back(RectOf(*o));
   std::vector<ShownText> texts;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const engine::Object& o = *visible[i];
-    auto* label = o.Get<engine::Label>();
-    if (!label || label->text().empty()) continue;
+    const engine::Label* label = shown.labels[i];
+    if (!label) continue;
     const Box& rect = rects[i];
     const canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
@@ -231,8 +266,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
       engine::Color behind = 0x000000ff;
       bool overPicture = false;
       for (std::size_t k = 0; k <= i; ++k) {
-        const engine::Object& under = *visible[k];
-        auto* image = under.Get<engine::Image>();
+        const engine::Image* image = shown.images[k];
         if (!image || !rects[k].Contains(px, py)) continue;
         behind = canvas::Blend(behind, image->color);
         overPicture |= !image->sprite.empty();
@@ -264,7 +298,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
           if (both.w < 1 || both.h < 1) continue;
           bool hidden = false;
           for (std::size_t k = texts[a].order + 1; k <= texts[b].order && !hidden; ++k) {
-            auto* image = visible[k]->Get<engine::Image>();
+            const engine::Image* image = shown.images[k];
             hidden = image && (image->color & 0xff) == 0xff && rects[k].Covers(both);
           }
           overlap |= !hidden;
@@ -283,116 +317,130 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
 namespace {
 
 // Each check looks at the same views of one build of each scene: what a view shows does not
-// depend on the text size, and the scene is built once for all of them.
+// depend on the text size.
 void ViewAll(const std::vector<LayoutCheck*>& checks, engine::Object& root, const PlaceOf& place,
              const std::string& view) {
-  for (LayoutCheck* check : checks) check->CheckView(root, place, view);
+  const LayoutCheck::Shown shown(root);
+  for (LayoutCheck* check : checks) check->CheckView(shown, place, view);
 }
 
-void FixedScenesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
-                   engine::Engine& scratch) {
-  const content::Pack& pack = content.pack();
-  for (const char* name : content::kFixedScenes) {
-    engine::Object root(scratch, "", nullptr);
-    content::Diagnostics ignored;  // the pack's own check reports what does not build
-    if (!content.BuildScene(name, root, ignored)) continue;
-    FillWrittenTexts(root);
-    PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + std::string(name) + ".json"));
-    ViewAll(checks, root, place, "scene \"" + std::string(name) + "\"");
-    std::vector<engine::Object*> all;
-    Under(root, all);
-    for (engine::Object* popup : all) {
-      if (!IsPopup(*popup)) continue;
-      popup->SetActive(true);
-      ViewAll(checks, root, place,
-              "scene \"" + std::string(name) + "\" with \"" + popup->Path() + "\" open");
-      popup->SetActive(false);
-    }
+void FixedSceneViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
+                     const std::string& name, engine::Object& root) {
+  PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + name + ".json"));
+  ViewAll(checks, root, place, "scene \"" + name + "\"");
+  std::vector<engine::Object*> all;
+  Under(root, all);
+  for (engine::Object* popup : all) {
+    if (!IsPopup(*popup)) continue;
+    popup->SetActive(true);
+    ViewAll(checks, root, place, "scene \"" + name + "\" with \"" + popup->Path() + "\" open");
+    popup->SetActive(false);
   }
 }
 
-void PagesAt(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
-             engine::Engine& scratch) {
-  const content::Pack& pack = content.pack();
+void PageViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
+               const content::AuthoredCategory& category, const std::string& name,
+               engine::Object& root) {
   PlaceOf place = PagePlaces(pack);
-  for (const auto& category : pack.categories) {
-    const int written = content::WrittenPageCount(category);
-    const int reachable = content::PageCountOf(category);
-    for (int page = 1; page <= std::min(written + 1, reachable); ++page) {
-      const std::string name = game::PageSceneName(category.prefix, page);
-      engine::Object root(scratch, "", nullptr);
-      content::Diagnostics ignored;
-      if (!content.BuildScene(name, root, ignored)) continue;
-      FillWrittenTexts(root);
-      ViewAll(checks, root, place, "page \"" + name + "\"");
-      engine::Object* tiles = root.Find("Tiles");
-      engine::Object* nav = root.Find("Nav");
-      std::vector<engine::Object*> all;
-      Under(root, all);
-      bool firstLevel = true;
-      for (engine::Object* levelObject : all) {
-        auto* level = levelObject->Get<game::InputButton>();
-        if (!level) continue;
-        // The popups' texts are the prefab's own, the same on every level: checked over the first
-        // level of each page.
-        const bool popups = firstLevel;
-        firstLevel = false;
-        // The level as its tile opens it.
-        const std::string view =
-            "level " + std::to_string(level->mylevel) + " of \"" + category.title + "\"";
-        levelObject->SetActive(true);
-        if (tiles) tiles->SetActive(false);
-        if (nav) nav->SetActive(false);
-        ViewAll(checks, root, place, view);
-        std::vector<engine::Object*> inside;
-        Under(*levelObject, inside);
-        for (engine::Object* popup : inside) {
-          if (!popups || !IsPopup(*popup)) continue;
-          popup->SetActive(true);
-          ViewAll(checks, root, place, view + " with \"" + popup->name() + "\" open");
-          popup->SetActive(false);
-        }
-        for (engine::Object* o : inside) {
-          auto* pair = o->Get<game::RightUpHinyAns>();
-          if (!pair || !pair->hintimage) continue;
-          pair->hintimage->SetActive(true);
-          ViewAll(checks, root, place, view + " with its hint image shown");
-          pair->hintimage->SetActive(false);
-        }
-        if (level->clear) {
-          bool noclearShown = level->noclear && level->noclear->activeSelf();
-          if (level->noclear) level->noclear->SetActive(false);
-          level->clear->SetActive(true);
-          ViewAll(checks, root, place, view + " cleared");
-          level->clear->SetActive(false);
-          if (level->noclear) level->noclear->SetActive(noclearShown);
-        }
-        levelObject->SetActive(false);
-        if (tiles) tiles->SetActive(true);
-        if (nav) nav->SetActive(true);
-      }
+  ViewAll(checks, root, place, "page \"" + name + "\"");
+  engine::Object* tiles = root.Find("Tiles");
+  engine::Object* nav = root.Find("Nav");
+  std::vector<engine::Object*> all;
+  Under(root, all);
+  bool firstLevel = true;
+  for (engine::Object* levelObject : all) {
+    auto* level = levelObject->Get<game::InputButton>();
+    if (!level) continue;
+    // The popups' texts are the prefab's own, the same on every level: checked over the first
+    // level of each page.
+    const bool popups = firstLevel;
+    firstLevel = false;
+    // The level as its tile opens it.
+    const std::string view =
+        "level " + std::to_string(level->mylevel) + " of \"" + category.title + "\"";
+    levelObject->SetActive(true);
+    if (tiles) tiles->SetActive(false);
+    if (nav) nav->SetActive(false);
+    ViewAll(checks, root, place, view);
+    std::vector<engine::Object*> inside;
+    Under(*levelObject, inside);
+    for (engine::Object* popup : inside) {
+      if (!popups || !IsPopup(*popup)) continue;
+      popup->SetActive(true);
+      ViewAll(checks, root, place, view + " with \"" + popup->name() + "\" open");
+      popup->SetActive(false);
     }
+    for (engine::Object* o : inside) {
+      auto* pair = o->Get<game::RightUpHinyAns>();
+      if (!pair || !pair->hintimage) continue;
+      pair->hintimage->SetActive(true);
+      ViewAll(checks, root, place, view + " with its hint image shown");
+      pair->hintimage->SetActive(false);
+    }
+    if (level->clear) {
+      bool noclearShown = level->noclear && level->noclear->activeSelf();
+      if (level->noclear) level->noclear->SetActive(false);
+      level->clear->SetActive(true);
+      ViewAll(checks, root, place, view + " cleared");
+      level->clear->SetActive(false);
+      if (level->noclear) level->noclear->SetActive(noclearShown);
+    }
+    levelObject->SetActive(false);
+    if (tiles) tiles->SetActive(true);
+    if (nav) nav->SetActive(true);
+  }
+}
+
+// The scenes of `content` that pass `wanted`, each built and looked at in turn.
+void CheckScenes(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
+                 engine::Engine& scratch, const std::function<bool(const LaidOutScene&)>& wanted) {
+  for (const LaidOutScene& scene : LaidOutScenes(content.pack())) {
+    if (!wanted(scene)) continue;
+    engine::Object root(scratch, "", nullptr);
+    content::Diagnostics ignored;  // the pack's own check reports what does not build
+    if (content.BuildScene(scene.name, root, ignored))
+      CheckSceneViews(checks, content.pack(), scene, root);
   }
 }
 
 }  // namespace
+
+std::vector<LaidOutScene> LaidOutScenes(const content::Pack& pack) {
+  std::vector<LaidOutScene> scenes;
+  for (const char* name : content::kFixedScenes) scenes.push_back({name, nullptr});
+  for (const auto& category : pack.categories) {
+    const int written = content::WrittenPageCount(category);
+    const int reachable = content::PageCountOf(category);
+    for (int page = 1; page <= std::min(written + 1, reachable); ++page)
+      scenes.push_back({game::PageSceneName(category.prefix, page), &category});
+  }
+  return scenes;
+}
+
+void CheckSceneViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
+                     const LaidOutScene& scene, engine::Object& root) {
+  FillWrittenTexts(root);
+  if (scene.category)
+    PageViews(checks, pack, *scene.category, scene.name, root);
+  else
+    FixedSceneViews(checks, pack, scene.name, root);
+}
 
 void LayoutCheck::CheckPack(const content::GameContent& content, engine::Engine& scratch) {
   CheckPackAtScales({this}, content, scratch);
 }
 
 void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch) {
-  FixedScenesAt({this}, content, scratch);
+  CheckScenes({this}, content, scratch, [](const LaidOutScene& s) { return !s.category; });
 }
 
 void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
-  PagesAt({this}, content, scratch);
+  CheckScenes({this}, content, scratch, [](const LaidOutScene& s) { return s.category; });
 }
 
 void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
                        engine::Engine& scratch) {
-  FixedScenesAt(checks, content, scratch);
-  PagesAt(checks, content, scratch);
+  CheckScenes(checks, content, scratch, [](const LaidOutScene&) { return true; });
 }
 
 }  // namespace frontend

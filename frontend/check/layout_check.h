@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "content/diagnostics.h"
@@ -29,15 +30,28 @@ namespace frontend {
 // Where an object of a laid-out tree was written.
 using PlaceOf = std::function<content::Position(const engine::Object&)>;
 
+// A warning found by a check that keeps its findings, with what makes it one per place and kind.
+struct LayoutFinding {
+  std::string key;
+  content::Position where;
+  std::string message;
+};
+
 class LayoutCheck {
  public:
   // `textScale` is the player's text size (1, 1.25, 1.5): every label's font grows by it.
+  // Warnings go to `diagnostics`, one per place and kind.
   LayoutCheck(content::Diagnostics& diagnostics, float textScale)
-      : diagnostics_(diagnostics), textScale_(textScale) {}
+      : diagnostics_(&diagnostics), textScale_(textScale) {}
+  // Warnings are kept (TakeFindings) for a check that reports them later in order: the scenes
+  // of a pack are looked at on several threads, each with checks of its own.
+  explicit LayoutCheck(float textScale) : textScale_(textScale) {}
 
   // Checks what is shown under `root` now; `view` names it in the warnings ("level 3 of
   // \"Animals\" with its clear panel").
   void CheckView(engine::Object& root, const PlaceOf& place, const std::string& view);
+  struct Shown;  // what a view shows, found once for the checks of every text size
+  void CheckView(const Shown& shown, const PlaceOf& place, const std::string& view);
 
   // Every view of every scene of `content` (the pages of the written levels, and the first
   // page past them where the routing can reach one).
@@ -46,24 +60,44 @@ class LayoutCheck {
   void CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch);
   void CheckPages(const content::GameContent& content, engine::Engine& scratch);
 
+  std::vector<LayoutFinding> TakeFindings() { return std::exchange(findings_, {}); }
+  // Reports what another check of the same text size found, after what this one reported.
+  void Report(const std::vector<LayoutFinding>& found);
+
  private:
   void Warn(const content::Position& where, const std::string& kind, const std::string& message);
   // The label's text laid out in a rectangle of `width` x `height`, remembered.
   const canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
                                     canvas::TextMeasure& measure);
-  static constexpr std::size_t kMostLaidOut = 4096;
+  static constexpr std::size_t kMostLaidOut = 256;
   // canvas::ContrastRatio, remembered by the pair of colours.
   double Contrast(std::uint32_t ink, std::uint32_t behind);
 
-  content::Diagnostics& diagnostics_;
+  content::Diagnostics* diagnostics_ = nullptr;  // or kept in findings_
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
+  std::vector<LayoutFinding> findings_;
   std::unordered_map<std::string, canvas::TextLayout> laidOut_;
   std::unordered_map<std::uint64_t, double> contrast_;
 };
 
-// CheckPack of each of `checks` (one a text size, each with its own diagnostics), over one
-// build of each scene: each check sees the same views in the same order as on its own.
+// A scene the layout check looks at: a fixed scene (no category) or a page of `category`.
+struct LaidOutScene {
+  std::string name;
+  const content::AuthoredCategory* category = nullptr;
+};
+// The scenes the check looks at, in the order its warnings come: the fixed scenes, then each
+// category's pages of written levels and the first page past them where the routing can reach
+// one.
+std::vector<LaidOutScene> LaidOutScenes(const content::Pack& pack);
+
+// Each of `checks` (one a text size) looks at every view of `scene`, built under `root`: each
+// sees the same views in the same order. The views are shown and hidden in turn, and the texts
+// the game writes are filled in (FillWrittenTexts).
+void CheckSceneViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
+                     const LaidOutScene& scene, engine::Object& root);
+
+// CheckPack of each of `checks` over one build of each scene.
 void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
                        engine::Engine& scratch);
 

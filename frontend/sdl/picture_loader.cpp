@@ -12,14 +12,22 @@ namespace {
 
 // Whether any pixel of the surface shows: a file that parses but draws nothing is broken.
 bool AnythingVisible(SDL_Surface* surface) {
-  Surface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) return false;
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x)
-      if (row[x * 4 + 3] != 0) return true;
+  // SVG pictures decode to RGBA already: a copy of a 4K picture only to read it costs more than
+  // the reading.
+  Surface converted;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) return false;
+    surface = converted.get();
   }
-  return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool visible = false;
+  for (int y = 0; y < surface->h && !visible; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w && !visible; ++x) visible = row[x * 4 + 3] != 0;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return visible;
 }
 
 }  // namespace
