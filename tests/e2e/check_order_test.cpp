@@ -15,10 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Check(const std::string& pack) {
+// The check's output; its exit status is `expected` (a check whose threads raced under
+// ThreadSanitizer ends otherwise).
+std::string Check(const std::string& pack, int expected) {
   e2e::Process check({TOVI_BINARY, "check", pack});
   std::string out = check.ReadAll();
-  check.Wait();
+  EXPECT_EQ(check.Wait(), expected) << out;
   return out;
 }
 
@@ -69,7 +71,7 @@ TEST_F(CheckOrder, APrefabsOverflowIsToldOnceAtItsFirstLevelInTheOrderOfTheScene
   SetQuestion(toml, "World Capitals", 22, tooLong);
   SetQuestion(toml, "History", 3, tooLong);
   testing_support::WriteFile(copy_.path() + "/levels.toml", toml);
-  const std::string out = Check(copy_.path());
+  const std::string out = Check(copy_.path(), 0);  // warnings only
   const std::vector<std::string> overflows = LinesWith(out, "units of height and its rect has");
   ASSERT_EQ(overflows.size(), 3u) << out;  // one at each text size
   const char* sizes[] = {"(level 22 of \"World Capitals\"); ",
@@ -88,7 +90,7 @@ TEST_F(CheckOrder, PicturesThatCannotBeDrawnAreToldInTheOrderOfTheirNames) {
     testing_support::WriteFile(
         copy_.path() + "/pictures/" + name,
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\"/>");
-  const std::string out = Check(copy_.path());
+  const std::string out = Check(copy_.path(), 1);
   const std::vector<std::string> refused =
       LinesWith(out, "draws nothing (every pixel is transparent)");
   ASSERT_EQ(refused.size(), names.size()) << out;
