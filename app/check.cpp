@@ -32,7 +32,7 @@ namespace app {
 namespace {
 
 constexpr std::size_t kScales = std::size(frontend::canvas::kTextScales);
-constexpr unsigned kMostThreads = 12;
+constexpr unsigned kMostThreads = 8;
 
 std::size_t ObjectsUnder(const engine::Object& object) {
   std::size_t count = 0;
