@@ -339,8 +339,11 @@ struct Level {
 };
 
 // Every level's texts in words, in one vocabulary and three arrays; the levels point into the
-// pack's own texts and places.
+// pack's own levels and places. Not copied: the spans point into its arrays.
 struct Corpus {
+  Corpus() = default;
+  Corpus(Corpus&&) = default;
+  Corpus(const Corpus&) = delete;
   Vocabulary vocabulary;
   std::vector<WordId> words;
   std::vector<Unit> units;
@@ -600,8 +603,8 @@ void OwnAnswer(const Vocabulary& vocabulary, const Level& level, const OwnTexts&
 void GivesAway(const Corpus& corpus, Diagnostics& d) {
   const std::vector<Level>& levels = corpus.levels;
   const Vocabulary& vocabulary = corpus.vocabulary;
-  constexpr std::uint32_t kRareWord = 6;  // a word of at most this many questions tells what one
-                                          // is about
+  // A word of at most this many questions tells what one is about.
+  constexpr std::uint32_t kRareWord = 6;
   std::vector<WordId> bag;
   std::vector<std::uint32_t> questionsWith(vocabulary.size(), 0);
   for (const Level& level : levels) {
@@ -627,27 +630,27 @@ void GivesAway(const Corpus& corpus, Diagnostics& d) {
   // Which levels use, anywhere, a word that some question is about: the pairs worth comparing.
   std::vector<bool> aboutSome(vocabulary.size());
   for (WordId w : aboutWords) aboutSome[w] = true;
-  const WordIndex levelsWith(vocabulary.size(), levels.size(),
-                             [&](std::size_t i, std::vector<WordId>& out) {
-                               out.clear();
-                               auto take = [&](Words words) {
-                                 for (WordId w : words)
-                                   if (aboutSome[w]) out.push_back(w);
-                               };
-                               for (const Unit& unit : levels[i].units) take(unit.words);
-                               take(levels[i].answerWords);
-                               std::sort(out.begin(), out.end());
-                               out.erase(std::unique(out.begin(), out.end()), out.end());
-                             });
+  auto aboutWordsOf = [&](std::size_t i, std::vector<WordId>& out) {
+    out.clear();
+    auto take = [&](Words words) {
+      for (WordId w : words)
+        if (aboutSome[w]) out.push_back(w);
+    };
+    for (const Unit& unit : levels[i].units) take(unit.words);
+    take(levels[i].answerWords);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  };
+  const WordIndex levelsWith(vocabulary.size(), levels.size(), aboutWordsOf);
   // Which texts hold the first word of some level's answer.
   std::vector<bool> startsAnswer(vocabulary.size());
   for (const Level& level : levels)
     if (!level.answerWords.empty()) startsAnswer[level.answerWords.front()] = true;
-  const WordIndex unitsWith(vocabulary.size(), corpus.units.size(),
-                            [&](std::size_t u, std::vector<WordId>& out) {
-                              BagOf(corpus.units[u].words, out);
-                              std::erase_if(out, [&](WordId w) { return !startsAnswer[w]; });
-                            });
+  auto answerStartsOf = [&](std::size_t u, std::vector<WordId>& out) {
+    BagOf(corpus.units[u].words, out);
+    std::erase_if(out, [&](WordId w) { return !startsAnswer[w]; });
+  };
+  const WordIndex unitsWith(vocabulary.size(), corpus.units.size(), answerStartsOf);
   // An answer that the pack's texts name all the time ("the Sun" of "the third planet from the
   // Sun") is part of the pack's vocabulary: naming it gives nothing away.
   constexpr int kEverywhere = 8;
