@@ -5,9 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace content {
 namespace {
@@ -30,21 +37,39 @@ std::string_view WithoutArticle(std::string_view answer) {
   return answer;
 }
 
-bool ContainsWords(const std::vector<std::string>& text, const std::vector<std::string>& words) {
-  if (words.empty() || words.size() > text.size()) return false;
-  return std::search(text.begin(), text.end(), words.begin(), words.end()) != text.end();
+// Whether `words` stand in `text` one after another: folded words as texts, or the numbers of
+// the pack's vocabulary.
+template <class Text, class Part>
+bool ContainsWords(const Text& text, const Part& words) {
+  if (std::empty(words) || std::size(words) > std::size(text)) return false;
+  return std::search(std::begin(text), std::end(text), std::begin(words), std::end(words)) !=
+         std::end(text);
+}
+
+using WordViews = std::span<const std::string_view>;
+
+std::vector<std::string_view> ViewsOf(const std::vector<std::string>& words) {
+  return {words.begin(), words.end()};
+}
+
+// A count of at most nine digits (IsDigits), which fits any of the integers asked for.
+template <class Integer>
+Integer DigitsValue(std::string_view digits) {
+  Integer value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
 }
 
 // The numbers a text writes in words: "a dozen" 12, "twenty-four" 24, "three hundred" 300.
-std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
-  static const std::map<std::string, long long> small = {
+std::vector<long long> NumbersInWords(WordViews words) {
+  static const std::map<std::string_view, long long> small = {
       {"zero", 0},     {"one", 1},      {"two", 2},        {"three", 3},     {"four", 4},
       {"five", 5},     {"six", 6},      {"seven", 7},      {"eight", 8},     {"nine", 9},
       {"ten", 10},     {"eleven", 11},  {"twelve", 12},    {"thirteen", 13}, {"fourteen", 14},
       {"fifteen", 15}, {"sixteen", 16}, {"seventeen", 17}, {"eighteen", 18}, {"nineteen", 19},
       {"twenty", 20},  {"thirty", 30},  {"forty", 40},     {"fifty", 50},    {"sixty", 60},
       {"seventy", 70}, {"eighty", 80},  {"ninety", 90}};
-  static const std::map<std::string, long long> times = {
+  static const std::map<std::string_view, long long> times = {
       {"dozen", 12},      {"score", 20},        {"hundred", 100},       {"gross", 144},
       {"thousand", 1000}, {"million", 1000000}, {"billion", 1000000000}};
   constexpr long long kLargest = 1000000000000;  // well within long long, times a billion
@@ -56,7 +81,7 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
     total = current = 0;
     inNumber = pendingOne = false;
   };
-  for (const std::string& w : words) {
+  for (std::string_view w : words) {
     if (auto s = small.find(w); s != small.end()) {
       current += s->second;
       inNumber = true;
@@ -99,18 +124,18 @@ std::vector<long long> NumbersInWords(const std::vector<std::string>& words) {
 }
 
 // The number a word stands for on its own: "12", "twelve", "dozen"; nullopt for other words.
-std::optional<long long> NumberWord(const std::string& w) {
-  if (IsDigits(w) && w.size() < 10) return std::stoll(w);
+std::optional<long long> NumberWord(std::string_view w) {
+  if (IsDigits(w) && w.size() < 10) return DigitsValue<long long>(w);
   if (w == "dozen") return 12;
   if (w == "hundred") return 100;
-  auto numbers = NumbersInWords({w});
+  auto numbers = NumbersInWords(WordViews(&w, 1));
   if (numbers.size() == 1) return numbers.front();
   return std::nullopt;
 }
 
 // Sums a hint does for the player: "twice nine", "six times sixty", "half of a hundred",
 // "12 squared".
-std::vector<long long> Reckoned(const std::vector<std::string>& words) {
+std::vector<long long> Reckoned(WordViews words) {
   std::vector<long long> out;
   auto at = [&](std::size_t i) -> std::optional<long long> {
     return i < words.size() ? NumberWord(words[i]) : std::nullopt;
@@ -252,31 +277,139 @@ bool CountsAgree(const Pattern& p) {
   return p.counts.size() == 1 || p.counts == p.groups;
 }
 
+// The pack's folded words, each stored once and numbered in alphabetical order: a text is a row
+// of numbers, and a sorted row of numbers is a set of words that iterates as the words sort.
+// A full pack says its few thousand words over a hundred thousand times.
+using WordId = std::uint32_t;
+using Words = std::span<const WordId>;
+
+class Vocabulary {
+ public:
+  // Numbers in the order the words come; Sort() renumbers them alphabetically.
+  WordId Add(std::string word) {
+    auto [at, fresh] = ids_.try_emplace(std::move(word), static_cast<WordId>(text_.size()));
+    if (fresh) text_.push_back(at->first);  // a node's key stays where it is
+    return at->second;
+  }
+  // The new number of each word by its old one.
+  std::vector<WordId> Sort() {
+    std::vector<WordId> byText(text_.size());
+    std::iota(byText.begin(), byText.end(), WordId{0});
+    std::sort(byText.begin(), byText.end(),
+              [&](WordId a, WordId b) { return text_[a] < text_[b]; });
+    std::vector<WordId> renumbered(text_.size());
+    std::vector<std::string_view> sorted(text_.size());
+    for (std::size_t rank = 0; rank < byText.size(); ++rank) {
+      renumbered[byText[rank]] = static_cast<WordId>(rank);
+      sorted[rank] = text_[byText[rank]];
+    }
+    text_ = std::move(sorted);
+    for (auto& [word, id] : ids_) id = renumbered[id];
+    return renumbered;
+  }
+  std::string_view Text(WordId id) const { return text_[id]; }
+  std::size_t size() const { return text_.size(); }
+  void ViewsOf(Words words, std::vector<std::string_view>& out) const {
+    out.clear();
+    for (WordId w : words) out.push_back(text_[w]);
+  }
+
+ private:
+  std::unordered_map<std::string, WordId> ids_;
+  std::vector<std::string_view> text_;
+};
+
 struct Unit {
-  std::string name;  // "question", "hint 2"
-  const std::string* text;
-  Position where;
-  std::vector<std::string> words;
+  int hint;  // 0 for the question, else the hint's number from 1
+  const Position* where;
+  Words words;
+  std::string Name() const { return hint == 0 ? "question" : "hint " + std::to_string(hint); }
 };
 
 struct Level {
   const AuthoredCategory* category;
   std::size_t number;  // from 1
   const AuthoredLevel* spec;
-  std::vector<Unit> units;  // the question and the hints in words (not the pattern)
-  std::vector<std::string> answerWords;
+  std::span<const Unit> units;  // the question and the hints in words (not the pattern)
+  Words answerWords;
+  const Unit& question() const { return units.front(); }
   std::string Name() const {
     return "level " + std::to_string(number) + " of " + Quoted(category->title);
   }
 };
+
+// Every level's texts in words, in one vocabulary and three arrays; the levels point into the
+// pack's own levels and places. Not copied: the spans point into its arrays.
+struct Corpus {
+  Corpus() = default;
+  Corpus(Corpus&&) = default;
+  Corpus(const Corpus&) = delete;
+  Vocabulary vocabulary;
+  std::vector<WordId> words;
+  std::vector<Unit> units;
+  std::vector<Level> levels;
+};
+
+Corpus CorpusOf(const Pack& pack) {
+  Corpus c;
+  std::size_t levels = 0, units = 0;
+  for (const AuthoredCategory& category : pack.categories)
+    for (const AuthoredLevel& spec : category.levels) {
+      ++levels;
+      units += 1 + spec.hints.size();
+    }
+  c.levels.reserve(levels);
+  c.units.reserve(units);
+  // The words array grows while the texts are read, so the spans are set once it stands.
+  struct Range {
+    std::size_t first, count;
+  };
+  std::vector<Range> unitWords, answerWords;
+  std::vector<Range> levelUnits;
+  auto add = [&](std::string_view text) {
+    Range range{c.words.size(), 0};
+    for (std::string& w : FoldedWords(text)) c.words.push_back(c.vocabulary.Add(std::move(w)));
+    range.count = c.words.size() - range.first;
+    return range;
+  };
+  for (const AuthoredCategory& category : pack.categories) {
+    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+      const AuthoredLevel& spec = category.levels[i];
+      if (spec.answers.empty()) continue;
+      c.levels.push_back({&category, i + 1, &spec, {}, {}});
+      answerWords.push_back(add(WithoutArticle(spec.answers.front())));
+      levelUnits.push_back({c.units.size(), 0});
+      c.units.push_back({0, &spec.questionAt, {}});
+      unitWords.push_back(add(spec.question));
+      for (std::size_t k = 0; k < spec.hints.size() && k < spec.hintsAt.size(); ++k)
+        if (!ParsePattern(spec.hints[k])) {
+          c.units.push_back({static_cast<int>(k + 1), &spec.hintsAt[k], {}});
+          unitWords.push_back(add(spec.hints[k]));
+        }
+      levelUnits.back().count = c.units.size() - levelUnits.back().first;
+    }
+  }
+  const std::vector<WordId> renumbered = c.vocabulary.Sort();
+  for (WordId& w : c.words) w = renumbered[w];
+  c.words.shrink_to_fit();
+  const Words all(c.words);
+  for (std::size_t u = 0; u < c.units.size(); ++u)
+    c.units[u].words = all.subspan(unitWords[u].first, unitWords[u].count);
+  const std::span<const Unit> allUnits(c.units);
+  for (std::size_t l = 0; l < c.levels.size(); ++l) {
+    c.levels[l].units = allUnits.subspan(levelUnits[l].first, levelUnits[l].count);
+    c.levels[l].answerWords = all.subspan(answerWords[l].first, answerWords[l].count);
+  }
+  return c;
+}
 
 std::string Place(const Position& p) {
   return p.file + ":" + std::to_string(p.line);
 }
 
 // Words that say what kind of question it is rather than what it is about.
-bool IsCommonWord(const std::string& w) {
-  static const std::set<std::string> common = {
+bool IsCommonWord(std::string_view w) {
+  static const std::set<std::string_view> common = {
       "the",   "and",    "for",     "what",    "which",   "who",       "whom",    "whose",  "where",
       "when",  "how",    "many",    "much",    "was",     "were",      "are",     "is",     "its",
       "this",  "that",   "these",   "those",   "with",    "from",      "into",    "onto",   "than",
@@ -296,55 +429,170 @@ bool IsCommonWord(const std::string& w) {
   return w.size() < 3 || common.count(w) > 0;
 }
 
-std::set<std::string> Bag(const std::vector<std::string>& words) {
-  return {words.begin(), words.end()};
+// The distinct words of `words`, in the vocabulary's (alphabetical) order, into `out`.
+void BagOf(Words words, std::vector<WordId>& out) {
+  out.assign(words.begin(), words.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+// For each word of the vocabulary, the items (levels or texts) that use it, in increasing order,
+// all in one array. `bagOf(item, out)` puts the distinct words of an item into `out`; it is
+// asked twice, once to count and once to fill.
+class WordIndex {
+ public:
+  template <class BagOfItem>
+  WordIndex(std::size_t words, std::size_t items, BagOfItem bagOf) : start_(words + 1, 0) {
+    std::vector<WordId> bag;
+    for (std::size_t i = 0; i < items; ++i) {
+      bagOf(i, bag);
+      for (WordId w : bag) ++start_[w + 1];
+    }
+    for (std::size_t w = 0; w < words; ++w) start_[w + 1] += start_[w];
+    items_.resize(start_[words]);
+    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < items; ++i) {
+      bagOf(i, bag);
+      for (WordId w : bag) items_[next[w]++] = static_cast<std::uint32_t>(i);
+    }
+  }
+  std::span<const std::uint32_t> operator[](WordId w) const {
+    return std::span<const std::uint32_t>(items_).subspan(start_[w], start_[w + 1] - start_[w]);
+  }
+
+ private:
+  std::vector<std::uint32_t> start_;  // where each word's items begin, and the end
+  std::vector<std::uint32_t> items_;
+};
+
 void RepeatedQuestions(const std::vector<Level>& levels, Diagnostics& d) {
-  std::map<std::string, const Level*> seen;
-  for (const Level& level : levels) {
-    std::string key;
-    for (auto& w : level.units.front().words) key += w + " ";
-    if (key.empty()) continue;
-    auto [at, fresh] = seen.emplace(key, &level);
-    if (!fresh)
-      d.Warning(level.spec->questionAt,
-                "the question of " + level.Name() + " is the question of " + at->second->Name() +
-                    " (" + Place(at->second->spec->questionAt) +
-                    "); a pack asks each question once, so write a new level here");
+  // The levels in the order of their questions' words; among levels that ask the same, the
+  // first in the pack comes first and is the one the others are told against.
+  std::vector<std::uint32_t> byQuestion;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (!levels[i].question().words.empty()) byQuestion.push_back(static_cast<std::uint32_t>(i));
+  auto words = [&](std::uint32_t i) { return levels[i].question().words; };
+  std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return std::ranges::lexicographical_compare(words(a), words(b));
+  });
+  constexpr std::uint32_t kFirst = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> askedBefore(levels.size(), kFirst);
+  for (std::size_t i = 1; i < byQuestion.size(); ++i)
+    if (std::ranges::equal(words(byQuestion[i]), words(byQuestion[i - 1])))
+      askedBefore[byQuestion[i]] = askedBefore[byQuestion[i - 1]] == kFirst
+                                       ? byQuestion[i - 1]
+                                       : askedBefore[byQuestion[i - 1]];
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (askedBefore[i] == kFirst) continue;
+    const Level& level = levels[i];
+    const Level& first = levels[askedBefore[i]];
+    d.Warning(level.spec->questionAt,
+              "the question of " + level.Name() + " is the question of " + first.Name() + " (" +
+                  Place(first.spec->questionAt) +
+                  "); a pack asks each question once, so write a new level here");
   }
 }
 
 // A word of the text made from a one-word answer: "cellist" for "Cello", "Italian" for "Italy",
 // "pianist" for "Piano": longer than the answer and the same but for its last letter at most.
-const std::string* Kin(const std::vector<std::string>& text,
-                       const std::vector<std::string>& answer) {
-  if (answer.size() != 1 || answer[0].size() < 5 || IsDigits(answer[0])) return nullptr;
-  const std::string& a = answer[0];
-  for (const std::string& w : text)
-    if (w.size() > a.size() && w.compare(0, a.size() - 1, a, 0, a.size() - 1) == 0) return &w;
-  return nullptr;
+// Empty when there is none.
+std::string_view Kin(const Vocabulary& vocabulary, Words text, Words answer) {
+  if (answer.size() != 1) return {};
+  const std::string_view a = vocabulary.Text(answer[0]);
+  if (a.size() < 5 || IsDigits(a)) return {};
+  for (WordId id : text) {
+    std::string_view w = vocabulary.Text(id);
+    if (w.size() > a.size() && w.substr(0, a.size() - 1) == a.substr(0, a.size() - 1)) return w;
+  }
+  return {};
 }
 
-void OwnAnswer(const Level& level, Diagnostics& d) {
+// How many characters of an answer a hint of `words` gives (HintGives), with `answerWords` the
+// answer's words without its article and `cells` its letters and digits (CellsOf).
+int WordsGive(WordViews words, WordViews answerWords, const std::vector<std::string>& cells) {
+  const int all = static_cast<int>(cells.size());
+  if (ContainsWords(words, answerWords)) return all;
+  const std::string_view plain = answerWords.size() == 1 ? answerWords[0] : std::string_view();
+  if (IsDigits(plain) && plain.size() < 10) {
+    auto numbers = NumbersInWords(words);
+    auto sums = Reckoned(words);
+    numbers.insert(numbers.end(), sums.begin(), sums.end());
+    if (std::find(numbers.begin(), numbers.end(), DigitsValue<long long>(plain)) != numbers.end())
+      return all;
+  }
+  int gives = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = words[i];
+    if (IsDigits(plain)) {
+      // "the 1960s": 196 of a year 1969
+      if (w.size() >= 3 && w.back() == 's' && IsDigits(w.substr(0, w.size() - 1))) {
+        std::string_view decade = w.substr(0, w.size() - 1);
+        if (decade.size() == plain.size() && decade.back() == '0') {
+          decade.remove_suffix(1);
+          if (plain.starts_with(decade)) gives = std::max(gives, static_cast<int>(decade.size()));
+        }
+      }
+      // "the 15th century": 14 of a year 1492
+      if (i + 1 < words.size() && words[i + 1] == "century" && w.size() >= 3) {
+        std::string_view digits = w.substr(0, w.size() - 2), suffix = w.substr(w.size() - 2);
+        if (IsDigits(digits) && digits.size() <= 3 &&
+            (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")) {
+          std::string lead = std::to_string(DigitsValue<int>(digits) - 1);
+          if (lead != "0" && plain.size() == lead.size() + 2 && plain.starts_with(lead))
+            gives = std::max(gives, static_cast<int>(lead.size()));
+        }
+      }
+    }
+    // "It starts with T", "begins with the letters Ka"
+    if ((w == "starts" || w == "begins" || w == "start" || w == "begin") && i + 2 < words.size() &&
+        words[i + 1] == "with") {
+      std::size_t k = i + 2;
+      while (k + 1 < words.size() && (words[k] == "the" || words[k] == "letter" ||
+                                      words[k] == "letters" || words[k] == "a"))
+        ++k;
+      std::vector<std::string> start = CellsOf(words[k]);
+      if (start.size() < cells.size() && std::equal(start.begin(), start.end(), cells.begin()))
+        gives = std::max(gives, static_cast<int>(start.size()));
+    }
+  }
+  return gives;
+}
+
+// What the level's own texts give of its main answer: `gives[u]` for its unit u (0 for the
+// question, which is told by its words), with `cells` the answer's letters and digits.
+struct OwnTexts {
+  std::vector<std::string> cells;
+  std::vector<int> gives;
+  int HintGives(const Level& level, std::size_t hint) const {  // 0 for a pattern
+    for (std::size_t u = 0; u < level.units.size(); ++u)
+      if (level.units[u].hint == static_cast<int>(hint + 1)) return gives[u];
+    return 0;
+  }
+};
+
+void OwnAnswer(const Vocabulary& vocabulary, const Level& level, const OwnTexts& own,
+               Diagnostics& d) {
   const std::string& main = level.spec->answers.front();
-  for (const Unit& unit : level.units) {
-    bool gives = unit.name == "question"
-                     ? ContainsWords(unit.words, level.answerWords)
-                     : HintGives(*unit.text, main) >= static_cast<int>(CellsOf(main).size());
-    if (unit.name == "question" && !gives && IsDigits(main) && main.size() < 10) {
-      auto numbers = NumbersInWords(unit.words);
-      gives = std::find(numbers.begin(), numbers.end(), std::stoll(main)) != numbers.end();
+  for (std::size_t u = 0; u < level.units.size(); ++u) {
+    const Unit& unit = level.units[u];
+    bool gives = unit.hint == 0 ? ContainsWords(unit.words, level.answerWords)
+                                : own.gives[u] >= static_cast<int>(own.cells.size());
+    if (unit.hint == 0 && !gives && IsDigits(main) && main.size() < 10) {
+      std::vector<std::string_view> words;
+      vocabulary.ViewsOf(unit.words, words);
+      auto numbers = NumbersInWords(words);
+      gives =
+          std::find(numbers.begin(), numbers.end(), DigitsValue<long long>(main)) != numbers.end();
     }
     if (gives) {
-      d.Warning(unit.where, "the " + unit.name + " of " + level.Name() + " says its answer " +
-                                Quoted(main) + "; reword it so the player still has to know it");
+      d.Warning(*unit.where, "the " + unit.Name() + " of " + level.Name() + " says its answer " +
+                                 Quoted(main) + "; reword it so the player still has to know it");
       continue;
     }
-    if (const std::string* word = Kin(unit.words, level.answerWords))
-      d.Warning(unit.where, "the " + unit.name + " of " + level.Name() + " says " + Quoted(*word) +
-                                ", a word made from its answer " + Quoted(main) +
-                                "; reword it so the player still has to know it");
+    if (std::string_view word = Kin(vocabulary, unit.words, level.answerWords); !word.empty())
+      d.Warning(*unit.where, "the " + unit.Name() + " of " + level.Name() + " says " +
+                                 Quoted(word) + ", a word made from its answer " + Quoted(main) +
+                                 "; reword it so the player still has to know it");
   }
 }
 
@@ -352,83 +600,123 @@ void OwnAnswer(const Level& level, Diagnostics& d) {
 // same answer, and it is about what the other asks: it shares a word of the other's question
 // that few questions of the pack use (so "Asia" in "It is in South-East Asia" does not give
 // away "the largest continent", but "Its capital is Lima" gives away "the capital of Peru").
-void GivesAway(const std::vector<Level>& levels, Diagnostics& d) {
-  constexpr int kRareWord = 6;  // a word of at most this many questions tells what one is about
-  std::map<std::string, int> questionsWith;
+void GivesAway(const Corpus& corpus, Diagnostics& d) {
+  const std::vector<Level>& levels = corpus.levels;
+  const Vocabulary& vocabulary = corpus.vocabulary;
+  // A word of at most this many questions tells what one is about.
+  constexpr std::uint32_t kRareWord = 6;
+  std::vector<WordId> bag;
+  std::vector<std::uint32_t> questionsWith(vocabulary.size(), 0);
+  for (const Level& level : levels) {
+    BagOf(level.question().words, bag);
+    for (WordId w : bag) ++questionsWith[w];
+  }
+  std::vector<bool> common(vocabulary.size());
+  for (WordId w = 0; w < vocabulary.size(); ++w) common[w] = IsCommonWord(vocabulary.Text(w));
+  // What each question is about: its rare words, in alphabetical order, one array for all.
+  std::vector<std::uint32_t> aboutStart{0};
+  aboutStart.reserve(levels.size() + 1);
+  std::vector<WordId> aboutWords;
+  for (const Level& level : levels) {
+    BagOf(level.question().words, bag);
+    for (WordId w : bag)
+      if (!common[w] && questionsWith[w] <= kRareWord) aboutWords.push_back(w);
+    aboutStart.push_back(static_cast<std::uint32_t>(aboutWords.size()));
+  }
+  questionsWith = {};
+  auto about = [&](std::size_t i) {
+    return Words(aboutWords).subspan(aboutStart[i], aboutStart[i + 1] - aboutStart[i]);
+  };
+  // Which levels use, anywhere, a word that some question is about: the pairs worth comparing.
+  std::vector<bool> aboutSome(vocabulary.size());
+  for (WordId w : aboutWords) aboutSome[w] = true;
+  auto aboutWordsOf = [&](std::size_t i, std::vector<WordId>& out) {
+    out.clear();
+    auto take = [&](Words words) {
+      for (WordId w : words)
+        if (aboutSome[w]) out.push_back(w);
+    };
+    for (const Unit& unit : levels[i].units) take(unit.words);
+    take(levels[i].answerWords);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  };
+  const WordIndex levelsWith(vocabulary.size(), levels.size(), aboutWordsOf);
+  // Which texts hold the first word of some level's answer.
+  std::vector<bool> startsAnswer(vocabulary.size());
   for (const Level& level : levels)
-    for (const std::string& w : Bag(level.units.front().words)) ++questionsWith[w];
-  std::vector<std::set<std::string>> about(levels.size()), bags(levels.size());
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    for (const std::string& w : Bag(levels[i].units.front().words))
-      if (!IsCommonWord(w) && questionsWith[w] <= kRareWord) about[i].insert(w);
-    for (const Unit& unit : levels[i].units) bags[i].insert(unit.words.begin(), unit.words.end());
-    bags[i].insert(levels[i].answerWords.begin(), levels[i].answerWords.end());
-  }
-  // Which levels use a word anywhere, and which texts hold it: the pairs worth comparing.
-  std::map<std::string, std::vector<std::size_t>> levelsWith;
-  std::map<std::string, std::vector<const Unit*>> unitsWith;
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    for (const std::string& w : bags[i]) levelsWith[w].push_back(i);
-    for (const Unit& unit : levels[i].units)
-      for (const std::string& w : Bag(unit.words)) unitsWith[w].push_back(&unit);
-  }
+    if (!level.answerWords.empty()) startsAnswer[level.answerWords.front()] = true;
+  auto answerStartsOf = [&](std::size_t u, std::vector<WordId>& out) {
+    BagOf(corpus.units[u].words, out);
+    std::erase_if(out, [&](WordId w) { return !startsAnswer[w]; });
+  };
+  const WordIndex unitsWith(vocabulary.size(), corpus.units.size(), answerStartsOf);
   // An answer that the pack's texts name all the time ("the Sun" of "the third planet from the
   // Sun") is part of the pack's vocabulary: naming it gives nothing away.
   constexpr int kEverywhere = 8;
   auto named = [&](const Level& level) {
     int n = 0;
-    auto texts = unitsWith.find(level.answerWords.front());
-    if (texts != unitsWith.end())
-      for (const Unit* unit : texts->second)
-        if (ContainsWords(unit->words, level.answerWords)) ++n;
+    for (std::uint32_t u : unitsWith[level.answerWords.front()])
+      if (ContainsWords(corpus.units[u].words, level.answerWords)) ++n;
     for (const Unit& own : level.units)
       if (ContainsWords(own.words, level.answerWords)) --n;
     return n;
   };
-  std::set<std::pair<const Unit*, const Level*>> told;
+  // For each level that shares a word of the asked level's question (not of its answer), the
+  // last such word alphabetically: the one the messages name.
+  constexpr WordId kNone = std::numeric_limits<WordId>::max();
+  std::vector<WordId> sharedWith(levels.size(), kNone);
+  std::vector<std::uint32_t> candidates;
   for (std::size_t a = 0; a < levels.size(); ++a) {
     const Level& asked = levels[a];
-    if (asked.answerWords.empty() || about[a].empty()) continue;
-    const bool vocabulary = named(asked) > kEverywhere;
+    if (asked.answerWords.empty() || about(a).empty()) continue;
+    const bool vocabularyWord = named(asked) > kEverywhere;
     const std::string& answer = asked.spec->answers.front();
-    std::set<std::size_t> candidates;
-    for (const std::string& w : about[a])
-      if (auto it = levelsWith.find(w); it != levelsWith.end())
-        candidates.insert(it->second.begin(), it->second.end());
-    for (std::size_t b : candidates) {
+    candidates.clear();
+    for (WordId w : about(a)) {
+      if (std::find(asked.answerWords.begin(), asked.answerWords.end(), w) !=
+          asked.answerWords.end())
+        continue;
+      for (std::uint32_t b : levelsWith[w]) {
+        if (sharedWith[b] == kNone) candidates.push_back(b);
+        sharedWith[b] = w;
+      }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (std::uint32_t b : candidates) {
+      const WordId sharedId = std::exchange(sharedWith[b], kNone);
       if (a == b) continue;
       const Level& other = levels[b];
-      if (other.units.front().words == asked.units.front().words) continue;  // asked twice
-      std::string shared;
-      for (const std::string& w : about[a])
-        if (bags[b].count(w) && !ContainsWords(asked.answerWords, {w})) shared = w;
-      if (shared.empty()) continue;
-      const bool sameAnswer = other.answerWords == asked.answerWords;
+      if (std::ranges::equal(other.question().words, asked.question().words))
+        continue;  // asked twice
+      const bool sameAnswer = std::ranges::equal(other.answerWords, asked.answerWords);
+      const std::string_view shared = vocabulary.Text(sharedId);
       for (const Unit& unit : other.units) {
-        bool names = !vocabulary && ContainsWords(unit.words, asked.answerWords);
-        bool about_ = sameAnswer && ContainsWords(unit.words, {shared});
-        if (!(names || about_) || !told.insert({&unit, &asked}).second) continue;
-        if (sameAnswer && unit.name == "question")
-          d.Warning(unit.where, "the question of " + other.Name() + " asks what " + asked.Name() +
-                                    " asks (" + Place(asked.spec->questionAt) +
-                                    "): both are about " + Quoted(shared) + " and answer " +
-                                    Quoted(answer) + "; write a new level here");
+        bool names = !vocabularyWord && ContainsWords(unit.words, asked.answerWords);
+        bool about_ = sameAnswer &&
+                      std::find(unit.words.begin(), unit.words.end(), sharedId) != unit.words.end();
+        if (!(names || about_)) continue;
+        if (sameAnswer && unit.hint == 0)
+          d.Warning(*unit.where, "the question of " + other.Name() + " asks what " + asked.Name() +
+                                     " asks (" + Place(asked.spec->questionAt) +
+                                     "): both are about " + Quoted(shared) + " and answer " +
+                                     Quoted(answer) + "; write a new level here");
         else if (names)
-          d.Warning(unit.where, "the " + unit.name + " of " + other.Name() + " names " +
-                                    Quoted(answer) + ", the answer of " + asked.Name() + " (" +
-                                    Place(asked.spec->questionAt) + "), which asks about " +
-                                    Quoted(shared) + "; reword one of them");
+          d.Warning(*unit.where, "the " + unit.Name() + " of " + other.Name() + " names " +
+                                     Quoted(answer) + ", the answer of " + asked.Name() + " (" +
+                                     Place(asked.spec->questionAt) + "), which asks about " +
+                                     Quoted(shared) + "; reword one of them");
         else
-          d.Warning(unit.where, "the " + unit.name + " of " + other.Name() + " tells " +
-                                    Quoted(shared) + ", which " + asked.Name() + " asks about (" +
-                                    Place(asked.spec->questionAt) + "), and both answer " +
-                                    Quoted(answer) + "; reword one of them");
+          d.Warning(*unit.where, "the " + unit.Name() + " of " + other.Name() + " tells " +
+                                     Quoted(shared) + ", which " + asked.Name() + " asks about (" +
+                                     Place(asked.spec->questionAt) + "), and both answer " +
+                                     Quoted(answer) + "; reword one of them");
       }
     }
   }
 }
 
-void ThirdHint(const Level& level, Diagnostics& d) {
+void ThirdHint(const Level& level, const OwnTexts& own, Diagnostics& d) {
   const AuthoredLevel& spec = *level.spec;
   if (spec.hints.size() <= kThirdHint || spec.hintsAt.size() <= kThirdHint) return;
   const std::string& hint = spec.hints[kThirdHint];
@@ -451,7 +739,7 @@ void ThirdHint(const Level& level, Diagnostics& d) {
   if (!fits) {
     d.Warning(where, "hint 3 of " + level.Name() + " does not fit the answer " + Quoted(main) +
                          ": it has " + std::to_string(pattern->cells.size()) +
-                         " places, the answer " + std::to_string(CellsOf(main).size()) +
+                         " places, the answer " + std::to_string(own.cells.size()) +
                          " letters and digits, or a shown letter differs; no accepted answer "
                          "fits it either");
     return;
@@ -466,9 +754,9 @@ void ThirdHint(const Level& level, Diagnostics& d) {
                          "joined by \" + \"");
   const int shows = Shown(*pattern);
   for (std::size_t k = 0; k < kThirdHint; ++k) {
-    const int gives = HintGives(spec.hints[k], main);
+    const int gives = own.HintGives(level, k);
     // A hint that gives the whole answer is told by the rule for the level's own texts.
-    if (gives > shows && gives < static_cast<int>(CellsOf(main).size()))
+    if (gives > shows && gives < static_cast<int>(own.cells.size()))
       d.Warning(where, "hint 3 of " + level.Name() + " shows " + std::to_string(shows) +
                            " character(s) of the answer, but hint " + std::to_string(k + 1) +
                            " already gives " + std::to_string(gives) +
@@ -477,8 +765,15 @@ void ThirdHint(const Level& level, Diagnostics& d) {
   }
 }
 
+// The levels where a form found no free slot: how many, and the first few by name.
+constexpr std::size_t kNamed = 3;
+struct LeftOutLevels {
+  std::size_t count = 0;
+  std::vector<std::string> named;  // at most kNamed
+};
+
 void MissingForms(const Pack& pack, const Level& level,
-                  std::map<AnswerForm, std::vector<std::string>>& leftOutBy, Diagnostics& d) {
+                  std::map<AnswerForm, LeftOutLevels>& leftOutBy, Diagnostics& d) {
   const AuthoredLevel& spec = *level.spec;
   const AnswerSlots slots = SlotsOf(pack, spec);
   auto accepted = [&](const std::string& text) {
@@ -512,23 +807,26 @@ void MissingForms(const Pack& pack, const Level& level,
   std::set<AnswerForm> rest;
   for (const LeftOut& l : slots.leftOut)
     if (!told.count(l.answer)) rest.insert(l.form);
-  for (AnswerForm form : rest) leftOutBy[form].push_back(level.Name());
+  for (AnswerForm form : rest) {
+    LeftOutLevels& levels = leftOutBy[form];
+    if (levels.named.size() < kNamed) levels.named.push_back(level.Name());
+    ++levels.count;
+  }
 }
 
 // Forms that found no free slot once every required spelling is in: one note a form, at the
 // forms list, so a long list of forms in a full pack does not bury the warnings.
-void NoteLeftOut(const Pack& pack, const std::map<AnswerForm, std::vector<std::string>>& leftOutBy,
+void NoteLeftOut(const Pack& pack, const std::map<AnswerForm, LeftOutLevels>& leftOutBy,
                  Diagnostics& d) {
-  constexpr std::size_t kNamed = 3;
   for (const auto& [form, levels] : leftOutBy) {
     std::string named;
-    for (std::size_t i = 0; i < levels.size() && i < kNamed; ++i)
-      named += (i ? ", " : "") + levels[i];
-    if (levels.size() > kNamed) named += " and " + std::to_string(levels.size() - kNamed) + " more";
+    for (std::size_t i = 0; i < levels.named.size(); ++i)
+      named += (i ? ", " : "") + levels.named[i];
+    if (levels.count > kNamed) named += " and " + std::to_string(levels.count - kNamed) + " more";
     d.Note(pack.matching.where, "the form " + Quoted(NameOf(form)) +
                                     " did not fit all its spellings into the sixteen answer "
                                     "slots of " +
-                                    std::to_string(levels.size()) + " level(s): " + named);
+                                    std::to_string(levels.count) + " level(s): " + named);
   }
 }
 
@@ -543,78 +841,29 @@ int HintGives(std::string_view hint, std::string_view answer) {
   if (ParsePattern(hint)) return 0;
   const std::vector<std::string> words = FoldedWords(hint);
   const std::vector<std::string> answerWords = FoldedWords(WithoutArticle(answer));
-  const int all = static_cast<int>(CellsOf(answer).size());
-  if (ContainsWords(words, answerWords)) return all;
-  const std::string plain = answerWords.size() == 1 ? answerWords[0] : std::string();
-  if (IsDigits(plain) && plain.size() < 10) {
-    auto numbers = NumbersInWords(words);
-    auto sums = Reckoned(words);
-    numbers.insert(numbers.end(), sums.begin(), sums.end());
-    if (std::find(numbers.begin(), numbers.end(), std::stoll(plain)) != numbers.end()) return all;
-  }
-  int gives = 0;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (IsDigits(plain)) {
-      // "the 1960s": 196 of a year 1969
-      if (w.size() >= 3 && w.back() == 's' && IsDigits(w.substr(0, w.size() - 1))) {
-        std::string decade = w.substr(0, w.size() - 1);
-        if (decade.size() == plain.size() && decade.back() == '0') {
-          decade.pop_back();
-          if (plain.rfind(decade, 0) == 0) gives = std::max(gives, static_cast<int>(decade.size()));
-        }
-      }
-      // "the 15th century": 14 of a year 1492
-      if (i + 1 < words.size() && words[i + 1] == "century" && w.size() >= 3) {
-        std::string digits = w.substr(0, w.size() - 2), suffix = w.substr(w.size() - 2);
-        if (IsDigits(digits) && digits.size() <= 3 &&
-            (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th")) {
-          std::string lead = std::to_string(std::stoi(digits) - 1);
-          if (lead != "0" && plain.size() == lead.size() + 2 && plain.rfind(lead, 0) == 0)
-            gives = std::max(gives, static_cast<int>(lead.size()));
-        }
-      }
-    }
-    // "It starts with T", "begins with the letters Ka"
-    if ((w == "starts" || w == "begins" || w == "start" || w == "begin") && i + 2 < words.size() &&
-        words[i + 1] == "with") {
-      std::size_t k = i + 2;
-      while (k + 1 < words.size() && (words[k] == "the" || words[k] == "letter" ||
-                                      words[k] == "letters" || words[k] == "a"))
-        ++k;
-      std::vector<std::string> start = CellsOf(words[k]);
-      std::vector<std::string> cells = CellsOf(answer);
-      if (start.size() < cells.size() && std::equal(start.begin(), start.end(), cells.begin()))
-        gives = std::max(gives, static_cast<int>(start.size()));
-    }
-  }
-  return gives;
+  return WordsGive(ViewsOf(words), ViewsOf(answerWords), CellsOf(answer));
 }
 
 void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
-  std::vector<Level> levels;
-  for (const AuthoredCategory& category : pack.categories) {
-    for (std::size_t i = 0; i < category.levels.size(); ++i) {
-      const AuthoredLevel& spec = category.levels[i];
-      if (spec.answers.empty()) continue;
-      Level level{&category, i + 1, &spec, {}, FoldedWords(WithoutArticle(spec.answers.front()))};
-      level.units.push_back(
-          {"question", &spec.question, spec.questionAt, FoldedWords(spec.question)});
-      for (std::size_t k = 0; k < spec.hints.size() && k < spec.hintsAt.size(); ++k)
-        if (!ParsePattern(spec.hints[k]))
-          level.units.push_back({"hint " + std::to_string(k + 1), &spec.hints[k], spec.hintsAt[k],
-                                 FoldedWords(spec.hints[k])});
-      levels.push_back(std::move(level));
-    }
-  }
-  RepeatedQuestions(levels, diagnostics);
-  std::map<AnswerForm, std::vector<std::string>> leftOutBy;
-  for (const Level& level : levels) {
-    OwnAnswer(level, diagnostics);
-    ThirdHint(level, diagnostics);
+  const Corpus corpus = CorpusOf(pack);
+  RepeatedQuestions(corpus.levels, diagnostics);
+  std::map<AnswerForm, LeftOutLevels> leftOutBy;
+  OwnTexts own;
+  std::vector<std::string_view> words, answerWords;
+  for (const Level& level : corpus.levels) {
+    own.cells = CellsOf(level.spec->answers.front());
+    own.gives.assign(level.units.size(), 0);
+    corpus.vocabulary.ViewsOf(level.answerWords, answerWords);
+    for (std::size_t u = 0; u < level.units.size(); ++u)
+      if (level.units[u].hint != 0) {
+        corpus.vocabulary.ViewsOf(level.units[u].words, words);
+        own.gives[u] = WordsGive(words, answerWords, own.cells);
+      }
+    OwnAnswer(corpus.vocabulary, level, own, diagnostics);
+    ThirdHint(level, own, diagnostics);
     MissingForms(pack, level, leftOutBy, diagnostics);
   }
-  GivesAway(levels, diagnostics);
+  GivesAway(corpus, diagnostics);
   NoteLeftOut(pack, leftOutBy, diagnostics);
 }
 

@@ -102,12 +102,13 @@ TEST(EditorialTest, EachRuleWarnsAtThePlaceToChange) {
            Level("In which country is Machu Picchu?", "\"Peru\"",
                  "\"Its capital is Lima.\", \"P _ _ _ (4 letters)\""),
        "14: the hint 1 of level 2 of \"T\" names \"Lima\", the answer of level 1 of \"T\""},
+      // Of the words both share ("eiffel", "tower"), the message names the last alphabetically.
       {"a hint that tells what another level with the same answer asks",
        kForms + kCategory +
            Level("What is the capital of France?", "\"Paris\"",
                  "\"The Eiffel Tower is there.\", \"P _ _ _ _ (5 letters)\"") +
            Level("In which city is the Eiffel Tower?", "\"Paris\"", "\"P _ _ _ _ (5 letters)\""),
-       "10: the hint 1 of level 1 of \"T\" tells \""},
+       "10: the hint 1 of level 1 of \"T\" tells \"tower\", which level 2 of \"T\" asks about"},
       {"a third hint weaker than the first",
        kForms + kCategory +
            Level("In which year did Columbus first reach the Americas?", "\"1492\"",
