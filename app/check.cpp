@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/check_media.h"
@@ -38,17 +39,6 @@ std::size_t ObjectsUnder(const engine::Object& object) {
   std::size_t count = 0;
   for (const auto& child : object.children()) count += 1 + ObjectsUnder(*child);
   return count;
-}
-
-void Append(const content::Diagnostics& from, content::Diagnostics& to) {
-  for (const auto& d : from.all()) {
-    if (d.note)
-      to.Note(d.where, d.message);
-    else if (d.warning)
-      to.Warning(d.where, d.message);
-    else
-      to.Error(d.where, d.message);
-  }
 }
 
 // A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
@@ -129,7 +119,7 @@ int Check(const std::string& packDirectory) {
     content::Diagnostics built;
     for (std::size_t i = 0; i < names.size(); ++i) {
       SceneResult& result = results[i];
-      Append(result.built, built);
+      built.Append(std::move(result.built));
       if (result.good) ++scenes;
       media.Add(result.media);
       objects += result.objects;
@@ -146,9 +136,9 @@ int Check(const std::string& packDirectory) {
     aside.join();
 
     for (const auto& category : pack.categories) levels += category.levels.size();
-    Append(editorial, diagnostics);
-    Append(built, diagnostics);
-    Append(cleared, diagnostics);
+    diagnostics.Append(std::move(editorial));
+    diagnostics.Append(std::move(built));
+    diagnostics.Append(std::move(cleared));
     // Each text size's warnings come after the size before it, and within a size in the order
     // of the scenes, as if each were checked on its own.
     std::map<std::string, std::size_t> indexOf;
@@ -158,7 +148,7 @@ int Check(const std::string& packDirectory) {
       for (const auto& scene : laidOutOrder)
         report.Report(results[indexOf.at(scene.name)].found[k]);
     }
-    Append(pictures, diagnostics);
+    diagnostics.Append(std::move(pictures));
   }
   for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());
   std::printf(

@@ -1,5 +1,7 @@
 #include "content/diagnostics.h"
 
+#include <iterator>
+
 namespace content {
 
 std::string Diagnostic::ToString() const {
@@ -21,6 +23,14 @@ void Diagnostics::Warning(const Position& where, std::string message) {
 void Diagnostics::Note(const Position& where, std::string message) {
   all_.push_back({where, std::move(message), true, true});
   ++notes_;
+}
+
+void Diagnostics::Append(Diagnostics&& later) {
+  all_.insert(all_.end(), std::make_move_iterator(later.all_.begin()),
+              std::make_move_iterator(later.all_.end()));
+  errors_ += later.errors_;
+  notes_ += later.notes_;
+  later = {};
 }
 
 std::string Diagnostics::FirstError() const {

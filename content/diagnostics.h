@@ -26,6 +26,8 @@ class Diagnostics {
   void Error(const Position& where, std::string message);
   void Warning(const Position& where, std::string message);
   void Note(const Position& where, std::string message);
+  // Takes every diagnostic of `later`, in order, after these.
+  void Append(Diagnostics&& later);
   bool HasErrors() const { return errors_ > 0; }
   int errors() const { return errors_; }
   int warnings() const { return static_cast<int>(all_.size()) - errors_ - notes_; }

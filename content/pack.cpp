@@ -39,24 +39,29 @@ class LevelsReader {
  public:
   LevelsReader(Pack& pack, Diagnostics& diagnostics) : pack_(pack), d_(diagnostics) {}
 
-  void Read(const toml::table& root) {
+  // Each category's tables are emptied once read: a full pack's tree and the levels read from it
+  // would otherwise be held at once.
+  void Read(toml::table& root) {
     Keys(root, "the top level", {"pack", "prices", "matching", "category"});
     if (auto* table = Table(root, "pack", "the top level")) ReadConfig(*table);
     if (auto* table = Table(root, "prices", "the top level")) ReadPrices(*table);
     if (root.get("matching")) {
       if (auto* table = Table(root, "matching", "the top level")) ReadMatching(*table);
     }
-    const toml::node* categories = root.get("category");
+    toml::node* categories = root.get("category");
     if (!categories) {
       d_.Error({kLevelsFile, 1, 1}, "no categories; add [[category]] tables");
       return;
     }
-    const toml::array* list = categories->as_array();
+    toml::array* list = categories->as_array();
     if (!list || !list->is_array_of_tables()) {
       d_.Error(At(*categories), "\"category\" must be an array of tables; write [[category]]");
       return;
     }
-    for (const toml::node& entry : *list) ReadCategory(*entry.as_table());
+    for (toml::node& entry : *list) {
+      ReadCategory(*entry.as_table());
+      entry.as_table()->clear();
+    }
   }
 
  private:
@@ -403,6 +408,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics)) {
     try {
       toml::table parsed = toml::parse(*levels, std::string_view(kLevelsFile));
+      levels.reset();  // the tree holds its own copies of the strings
       LevelsReader(*pack, diagnostics).Read(parsed);
     } catch (const toml::parse_error& error) {
       diagnostics.Error({kLevelsFile, static_cast<int>(error.source().begin.line),

@@ -58,18 +58,22 @@ std::optional<std::string> DirectoryPackSource::Read(const std::string& relative
   std::string text;
   text.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), most));
   std::size_t have = 0;
+  char more[4096];  // what lies past the size fstat gave: almost always nothing
   for (;;) {
-    if (have == text.size()) {
-      if (text.size() >= most) break;
-      text.resize(std::min(most, text.size() + 4096));  // grown since the fstat: look for more
-    }
-    ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+    const bool full = have == text.size();
+    if (full && text.size() >= most) break;
+    // Past the size the file had, a small buffer looks for more: growing the text itself would
+    // double its capacity for the end of file the last read finds.
+    char* into = full ? more : text.data() + have;
+    const std::size_t room = full ? std::min(sizeof more, most - text.size()) : text.size() - have;
+    ssize_t n = ::read(fd, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
+    if (full) text.append(more, static_cast<std::size_t>(n));
     have += static_cast<std::size_t>(n);
   }
   ::close(fd);
