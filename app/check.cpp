@@ -7,6 +7,8 @@
 // views at three text sizes: the scenes are built and looked at on several threads, each scene
 // once for all its checks, with the editorial check beside them. What they find is reported in
 // the order of a check of one scene after another.
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -40,6 +42,23 @@ std::size_t ObjectsUnder(const engine::Object& object) {
   for (const auto& child : object.children()) count += 1 + ObjectsUnder(*child);
   return count;
 }
+
+// Prints diagnostics as soon as their place in the report is settled, so that what is found
+// early is not held to the end, and counts them for the last line.
+class Report {
+ public:
+  void Print(content::Diagnostics&& found) {
+    for (const auto& d : found.all()) std::printf("%s\n", d.ToString().c_str());
+    errors_ += found.errors();
+    warnings_ += found.warnings();
+    found = {};
+  }
+  int errors() const { return errors_; }
+  int warnings() const { return warnings_; }
+
+ private:
+  int errors_ = 0, warnings_ = 0;
+};
 
 // A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
 // engine to one thread.
@@ -98,15 +117,23 @@ int Check(const std::string& packDirectory) {
   game::RegisterGameComponents(scratch.registry());
   content::Diagnostics diagnostics;
   auto gameContent = content::GameContent::Load(*source, scratch.registry(), diagnostics);
+  Report report;
+  report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
   MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
     // The editorial check and the cleared levels read the pack alone: beside the scenes, and
-    // beside the pictures after them.
-    content::Diagnostics editorial, cleared;
+    // beside the pictures after them. The editorial warnings come right after the pack's own:
+    // they are printed as soon as they are known, while the main thread prints nothing.
+    content::Diagnostics cleared;
     std::thread aside([&] {
+      content::Diagnostics editorial;
       content::CheckEditorial(pack, editorial);
+      report.Print(std::move(editorial));
+      // Its words and warnings are gone: this thread's heap gives their pages back, which on a
+      // full pack are a few megabytes that would stay resident while the pictures are drawn.
+      malloc_trim(0);
       frontend::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
     });
     std::map<std::string, frontend::LaidOutScene> laidOut;
@@ -136,27 +163,27 @@ int Check(const std::string& packDirectory) {
     aside.join();
 
     for (const auto& category : pack.categories) levels += category.levels.size();
-    diagnostics.Append(std::move(editorial));
-    diagnostics.Append(std::move(built));
-    diagnostics.Append(std::move(cleared));
+    report.Print(std::move(built));
+    report.Print(std::move(cleared));
     // Each text size's warnings come after the size before it, and within a size in the order
     // of the scenes, as if each were checked on its own.
     std::map<std::string, std::size_t> indexOf;
     for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
     for (std::size_t k = 0; k < kScales; ++k) {
-      frontend::LayoutCheck report(diagnostics, frontend::canvas::kTextScales[k]);
+      content::Diagnostics atScale;
+      frontend::LayoutCheck layout(atScale, frontend::canvas::kTextScales[k]);
       for (const auto& scene : laidOutOrder)
-        report.Report(results[indexOf.at(scene.name)].found[k]);
+        layout.Report(results[indexOf.at(scene.name)].found[k]);
+      report.Print(std::move(atScale));
     }
-    diagnostics.Append(std::move(pictures));
+    report.Print(std::move(pictures));
   }
-  for (const auto& d : diagnostics.all()) std::printf("%s\n", d.ToString().c_str());
   std::printf(
       "%s: %s: %zu categories, %zu levels, %zu scenes, %zu pictures; %d error(s), %d warning(s)\n",
-      source->Describe().c_str(), diagnostics.HasErrors() ? "refused" : "good",
+      source->Describe().c_str(), report.errors() > 0 ? "refused" : "good",
       gameContent ? gameContent->pack().categories.size() : 0, levels, scenes, media.pictures(),
-      diagnostics.errors(), diagnostics.warnings());
-  return diagnostics.HasErrors() ? 1 : 0;
+      report.errors(), report.warnings());
+  return report.errors() > 0 ? 1 : 0;
 }
 
 }  // namespace app
