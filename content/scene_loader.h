@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -52,6 +54,7 @@ class SlotScope {
 class SceneLoader {
  public:
   SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics);
+  ~SceneLoader();
 
   // Builds the objects of a scene file under `root`.
   void BuildScene(const JsonValue& scene, engine::Object& root, const SlotScope& slots);
@@ -90,11 +93,38 @@ class SceneLoader {
     Context context;
   };
 
+  // A prefab's object read once, for every instance that a scene makes of it (defined in the
+  // .cpp file).
+  struct FieldPlan;
+  struct ComponentPlan;
+  struct ObjectPlan;
+
   void BuildObject(const JsonValue& json, engine::Object& parent, const Context& context,
                    const std::string* nameOverride = nullptr);
+  // False, with the message, when one more object would pass a limit of the scene.
+  bool WithinLimits(const JsonValue& json, const Context& context);
+  bool NameIsFree(const std::string& name, const engine::Object& parent, const Position& where,
+                  const Context& context);
+  void SetActive(const JsonValue& active, engine::Object& object, const Context& context);
+  void SetRect(const JsonValue& rect, engine::Object& object, const Context& context);
   void BuildComponent(const JsonValue& json, engine::Object& object, const Context& context);
+  void AddBindings(engine::Component& component, const JsonMember& member, const Context& context);
   void SetField(engine::Component& component, const engine::FieldInfo& field,
                 const JsonValue& value, const Context& context);
+  // Sets a value already of the field's kind; references wait for Finish.
+  void Assign(engine::Component& component, const engine::FieldInfo& field,
+              const engine::FieldValue& value, const Position& where, const Context& context);
+
+  const ObjectPlan& PlanOf(const JsonValue& body);
+  ObjectPlan PlanChild(const JsonValue& json);
+  void PlanContent(const JsonValue& json, ObjectPlan& plan);
+  ComponentPlan PlanComponent(const JsonValue& json);
+  void BuildPlanned(const ObjectPlan& plan, engine::Object& parent, const Context& context);
+  void SetPlannedActive(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void SetPlannedRect(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void BuildPlannedContent(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void BuildPlannedComponent(const ComponentPlan& plan, engine::Object& object,
+                             const Context& context);
   // A value after slot lookup: the slot's value (returned), or else the JSON value itself in
   // `json` (nullptr after a broken slot, already reported).
   const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
@@ -109,6 +139,9 @@ class SceneLoader {
   std::vector<PendingBindings> pendingBindings_;
   int depth_ = 0;  // object nesting, to stop a prefab that contains itself
   std::size_t objectsBuilt_ = 0;
+  // Each prefab's plan, made when the prefab is first instantiated; keys are the prefab's object
+  // in the pack, which outlives the loader.
+  std::unordered_map<const JsonValue*, std::unique_ptr<ObjectPlan>> plans_;
   // Past a limit: one line says which, and nothing more of the scene is built, so that a prefab
   // that holds copies of itself costs one line, not thousands.
   bool stopped_ = false;
