@@ -97,8 +97,12 @@ const SlotValue* SlotScope::Find(const std::string& name) const {
 }
 
 SceneLoader::SceneLoader(const engine::Registry& registry, const Pack& pack,
-                         Diagnostics& diagnostics)
-    : registry_(registry), pack_(pack), d_(diagnostics) {}
+                         Diagnostics& diagnostics, ScenePlans* plans)
+    : registry_(registry),
+      pack_(pack),
+      d_(diagnostics),
+      ownPlans_(plans ? nullptr : std::make_unique<ScenePlans>()),
+      plans_(plans ? *plans : *ownPlans_) {}
 
 void SceneLoader::Error(const Position& where, const Context& context, std::string message) {
   if (context.inInstance) message = "in " + context.prefabRoot->Path() + ": " + message;
@@ -218,13 +222,13 @@ std::optional<engine::FieldValue> Convert(const engine::FieldInfo& field, const 
 // on the instance (a slot, a type named by a slot) and what is written wrongly keeps its JSON
 // and is read per instance by the same code that reads a scene file, so that each instance
 // reports its mistakes where and as it always has.
-struct SceneLoader::FieldPlan {
+struct FieldPlan {
   const JsonMember* member;
   const engine::FieldInfo* field;              // nullptr: a list of bindings, read per instance
   std::optional<engine::FieldValue> constant;  // nothing: a slot, read per instance
 };
 
-struct SceneLoader::ComponentPlan {
+struct ComponentPlan {
   const JsonValue* json;
   // Nothing when the type comes from a slot or the component has a mistake: then BuildComponent
   // reads the JSON per instance.
@@ -232,7 +236,7 @@ struct SceneLoader::ComponentPlan {
   std::vector<FieldPlan> fields;  // in file order
 };
 
-struct SceneLoader::ObjectPlan {
+struct ObjectPlan {
   const JsonValue* json = nullptr;  // the object's entry
   // A child entry that BuildObject reads per instance: a prefab instance, or an entry with a
   // mistake in its keys or its name.
@@ -247,6 +251,9 @@ struct SceneLoader::ObjectPlan {
   const JsonValue* children = nullptr;
   std::vector<ObjectPlan> childPlans;
 };
+
+ScenePlans::ScenePlans() = default;
+ScenePlans::~ScenePlans() = default;
 
 SceneLoader::~SceneLoader() = default;
 
@@ -369,31 +376,27 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
 
   engine::Object& object = parent.AddChild(std::move(name));
   ++objectsBuilt_;
-  // A prefab's object is read once into a plan that serves every instance of it; an object of
-  // the scene's own gets a plan of its own, used once.
-  ObjectPlan ownPlan;
-  const ObjectPlan* plan = &ownPlan;
   if (body != &json || nameOverride) {
     context.prefabRoot = &object;
     context.inInstance = true;
-    plan = &PlanOf(*body);
-  } else {
-    PlanContent(json, ownPlan);
   }
+  // The object (a prefab's, or the scene's own) is read once into a plan that every build of it
+  // follows.
+  const ObjectPlan& plan = PlanOf(*body);
 
   // Name, rect and activity of the instance entry win over the prefab's own.
   const ObjectKeys* entry = body != &json ? &own : nullptr;
   if (entry && entry->active)
     SetActive(*entry->active, object, context);
   else
-    SetPlannedActive(*plan, object, context);
+    SetPlannedActive(plan, object, context);
   if (entry && entry->rect)
     SetRect(*entry->rect, object, context);
   else
-    SetPlannedRect(*plan, object, context);
+    SetPlannedRect(plan, object, context);
 
   ++depth_;
-  BuildPlannedContent(*plan, object, context);
+  BuildPlannedContent(plan, object, context);
   // Children written on an instance entry are the scene's additions to the prefab.
   if (const JsonValue* list = entry ? entry->children : nullptr) {
     if (list->kind != Kind::Array)
@@ -441,8 +444,10 @@ void SceneLoader::SetRect(const JsonValue& rect, engine::Object& object, const C
     Place(object, r);
 }
 
-const SceneLoader::ObjectPlan& SceneLoader::PlanOf(const JsonValue& body) {
-  std::unique_ptr<ObjectPlan>& plan = plans_[&body];
+const ObjectPlan& SceneLoader::PlanOf(const JsonValue& body) {
+  // Plans are made under the lock, which costs little: each object is planned once.
+  std::lock_guard lock(plans_.mutex_);
+  std::unique_ptr<ObjectPlan>& plan = plans_.plans_[&body];
   if (!plan) {
     plan = std::make_unique<ObjectPlan>();
     PlanContent(body, *plan);
@@ -450,7 +455,7 @@ const SceneLoader::ObjectPlan& SceneLoader::PlanOf(const JsonValue& body) {
   return *plan;
 }
 
-SceneLoader::ObjectPlan SceneLoader::PlanChild(const JsonValue& json) {
+ObjectPlan SceneLoader::PlanChild(const JsonValue& json) {
   ObjectPlan plan;
   plan.json = &json;
   bool clean = json.kind == Kind::Object;
@@ -491,7 +496,7 @@ void SceneLoader::PlanContent(const JsonValue& json, ObjectPlan& plan) {
     for (const JsonValue& child : list->items) plan.childPlans.push_back(PlanChild(child));
 }
 
-SceneLoader::ComponentPlan SceneLoader::PlanComponent(const JsonValue& json) {
+ComponentPlan SceneLoader::PlanComponent(const JsonValue& json) {
   ComponentPlan plan{&json, nullptr, {}};
   const JsonValue* typeJson = json.kind == Kind::Object ? json.Member("type") : nullptr;
   if (!typeJson || typeJson->kind != Kind::String) return plan;

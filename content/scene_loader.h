@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -51,9 +52,30 @@ class SlotScope {
   std::map<std::string, SlotValue> values_;
 };
 
+// What an object of a scene file or a prefab says once and for all (scene_loader.cpp).
+struct ComponentPlan;
+struct ObjectPlan;
+
+// The objects of a pack's scene files and prefabs, each read once into a plan that every build
+// of it follows, by any loader of the pack with the same registry, on any thread.
+class ScenePlans {
+ public:
+  ScenePlans();
+  ~ScenePlans();
+
+ private:
+  friend class SceneLoader;
+  std::mutex mutex_;
+  // Keys are the objects in the pack's parsed files, which outlive their plans.
+  std::unordered_map<const JsonValue*, std::unique_ptr<ObjectPlan>> plans_;
+};
+
 class SceneLoader {
  public:
-  SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics);
+  // Plans come from `plans` when given, so that they serve every scene of the pack; else the
+  // loader keeps its own.
+  SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics,
+              ScenePlans* plans = nullptr);
   ~SceneLoader();
 
   // Builds the objects of a scene file under `root`.
@@ -92,12 +114,6 @@ class SceneLoader {
     std::vector<BindingText> bindings;
     Context context;
   };
-
-  // A prefab's object read once, for every instance that a scene makes of it (defined in the
-  // .cpp file).
-  struct FieldPlan;
-  struct ComponentPlan;
-  struct ObjectPlan;
 
   void BuildObject(const JsonValue& json, engine::Object& parent, const Context& context,
                    const std::string* nameOverride = nullptr);
@@ -139,9 +155,8 @@ class SceneLoader {
   std::vector<PendingBindings> pendingBindings_;
   int depth_ = 0;  // object nesting, to stop a prefab that contains itself
   std::size_t objectsBuilt_ = 0;
-  // Each prefab's plan, made when the prefab is first instantiated; keys are the prefab's object
-  // in the pack, which outlives the loader.
-  std::unordered_map<const JsonValue*, std::unique_ptr<ObjectPlan>> plans_;
+  std::unique_ptr<ScenePlans> ownPlans_;  // when none are given
+  ScenePlans& plans_;
   // Past a limit: one line says which, and nothing more of the scene is built, so that a prefab
   // that holds copies of itself costs one line, not thousands.
   bool stopped_ = false;
