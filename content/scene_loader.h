@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -151,8 +152,10 @@ class SceneLoader {
   const engine::Registry& registry_;
   const Pack& pack_;
   Diagnostics& d_;
-  std::vector<PendingField> pendingFields_;
-  std::vector<PendingBindings> pendingBindings_;
+  // A page leaves about a thousand of each; deques grow without copying them into ever larger
+  // blocks.
+  std::deque<PendingField> pendingFields_;
+  std::deque<PendingBindings> pendingBindings_;
   int depth_ = 0;  // object nesting, to stop a prefab that contains itself
   std::size_t objectsBuilt_ = 0;
   std::unique_ptr<ScenePlans> ownPlans_;  // when none are given
