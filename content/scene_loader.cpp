@@ -670,16 +670,17 @@ void SceneLoader::Assign(engine::Component& component, const engine::FieldInfo& 
     Error(where, context, "field " + Quoted(field.name) + ": " + why);
 }
 
-engine::Object* SceneLoader::FindObject(const std::string& path, const Context& context) const {
+engine::Object* SceneLoader::FindObject(std::string_view path, const Context& context) const {
   if (path == ".") return context.prefabRoot;
-  if (path.rfind("./", 0) == 0) return context.prefabRoot->Find(path.substr(2));
+  if (path.starts_with("./")) return context.prefabRoot->Find(path.substr(2));
   return SceneRootOf(*context.prefabRoot).Find(path);
 }
 
 bool SceneLoader::Finish() {
+  // Paths are read in place: a page resolves thousands of them.
   for (auto& p : pendingFields_) {
-    std::string objectPath = p.path;
-    std::string typeName;
+    std::string_view objectPath = p.path;
+    std::string_view typeName;
     if (p.field->kind == engine::FieldKind::Component) {
       auto colon = p.path.rfind(':');
       if (colon == std::string::npos) {
@@ -688,8 +689,8 @@ bool SceneLoader::Finish() {
                   " takes a component reference \"path:Type\", not " + Quoted(p.path));
         continue;
       }
-      objectPath = p.path.substr(0, colon);
-      typeName = p.path.substr(colon + 1);
+      typeName = objectPath.substr(colon + 1);
+      objectPath = objectPath.substr(0, colon);
     }
     engine::Object* object = FindObject(objectPath, p.context);
     if (!object) {
@@ -702,15 +703,15 @@ bool SceneLoader::Finish() {
       engine::Component* target = object->GetByTypeName(typeName);
       if (!target) {
         Error(*p.where, p.context,
-              "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) + " has no " + typeName +
-                  " component");
+              "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) + " has no " +
+                  std::string(typeName) + " component");
         continue;
       }
       const engine::TypeInfo* wanted = registry_.Find(p.field->componentType);
       if (wanted && target->type() != wanted) {
-        Error(
-            *p.where, p.context,
-            "field " + Quoted(p.field->name) + " takes a " + wanted->name + ", not a " + typeName);
+        Error(*p.where, p.context,
+              "field " + Quoted(p.field->name) + " takes a " + wanted->name + ", not a " +
+                  std::string(typeName));
         continue;
       }
       v = target;
@@ -741,9 +742,10 @@ bool SceneLoader::Finish() {
           Error(*spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
           continue;
         }
-        std::string objectPath = text.substr(0, colon);
-        std::string typeName = text.substr(colon + 1, dot - colon - 1);
-        std::string op = text.substr(dot + 1);
+        const std::string_view whole = text;
+        const std::string_view objectPath = whole.substr(0, colon);
+        const std::string typeName(whole.substr(colon + 1, dot - colon - 1));
+        const std::string_view op = whole.substr(dot + 1);
         engine::Object* object = FindObject(objectPath, p.context);
         if (!object) {
           Error(*spec.where, p.context, "call: no object at " + Quoted(objectPath));
@@ -765,7 +767,7 @@ bool SceneLoader::Finish() {
                     (expected.empty() ? "" : "; expected one of " + expected));
           continue;
         }
-        bindings.push_back({typeName + "." + op + " on " + object->Path(),
+        bindings.push_back({typeName + "." + std::string(op) + " on " + object->Path(),
                             [component, operation] { (*operation)(*component); }});
       }
     }

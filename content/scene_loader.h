@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -145,7 +146,7 @@ class SceneLoader {
   // A value after slot lookup: the slot's value (returned), or else the JSON value itself in
   // `json` (nullptr after a broken slot, already reported).
   const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
-  engine::Object* FindObject(const std::string& path, const Context& context) const;
+  engine::Object* FindObject(std::string_view path, const Context& context) const;
   void Error(const Position& where, const Context& context, std::string message);
   std::vector<BindingText> ReadBindings(const JsonValue& list, const Context& context);
 
