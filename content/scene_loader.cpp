@@ -444,17 +444,19 @@ void SceneLoader::SetRect(const JsonValue& rect, engine::Object& object, const C
     Place(object, r);
 }
 
-const ObjectPlan& SceneLoader::PlanOf(const JsonValue& body) {
+const ObjectPlan& SceneLoader::PlanOf(const JsonValue& object) {
   // Plans are made under the lock, which costs little: each object is planned once.
   std::lock_guard lock(plans_.mutex_);
-  std::unique_ptr<ObjectPlan>& plan = plans_.plans_[&body];
+  std::unique_ptr<ObjectPlan>& plan = plans_.plans_[&object];
   if (!plan) {
     plan = std::make_unique<ObjectPlan>();
-    PlanContent(body, *plan);
+    PlanContent(object, *plan);
   }
   return *plan;
 }
 
+// A child entry with a mistake in its keys or its name, or a prefab instance, is left to
+// BuildObject per instance, which says what is wrong there as it always has.
 ObjectPlan SceneLoader::PlanChild(const JsonValue& json) {
   ObjectPlan plan;
   plan.json = &json;
@@ -476,9 +478,10 @@ ObjectPlan SceneLoader::PlanChild(const JsonValue& json) {
 void SceneLoader::PlanContent(const JsonValue& json, ObjectPlan& plan) {
   const ObjectKeys keys = KeysOf(json, [](std::size_t) {});
   plan.json = &json;
-  if ((plan.active = keys.active) && keys.active->kind == Kind::Bool)
-    plan.constantActive = keys.active->boolean;
-  if (const JsonValue* rect = plan.rect = keys.rect;
+  plan.active = keys.active;
+  if (plan.active && plan.active->kind == Kind::Bool) plan.constantActive = plan.active->boolean;
+  plan.rect = keys.rect;
+  if (const JsonValue* rect = plan.rect;
       rect && rect->kind == Kind::Array && rect->items.size() == 4) {
     std::array<float, 4> r;
     bool constant = true;
@@ -490,12 +493,17 @@ void SceneLoader::PlanContent(const JsonValue& json, ObjectPlan& plan) {
     }
     if (constant) plan.constantRect = r;
   }
-  if (const JsonValue* list = plan.components = keys.components; list && list->kind == Kind::Array)
-    for (const JsonValue& c : list->items) plan.componentPlans.push_back(PlanComponent(c));
-  if (const JsonValue* list = plan.children = keys.children; list && list->kind == Kind::Array)
-    for (const JsonValue& child : list->items) plan.childPlans.push_back(PlanChild(child));
+  plan.components = keys.components;
+  if (plan.components && plan.components->kind == Kind::Array)
+    for (const JsonValue& c : plan.components->items)
+      plan.componentPlans.push_back(PlanComponent(c));
+  plan.children = keys.children;
+  if (plan.children && plan.children->kind == Kind::Array)
+    for (const JsonValue& child : plan.children->items) plan.childPlans.push_back(PlanChild(child));
 }
 
+// A component whose type a slot names, or with a mistake (an unknown type or field, a constant of
+// the wrong kind), is left to BuildComponent per instance, which reports it as it always has.
 ComponentPlan SceneLoader::PlanComponent(const JsonValue& json) {
   ComponentPlan plan{&json, nullptr, {}};
   const JsonValue* typeJson = json.kind == Kind::Object ? json.Member("type") : nullptr;

@@ -10,6 +10,8 @@
 // "onSubmit": lists of {"call": "path:Type.Operation"}, {"show": "path"} or {"hide": "path"}.
 // Any value may be {"slot": "name"}: a typed value that the builder supplies (level texts,
 // prices, scene names), so that one prefab serves every level without text templating.
+// Each object's JSON is read once into a plan (types and fields looked up, constants converted)
+// that every build of it follows; a page builds twenty instances of each prefab.
 #pragma once
 
 #include <cstddef>
@@ -133,10 +135,13 @@ class SceneLoader {
   void Assign(engine::Component& component, const engine::FieldInfo& field,
               const engine::FieldValue& value, const Position& where, const Context& context);
 
-  const ObjectPlan& PlanOf(const JsonValue& body);
+  // The plan of an object's JSON (its components and children with it), made on first use.
+  const ObjectPlan& PlanOf(const JsonValue& object);
   ObjectPlan PlanChild(const JsonValue& json);
   void PlanContent(const JsonValue& json, ObjectPlan& plan);
   ComponentPlan PlanComponent(const JsonValue& json);
+  // One build that follows a plan; what the plan leaves per instance goes to the JSON readers
+  // above.
   void BuildPlanned(const ObjectPlan& plan, engine::Object& parent, const Context& context);
   void SetPlannedActive(const ObjectPlan& plan, engine::Object& object, const Context& context);
   void SetPlannedRect(const ObjectPlan& plan, engine::Object& object, const Context& context);
