@@ -136,7 +136,7 @@ std::vector<std::string> GameContent::SceneNames() const {
 
 bool GameContent::BuildScene(const std::string& name, engine::Object& root,
                              Diagnostics& diagnostics) const {
-  SceneLoader loader(registry_, *pack_, diagnostics);
+  SceneLoader loader(registry_, *pack_, diagnostics, &plans_);
   int errorsBefore = diagnostics.errors();
   for (const char* fixed : kFixedScenes) {
     if (name == fixed) {

@@ -68,6 +68,9 @@ class GameContent {
   std::unique_ptr<Pack> pack_;
   const engine::Registry& registry_;
   SlotScope packSlots_;
+  // Every scene is built from the plans of its objects, made once for all the builds of the
+  // pack's scenes (the game's page changes, the check's threads).
+  mutable ScenePlans plans_;
 };
 
 }  // namespace content

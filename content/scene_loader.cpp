@@ -1,7 +1,9 @@
 #include "content/scene_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <optional>
 
 #include "content/pack.h"
 #include "engine/widgets.h"
@@ -95,8 +97,12 @@ const SlotValue* SlotScope::Find(const std::string& name) const {
 }
 
 SceneLoader::SceneLoader(const engine::Registry& registry, const Pack& pack,
-                         Diagnostics& diagnostics)
-    : registry_(registry), pack_(pack), d_(diagnostics) {}
+                         Diagnostics& diagnostics, ScenePlans* plans)
+    : registry_(registry),
+      pack_(pack),
+      d_(diagnostics),
+      ownPlans_(plans ? nullptr : std::make_unique<ScenePlans>()),
+      plans_(plans ? *plans : *ownPlans_) {}
 
 void SceneLoader::Error(const Position& where, const Context& context, std::string message) {
   if (context.inInstance) message = "in " + context.prefabRoot->Path() + ": " + message;
@@ -149,24 +155,141 @@ const SlotValue* SceneLoader::Resolve(const JsonValue& value, const Context& con
   return found;
 }
 
-void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, const Context& outer,
-                              const std::string* nameOverride) {
-  if (stopped_) return;
+namespace {
+
+bool TakesBindings(std::string_view type, std::string_view key) {
+  return (key == "onClick" && type == "Button") || (key == "onSubmit" && type == "TextInput");
+}
+
+void Place(engine::Object& object, const std::array<float, 4>& rect) {
+  object.SetLocalPosition({rect[0], rect[1], 0});
+  object.width = rect[2];
+  object.height = rect[3];
+}
+
+// A value in the field's kind, from the slot's value when there is one, else from `raw`. On a
+// mismatch, nothing, and `got` says what the value was instead.
+std::optional<engine::FieldValue> Convert(const engine::FieldInfo& field, const SlotValue* fromSlot,
+                                          const JsonValue* raw, std::string& got) {
+  using FK = engine::FieldKind;
+  switch (field.kind) {
+    case FK::Int:
+      if (fromSlot && std::holds_alternative<std::int32_t>(*fromSlot))
+        return std::get<std::int32_t>(*fromSlot);
+      if (!fromSlot && raw->kind == Kind::Int) {
+        if (!raw->integerOverflow && raw->integer >= INT32_MIN && raw->integer <= INT32_MAX)
+          return static_cast<std::int32_t>(raw->integer);
+        got = "a number outside the 32-bit range";
+        return std::nullopt;
+      }
+      break;
+    case FK::Float:
+      if (fromSlot && std::holds_alternative<float>(*fromSlot)) return std::get<float>(*fromSlot);
+      if (fromSlot && std::holds_alternative<std::int32_t>(*fromSlot))
+        return static_cast<float>(std::get<std::int32_t>(*fromSlot));
+      if (!fromSlot && raw->kind == Kind::Int) return static_cast<float>(raw->integer);
+      if (!fromSlot && raw->kind == Kind::Float) return static_cast<float>(raw->number);
+      break;
+    case FK::Bool:
+      if (fromSlot && std::holds_alternative<bool>(*fromSlot)) return std::get<bool>(*fromSlot);
+      if (!fromSlot && raw->kind == Kind::Bool) return raw->boolean;
+      break;
+    case FK::Text:
+    case FK::Rgba:
+    case FK::Object:
+    case FK::Component: {
+      // Texts, colours and references are all written as strings.
+      const std::string* text = fromSlot                    ? std::get_if<std::string>(fromSlot)
+                                : raw->kind == Kind::String ? &raw->string
+                                                            : nullptr;
+      if (!text) break;
+      if (field.kind != FK::Rgba) return engine::FieldValue(*text);
+      std::uint32_t color;
+      if (ParseColor(*text, color))
+        return engine::FieldValue(std::in_place_type<std::uint32_t>, color);
+      got = Quoted(*text);
+      return std::nullopt;
+    }
+  }
+  got = fromSlot ? SlotTypeName(*fromSlot) : std::string(raw->KindName());
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A plan holds what a prefab's JSON says once and for all: the objects and their names, each
+// component's type, each field's setter and its constant values already converted. What depends
+// on the instance (a slot, a type named by a slot) and what is written wrongly keeps its JSON
+// and is read per instance by the same code that reads a scene file, so that each instance
+// reports its mistakes where and as it always has.
+struct FieldPlan {
+  const JsonMember* member;
+  const engine::FieldInfo* field;              // nullptr: a list of bindings, read per instance
+  std::optional<engine::FieldValue> constant;  // nothing: a slot, read per instance
+};
+
+struct ComponentPlan {
+  const JsonValue* json;
+  // Nothing when the type comes from a slot or the component has a mistake: then BuildComponent
+  // reads the JSON per instance.
+  const engine::TypeInfo* type = nullptr;
+  std::vector<FieldPlan> fields;  // in file order
+};
+
+struct ObjectPlan {
+  const JsonValue* json = nullptr;  // the object's entry
+  // A child entry that BuildObject reads per instance: a prefab instance, or an entry with a
+  // mistake in its keys or its name.
+  bool perInstance = false;
+  const JsonValue* name = nullptr;  // a child's name, a valid one
+  const JsonValue* active = nullptr;
+  std::optional<bool> constantActive;
+  const JsonValue* rect = nullptr;
+  std::optional<std::array<float, 4>> constantRect;
+  const JsonValue* components = nullptr;
+  std::vector<ComponentPlan> componentPlans;
+  const JsonValue* children = nullptr;
+  std::vector<ObjectPlan> childPlans;
+};
+
+ScenePlans::ScenePlans() = default;
+ScenePlans::~ScenePlans() = default;
+
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::WithinLimits(const JsonValue& json, const Context& context) {
+  if (stopped_) return false;
   if (objectsBuilt_ >= kMaxObjectsPerScene) {
     stopped_ = true;
-    Error(json.where, outer,
+    Error(json.where, context,
           "more than " + std::to_string(kMaxObjectsPerScene) +
               " objects in one scene, counting every object of every prefab; does a prefab "
               "contain itself?");
-    return;
+    return false;
   }
   if (depth_ >= kMaxObjectDepth) {
     stopped_ = true;
-    Error(json.where, outer,
+    Error(json.where, context,
           "objects nest more than " + std::to_string(kMaxObjectDepth) +
               " deep, counting those inside prefabs");
-    return;
+    return false;
   }
+  return true;
+}
+
+bool SceneLoader::NameIsFree(const std::string& name, const engine::Object& parent,
+                             const Position& where, const Context& context) {
+  if (!parent.Child(name)) return true;
+  Error(where, context,
+        "two objects named " + Quoted(name) + " under " +
+            (parent.parent() ? Quoted(parent.Path()) : std::string("the scene root")) +
+            "; names must be unique within their parent");
+  return false;
+}
+
+void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, const Context& outer,
+                              const std::string* nameOverride) {
+  if (!WithinLimits(json, outer)) return;
   if (json.kind != Kind::Object) {
     Error(json.where, outer,
           "an object is written {\"name\": \"...\", ...}, not " + std::string(json.KindName()));
@@ -193,17 +316,10 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
           "object name " + Quoted(name) + " may not contain \"/\" or \":\"");
     return;
   }
-  if (parent.Child(name)) {
-    Error(nameJson ? nameJson->where : json.where, outer,
-          "two objects named " + Quoted(name) + " under " +
-              (parent.parent() ? Quoted(parent.Path()) : std::string("the scene root")) +
-              "; names must be unique within their parent");
-    return;
-  }
+  if (!NameIsFree(name, parent, nameJson ? nameJson->where : json.where, outer)) return;
 
   // A prefab instance: the prefab's object, with this entry's name, rect, activity and slots.
   const JsonValue* body = &json;
-  ObjectKeys fromBody = own;
   Context context = outer;
   SlotScope instanceSlots(outer.slots);
   if (const JsonValue* prefabName = own.prefab) {
@@ -230,7 +346,6 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
                 " deep; does one contain itself?");
       return;
     }
-    fromBody = KeysOf(*body, [](std::size_t) {});
     if (const JsonValue* slots = own.slots) {
       if (slots->kind != Kind::Object) {
         Error(slots->where, outer, "\"slots\" is an object of names and values");
@@ -265,65 +380,217 @@ void SceneLoader::BuildObject(const JsonValue& json, engine::Object& parent, con
     context.prefabRoot = &object;
     context.inInstance = true;
   }
+  // The object (a prefab's, or the scene's own) is read once into a plan that every build of it
+  // follows.
+  const ObjectPlan& plan = PlanOf(*body);
 
   // Name, rect and activity of the instance entry win over the prefab's own.
-  if (const JsonValue* active = own.active ? own.active : fromBody.active) {
-    const JsonValue* raw;
-    const SlotValue* slot = Resolve(*active, context, raw);
-    if (slot && std::holds_alternative<bool>(*slot))
-      object.SetActive(std::get<bool>(*slot));
-    else if (!slot && raw && raw->kind == Kind::Bool)
-      object.SetActive(raw->boolean);
-    else if (slot || raw)
-      Error(active->where, context, "\"active\" is true or false");
-  }
-  if (const JsonValue* rect = own.rect ? own.rect : fromBody.rect) {
-    float r[4] = {0, 0, 0, 0};
-    bool good = rect->kind == Kind::Array && rect->items.size() == 4;
-    for (std::size_t i = 0; good && i < 4; ++i) {
-      const JsonValue* raw;
-      if (const SlotValue* v = Resolve(rect->items[i], context, raw)) {
-        if (auto* n = std::get_if<std::int32_t>(v))
-          r[i] = static_cast<float>(*n);
-        else if (auto* f = std::get_if<float>(v))
-          r[i] = *f;
-        else
-          good = false;
-      } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
-        r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
-                                      : static_cast<float>(raw->number);
-      } else {
-        good = false;
-      }
-    }
-    if (!good) {
-      Error(rect->where, context, "\"rect\" is [x, y, width, height] in numbers");
-    } else {
-      object.SetLocalPosition({r[0], r[1], 0});
-      object.width = r[2];
-      object.height = r[3];
-    }
-  }
+  const ObjectKeys* entry = body != &json ? &own : nullptr;
+  if (entry && entry->active)
+    SetActive(*entry->active, object, context);
+  else
+    SetPlannedActive(plan, object, context);
+  if (entry && entry->rect)
+    SetRect(*entry->rect, object, context);
+  else
+    SetPlannedRect(plan, object, context);
 
   ++depth_;
-  if (const JsonValue* components = fromBody.components) {
-    if (components->kind != Kind::Array)
-      Error(components->where, context, "\"components\" is an array of {\"type\": ...}");
-    else
-      for (const JsonValue& c : components->items) BuildComponent(c, object, context);
-  }
-  auto children = [&](const ObjectKeys& from, const Context& childContext) {
-    if (const JsonValue* list = from.children) {
-      if (list->kind != Kind::Array)
-        Error(list->where, childContext, "\"children\" is an array of objects");
-      else
-        for (const JsonValue& child : list->items) BuildObject(child, object, childContext);
-    }
-  };
-  children(fromBody, context);
+  BuildPlannedContent(plan, object, context);
   // Children written on an instance entry are the scene's additions to the prefab.
-  if (body != &json) children(own, outer);
+  if (const JsonValue* list = entry ? entry->children : nullptr) {
+    if (list->kind != Kind::Array)
+      Error(list->where, outer, "\"children\" is an array of objects");
+    else
+      for (const JsonValue& child : list->items) BuildObject(child, object, outer);
+  }
   --depth_;
+}
+
+void SceneLoader::SetActive(const JsonValue& active, engine::Object& object,
+                            const Context& context) {
+  const JsonValue* raw;
+  const SlotValue* slot = Resolve(active, context, raw);
+  if (slot && std::holds_alternative<bool>(*slot))
+    object.SetActive(std::get<bool>(*slot));
+  else if (!slot && raw && raw->kind == Kind::Bool)
+    object.SetActive(raw->boolean);
+  else if (slot || raw)
+    Error(active.where, context, "\"active\" is true or false");
+}
+
+void SceneLoader::SetRect(const JsonValue& rect, engine::Object& object, const Context& context) {
+  std::array<float, 4> r = {0, 0, 0, 0};
+  bool good = rect.kind == Kind::Array && rect.items.size() == 4;
+  for (std::size_t i = 0; good && i < 4; ++i) {
+    const JsonValue* raw;
+    if (const SlotValue* v = Resolve(rect.items[i], context, raw)) {
+      if (auto* n = std::get_if<std::int32_t>(v))
+        r[i] = static_cast<float>(*n);
+      else if (auto* f = std::get_if<float>(v))
+        r[i] = *f;
+      else
+        good = false;
+    } else if (raw && (raw->kind == Kind::Int || raw->kind == Kind::Float)) {
+      r[i] = raw->kind == Kind::Int ? static_cast<float>(raw->integer)
+                                    : static_cast<float>(raw->number);
+    } else {
+      good = false;
+    }
+  }
+  if (!good)
+    Error(rect.where, context, "\"rect\" is [x, y, width, height] in numbers");
+  else
+    Place(object, r);
+}
+
+const ObjectPlan& SceneLoader::PlanOf(const JsonValue& object) {
+  // Plans are made under the lock, which costs little: each object is planned once.
+  std::lock_guard lock(plans_.mutex_);
+  std::unique_ptr<ObjectPlan>& plan = plans_.plans_[&object];
+  if (!plan) {
+    plan = std::make_unique<ObjectPlan>();
+    PlanContent(object, *plan);
+  }
+  return *plan;
+}
+
+// A child entry with a mistake in its keys or its name, or a prefab instance, is left to
+// BuildObject per instance, which says what is wrong there as it always has.
+ObjectPlan SceneLoader::PlanChild(const JsonValue& json) {
+  ObjectPlan plan;
+  plan.json = &json;
+  bool clean = json.kind == Kind::Object;
+  const ObjectKeys keys = clean ? KeysOf(json, [&](std::size_t) { clean = false; }) : ObjectKeys{};
+  const JsonValue* name = keys.name;
+  clean = clean && !keys.prefab && !keys.slots && name && name->kind == Kind::String &&
+          !name->string.empty() && name->string.find_first_of("/:") == std::string::npos;
+  if (!clean) {
+    plan.perInstance = true;
+    return plan;
+  }
+  plan.name = name;
+  PlanContent(json, plan);
+  return plan;
+}
+
+// What an object holds besides its name: its activity, rect, components and children.
+void SceneLoader::PlanContent(const JsonValue& json, ObjectPlan& plan) {
+  const ObjectKeys keys = KeysOf(json, [](std::size_t) {});
+  plan.json = &json;
+  plan.active = keys.active;
+  if (plan.active && plan.active->kind == Kind::Bool) plan.constantActive = plan.active->boolean;
+  plan.rect = keys.rect;
+  if (const JsonValue* rect = plan.rect;
+      rect && rect->kind == Kind::Array && rect->items.size() == 4) {
+    std::array<float, 4> r;
+    bool constant = true;
+    for (std::size_t i = 0; constant && i < 4; ++i) {
+      const JsonValue& item = rect->items[i];
+      constant = item.kind == Kind::Int || item.kind == Kind::Float;
+      r[i] = item.kind == Kind::Int ? static_cast<float>(item.integer)
+                                    : static_cast<float>(item.number);
+    }
+    if (constant) plan.constantRect = r;
+  }
+  plan.components = keys.components;
+  if (plan.components && plan.components->kind == Kind::Array)
+    for (const JsonValue& c : plan.components->items)
+      plan.componentPlans.push_back(PlanComponent(c));
+  plan.children = keys.children;
+  if (plan.children && plan.children->kind == Kind::Array)
+    for (const JsonValue& child : plan.children->items) plan.childPlans.push_back(PlanChild(child));
+}
+
+// A component whose type a slot names, or with a mistake (an unknown type or field, a constant of
+// the wrong kind), is left to BuildComponent per instance, which reports it as it always has.
+ComponentPlan SceneLoader::PlanComponent(const JsonValue& json) {
+  ComponentPlan plan{&json, nullptr, {}};
+  const JsonValue* typeJson = json.kind == Kind::Object ? json.Member("type") : nullptr;
+  if (!typeJson || typeJson->kind != Kind::String) return plan;
+  const engine::TypeInfo* type = registry_.Find(typeJson->string);
+  if (!type) return plan;
+  for (const JsonMember& member : json.members) {
+    if (member.first == "type") continue;
+    if (TakesBindings(type->name, member.first)) {
+      plan.fields.push_back({&member, nullptr, std::nullopt});
+      continue;
+    }
+    const engine::FieldInfo* field = type->Field(member.first);
+    if (!field) return plan;
+    const JsonValue& value = member.second;
+    if (value.kind == Kind::Object && value.Member("slot")) {
+      plan.fields.push_back({&member, field, std::nullopt});
+      continue;
+    }
+    std::string got;
+    std::optional<engine::FieldValue> constant = Convert(*field, nullptr, &value, got);
+    if (!constant) return plan;
+    plan.fields.push_back({&member, field, std::move(constant)});
+  }
+  plan.type = type;
+  return plan;
+}
+
+void SceneLoader::BuildPlanned(const ObjectPlan& plan, engine::Object& parent,
+                               const Context& context) {
+  if (plan.perInstance) {
+    BuildObject(*plan.json, parent, context);
+    return;
+  }
+  if (!WithinLimits(*plan.json, context) ||
+      !NameIsFree(plan.name->string, parent, plan.name->where, context))
+    return;
+  engine::Object& object = parent.AddChild(plan.name->string);
+  ++objectsBuilt_;
+  SetPlannedActive(plan, object, context);
+  SetPlannedRect(plan, object, context);
+  ++depth_;
+  BuildPlannedContent(plan, object, context);
+  --depth_;
+}
+
+void SceneLoader::SetPlannedActive(const ObjectPlan& plan, engine::Object& object,
+                                   const Context& context) {
+  if (plan.constantActive)
+    object.SetActive(*plan.constantActive);
+  else if (plan.active)
+    SetActive(*plan.active, object, context);
+}
+
+void SceneLoader::SetPlannedRect(const ObjectPlan& plan, engine::Object& object,
+                                 const Context& context) {
+  if (plan.constantRect)
+    Place(object, *plan.constantRect);
+  else if (plan.rect)
+    SetRect(*plan.rect, object, context);
+}
+
+void SceneLoader::BuildPlannedContent(const ObjectPlan& plan, engine::Object& object,
+                                      const Context& context) {
+  if (plan.components && plan.components->kind != Kind::Array)
+    Error(plan.components->where, context, "\"components\" is an array of {\"type\": ...}");
+  for (const ComponentPlan& c : plan.componentPlans) BuildPlannedComponent(c, object, context);
+  if (plan.children && plan.children->kind != Kind::Array)
+    Error(plan.children->where, context, "\"children\" is an array of objects");
+  for (const ObjectPlan& child : plan.childPlans) BuildPlanned(child, object, context);
+}
+
+void SceneLoader::BuildPlannedComponent(const ComponentPlan& plan, engine::Object& object,
+                                        const Context& context) {
+  if (!plan.type) {
+    BuildComponent(*plan.json, object, context);
+    return;
+  }
+  engine::Component& component = object.AddComponent(registry_.Create(*plan.type), plan.type);
+  for (const FieldPlan& f : plan.fields) {
+    if (!f.field)
+      AddBindings(component, *f.member, context);
+    else if (!f.constant)
+      SetField(component, *f.field, f.member->second, context);
+    else
+      Assign(component, *f.field, *f.constant, f.member->second.where, context);
+  }
 }
 
 void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
@@ -356,15 +623,11 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
   }
   engine::Component& component = object.AddComponent(registry_.Create(*type), type);
   for (std::size_t i = 0; i < json.members.size(); ++i) {
-    const auto& [key, value] = json.members[i];
-    const std::string_view name = key;
-    if (name == "type") continue;
-    if ((name == "onClick" && typeName == "Button") ||
-        (name == "onSubmit" && typeName == "TextInput")) {
-      if (value.kind != Kind::Array)
-        Error(value.where, context, Quoted(key) + " is an array of bindings");
-      else
-        pendingBindings_.push_back({&component, ReadBindings(value, context), context});
+    const JsonMember& member = json.members[i];
+    const std::string& key = member.first;
+    if (key == "type") continue;
+    if (TakesBindings(typeName, key)) {
+      AddBindings(component, member, context);
       continue;
     }
     const engine::FieldInfo* field = type->Field(key);
@@ -378,95 +641,54 @@ void SceneLoader::BuildComponent(const JsonValue& json, engine::Object& object,
                 (expected.empty() ? "; it has no fields" : "; expected one of " + expected));
       continue;
     }
-    SetField(component, *field, value, context);
+    SetField(component, *field, member.second, context);
   }
+}
+
+void SceneLoader::AddBindings(engine::Component& component, const JsonMember& member,
+                              const Context& context) {
+  if (member.second.kind != Kind::Array)
+    Error(member.second.where, context, Quoted(member.first) + " is an array of bindings");
+  else
+    pendingBindings_.push_back({&component, ReadBindings(member.second, context), context});
 }
 
 void SceneLoader::SetField(engine::Component& component, const engine::FieldInfo& field,
                            const JsonValue& value, const Context& context) {
-  using FK = engine::FieldKind;
   const JsonValue* raw;
   const SlotValue* fromSlot = Resolve(value, context, raw);
   if (!fromSlot && !raw) return;  // a broken slot, already reported
-  static const SlotValue kNoSlot;
-  const SlotValue& slot = fromSlot ? *fromSlot : kNoSlot;
-  auto wrong = [&](std::string got) {
+  std::string got;
+  if (std::optional<engine::FieldValue> v = Convert(field, fromSlot, raw, got))
+    Assign(component, field, *v, value.where, context);
+  else
     Error(value.where, context,
           "field " + Quoted(field.name) + " of " + component.type()->name + " takes " +
               std::string(engine::KindName(field.kind)) + ", not " + got);
-  };
-  auto got = [&] { return fromSlot ? SlotTypeName(slot) : std::string(raw->KindName()); };
-  engine::FieldValue v;
-  switch (field.kind) {
-    case FK::Int:
-      if (fromSlot && std::holds_alternative<std::int32_t>(slot)) {
-        v = std::get<std::int32_t>(slot);
-      } else if (!fromSlot && raw->kind == Kind::Int) {
-        if (raw->integerOverflow || raw->integer < INT32_MIN || raw->integer > INT32_MAX)
-          return wrong("a number outside the 32-bit range");
-        v = static_cast<std::int32_t>(raw->integer);
-      } else {
-        return wrong(got());
-      }
-      break;
-    case FK::Float:
-      if (fromSlot && std::holds_alternative<float>(slot))
-        v = std::get<float>(slot);
-      else if (fromSlot && std::holds_alternative<std::int32_t>(slot))
-        v = static_cast<float>(std::get<std::int32_t>(slot));
-      else if (!fromSlot && raw->kind == Kind::Int)
-        v = static_cast<float>(raw->integer);
-      else if (!fromSlot && raw->kind == Kind::Float)
-        v = static_cast<float>(raw->number);
-      else
-        return wrong(got());
-      break;
-    case FK::Bool:
-      if (fromSlot && std::holds_alternative<bool>(slot))
-        v = std::get<bool>(slot);
-      else if (!fromSlot && raw->kind == Kind::Bool)
-        v = raw->boolean;
-      else
-        return wrong(got());
-      break;
-    case FK::Text:
-    case FK::Rgba:
-    case FK::Object:
-    case FK::Component: {
-      std::string text;
-      if (fromSlot && std::holds_alternative<std::string>(slot))
-        text = std::get<std::string>(slot);
-      else if (!fromSlot && raw->kind == Kind::String)
-        text = raw->string;
-      else
-        return wrong(got());
-      if (field.kind == FK::Text) {
-        v = std::move(text);
-      } else if (field.kind == FK::Rgba) {
-        std::uint32_t color;
-        if (!ParseColor(text, color)) return wrong(Quoted(text));
-        v = color;
-      } else {
-        pendingFields_.push_back({&component, &field, std::move(text), context, &value.where});
-        return;
-      }
-      break;
-    }
-  }
-  if (std::string why = field.set(component, v); !why.empty())
-    Error(value.where, context, "field " + Quoted(field.name) + ": " + why);
 }
 
-engine::Object* SceneLoader::FindObject(const std::string& path, const Context& context) const {
+void SceneLoader::Assign(engine::Component& component, const engine::FieldInfo& field,
+                         const engine::FieldValue& value, const Position& where,
+                         const Context& context) {
+  if (field.kind == engine::FieldKind::Object || field.kind == engine::FieldKind::Component) {
+    pendingFields_.push_back({&component, &field, std::get<std::string>(value), context, &where});
+    return;
+  }
+  if (std::string why = field.set(component, value); !why.empty())
+    Error(where, context, "field " + Quoted(field.name) + ": " + why);
+}
+
+engine::Object* SceneLoader::FindObject(std::string_view path, const Context& context) const {
   if (path == ".") return context.prefabRoot;
-  if (path.rfind("./", 0) == 0) return context.prefabRoot->Find(path.substr(2));
+  if (path.starts_with("./")) return context.prefabRoot->Find(path.substr(2));
   return SceneRootOf(*context.prefabRoot).Find(path);
 }
 
 bool SceneLoader::Finish() {
+  // Paths are read in place: a page resolves thousands of them.
   for (auto& p : pendingFields_) {
-    std::string objectPath = p.path;
-    std::string typeName;
+    std::string_view objectPath = p.path;
+    std::string_view typeName;
     if (p.field->kind == engine::FieldKind::Component) {
       auto colon = p.path.rfind(':');
       if (colon == std::string::npos) {
@@ -475,8 +697,8 @@ bool SceneLoader::Finish() {
                   " takes a component reference \"path:Type\", not " + Quoted(p.path));
         continue;
       }
-      objectPath = p.path.substr(0, colon);
-      typeName = p.path.substr(colon + 1);
+      typeName = objectPath.substr(colon + 1);
+      objectPath = objectPath.substr(0, colon);
     }
     engine::Object* object = FindObject(objectPath, p.context);
     if (!object) {
@@ -489,15 +711,15 @@ bool SceneLoader::Finish() {
       engine::Component* target = object->GetByTypeName(typeName);
       if (!target) {
         Error(*p.where, p.context,
-              "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) + " has no " + typeName +
-                  " component");
+              "field " + Quoted(p.field->name) + ": " + Quoted(objectPath) + " has no " +
+                  std::string(typeName) + " component");
         continue;
       }
       const engine::TypeInfo* wanted = registry_.Find(p.field->componentType);
       if (wanted && target->type() != wanted) {
-        Error(
-            *p.where, p.context,
-            "field " + Quoted(p.field->name) + " takes a " + wanted->name + ", not a " + typeName);
+        Error(*p.where, p.context,
+              "field " + Quoted(p.field->name) + " takes a " + wanted->name + ", not a " +
+                  std::string(typeName));
         continue;
       }
       v = target;
@@ -528,9 +750,10 @@ bool SceneLoader::Finish() {
           Error(*spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
           continue;
         }
-        std::string objectPath = text.substr(0, colon);
-        std::string typeName = text.substr(colon + 1, dot - colon - 1);
-        std::string op = text.substr(dot + 1);
+        const std::string_view whole = text;
+        const std::string_view objectPath = whole.substr(0, colon);
+        const std::string typeName(whole.substr(colon + 1, dot - colon - 1));
+        const std::string_view op = whole.substr(dot + 1);
         engine::Object* object = FindObject(objectPath, p.context);
         if (!object) {
           Error(*spec.where, p.context, "call: no object at " + Quoted(objectPath));
@@ -552,7 +775,7 @@ bool SceneLoader::Finish() {
                     (expected.empty() ? "" : "; expected one of " + expected));
           continue;
         }
-        bindings.push_back({typeName + "." + op + " on " + object->Path(),
+        bindings.push_back({typeName + "." + std::string(op) + " on " + object->Path(),
                             [component, operation] { (*operation)(*component); }});
       }
     }

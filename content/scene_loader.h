@@ -10,12 +10,19 @@
 // "onSubmit": lists of {"call": "path:Type.Operation"}, {"show": "path"} or {"hide": "path"}.
 // Any value may be {"slot": "name"}: a typed value that the builder supplies (level texts,
 // prices, scene names), so that one prefab serves every level without text templating.
+// Each object's JSON is read once into a plan (types and fields looked up, constants converted)
+// that every build of it follows; a page builds twenty instances of each prefab.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -49,9 +56,31 @@ class SlotScope {
   std::map<std::string, SlotValue> values_;
 };
 
+// What an object of a scene file or a prefab says once and for all (scene_loader.cpp).
+struct ComponentPlan;
+struct ObjectPlan;
+
+// The objects of a pack's scene files and prefabs, each read once into a plan that every build
+// of it follows, by any loader of the pack with the same registry, on any thread.
+class ScenePlans {
+ public:
+  ScenePlans();
+  ~ScenePlans();
+
+ private:
+  friend class SceneLoader;
+  std::mutex mutex_;
+  // Keys are the objects in the pack's parsed files, which outlive their plans.
+  std::unordered_map<const JsonValue*, std::unique_ptr<ObjectPlan>> plans_;
+};
+
 class SceneLoader {
  public:
-  SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics);
+  // Plans come from `plans` when given, so that they serve every scene of the pack; else the
+  // loader keeps its own.
+  SceneLoader(const engine::Registry& registry, const Pack& pack, Diagnostics& diagnostics,
+              ScenePlans* plans = nullptr);
+  ~SceneLoader();
 
   // Builds the objects of a scene file under `root`.
   void BuildScene(const JsonValue& scene, engine::Object& root, const SlotScope& slots);
@@ -92,23 +121,51 @@ class SceneLoader {
 
   void BuildObject(const JsonValue& json, engine::Object& parent, const Context& context,
                    const std::string* nameOverride = nullptr);
+  // False, with the message, when one more object would pass a limit of the scene.
+  bool WithinLimits(const JsonValue& json, const Context& context);
+  bool NameIsFree(const std::string& name, const engine::Object& parent, const Position& where,
+                  const Context& context);
+  void SetActive(const JsonValue& active, engine::Object& object, const Context& context);
+  void SetRect(const JsonValue& rect, engine::Object& object, const Context& context);
   void BuildComponent(const JsonValue& json, engine::Object& object, const Context& context);
+  void AddBindings(engine::Component& component, const JsonMember& member, const Context& context);
   void SetField(engine::Component& component, const engine::FieldInfo& field,
                 const JsonValue& value, const Context& context);
+  // Sets a value already of the field's kind; references wait for Finish.
+  void Assign(engine::Component& component, const engine::FieldInfo& field,
+              const engine::FieldValue& value, const Position& where, const Context& context);
+
+  // The plan of an object's JSON (its components and children with it), made on first use.
+  const ObjectPlan& PlanOf(const JsonValue& object);
+  ObjectPlan PlanChild(const JsonValue& json);
+  void PlanContent(const JsonValue& json, ObjectPlan& plan);
+  ComponentPlan PlanComponent(const JsonValue& json);
+  // One build that follows a plan; what the plan leaves per instance goes to the JSON readers
+  // above.
+  void BuildPlanned(const ObjectPlan& plan, engine::Object& parent, const Context& context);
+  void SetPlannedActive(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void SetPlannedRect(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void BuildPlannedContent(const ObjectPlan& plan, engine::Object& object, const Context& context);
+  void BuildPlannedComponent(const ComponentPlan& plan, engine::Object& object,
+                             const Context& context);
   // A value after slot lookup: the slot's value (returned), or else the JSON value itself in
   // `json` (nullptr after a broken slot, already reported).
   const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
-  engine::Object* FindObject(const std::string& path, const Context& context) const;
+  engine::Object* FindObject(std::string_view path, const Context& context) const;
   void Error(const Position& where, const Context& context, std::string message);
   std::vector<BindingText> ReadBindings(const JsonValue& list, const Context& context);
 
   const engine::Registry& registry_;
   const Pack& pack_;
   Diagnostics& d_;
-  std::vector<PendingField> pendingFields_;
-  std::vector<PendingBindings> pendingBindings_;
+  // A page leaves about a thousand of each; deques grow without copying them into ever larger
+  // blocks.
+  std::deque<PendingField> pendingFields_;
+  std::deque<PendingBindings> pendingBindings_;
   int depth_ = 0;  // object nesting, to stop a prefab that contains itself
   std::size_t objectsBuilt_ = 0;
+  std::unique_ptr<ScenePlans> ownPlans_;  // when none are given
+  ScenePlans& plans_;
   // Past a limit: one line says which, and nothing more of the scene is built, so that a prefab
   // that holds copies of itself costs one line, not thousands.
   bool stopped_ = false;

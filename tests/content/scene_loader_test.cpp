@@ -82,6 +82,37 @@ TEST_F(SceneLoaderTest, PrefabsTakeSlotsAndRelativePaths) {
   EXPECT_TRUE(root_.Find("Goal")->activeSelf());
 }
 
+// A prefab is read once for all its instances: each instance still reports every mistake of the
+// prefab, in file order and under its own name, whether the loader keeps its plans or shares
+// them with other loaders of the pack.
+TEST_F(SceneLoaderTest, EveryInstanceReportsThePrefabsMistakes) {
+  AddFile("prefabs/note.json", R"({"prefab": {"name": "Note", "components": [
+    {"type": "Label", "fontSize": "big", "text": {"slot": "caption"}}]}})");
+  const std::string scene = R"({"objects": [
+    {"name": "A", "prefab": "note", "slots": {"caption": 1}},
+    {"name": "B", "prefab": "note", "slots": {"caption": "fine"}}]})";
+  const std::vector<std::string> expected = {
+      "prefabs/note.json:2:35: in A: field \"fontSize\" of Label takes a number, not a string",
+      "prefabs/note.json:2:50: in A: field \"text\" of Label takes a string, not an integer",
+      "prefabs/note.json:2:35: in B: field \"fontSize\" of Label takes a number, not a string",
+  };
+  content::ScenePlans shared;
+  for (content::ScenePlans* plans :
+       {static_cast<content::ScenePlans*>(nullptr), &shared, &shared}) {
+    SCOPED_TRACE(plans ? "shared plans" : "the loader's own plans");
+    content::Diagnostics d;
+    auto parsed = content::ParseJson(scene, "scene.json", d);
+    ASSERT_TRUE(parsed);
+    engine::Object fresh(engine_, "", nullptr);
+    content::SceneLoader loader(engine_.registry(), pack_, d, plans);
+    loader.BuildScene(*parsed, fresh, slots_);
+    EXPECT_FALSE(loader.Finish());
+    std::vector<std::string> got;
+    for (const auto& problem : d.all()) got.push_back(problem.ToString());
+    EXPECT_EQ(got, expected);
+  }
+}
+
 struct BrokenScene {
   const char* name;
   const char* json;
