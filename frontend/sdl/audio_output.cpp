@@ -2,12 +2,66 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace frontend::sdl {
 namespace {
 
-SDL_RWops* Open(const std::string& bytes) {
-  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+// The clips' own rate: nothing is resampled while it plays.
+constexpr int kRate = 22050;
+
+// Holds the audio device's lock while the voices change or are read.
+class VoicesLock {
+ public:
+  explicit VoicesLock(SDL_AudioDeviceID device) : device_(device) {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  ~VoicesLock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+  VoicesLock(const VoicesLock&) = delete;
+  VoicesLock& operator=(const VoicesLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+// A WAV file decoded to 16-bit samples at kRate, mono or stereo as it was; nullptr with `why`.
+std::shared_ptr<const Clip> Decode(const std::string& bytes, std::string& why) {
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec,
+                      &data, &length)) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  auto clip = std::make_shared<Clip>();
+  clip->channels = spec.channels >= 2 ? 2 : 1;
+  SDL_AudioCVT cvt{};
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                        static_cast<Uint8>(clip->channels), kRate) < 0) {
+    why = SDL_GetError();
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                            static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(buffer.data(), data, length);
+  SDL_FreeWAV(data);
+  std::size_t size = length;
+  if (cvt.needed) {
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      why = SDL_GetError();
+      return nullptr;
+    }
+    size = static_cast<std::size_t>(cvt.len_cvt);
+  }
+  clip->samples.resize(size / sizeof(std::int16_t));
+  std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(std::int16_t));
+  return clip;
 }
 
 void Collect(engine::Object& object, bool persistent,
@@ -22,50 +76,68 @@ void Collect(engine::Object& object, bool persistent,
 }  // namespace
 
 int MixerVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * kFullVolume));
 }
 
 AudioOutput::AudioOutput(engine::Log& log) : log_(log) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      // The clips' own rate: nothing is resampled while it plays.
-      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &AudioOutput::Fill;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts this stream to whatever the device plays.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  }
+  if (!device_) {
     log_.Write(std::string("No audio device (") + SDL_GetError() + "): the game plays silent.");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  open_ = true;
-  Mix_AllocateChannels(16);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioOutput::~AudioOutput() {
-  if (!open_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  chunks_.clear();
-  music_.clear();
-  musicBytes_.clear();
-  Mix_CloseAudio();
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);  // its thread ends: nothing mixes the voices any more
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int AudioOutput::playingChannels() const {
-  return open_ ? Mix_Playing(-1) : 0;
+void AudioOutput::Fill(void* self, Uint8* stream, int bytes) {
+  Mix(static_cast<AudioOutput*>(self)->voices_, reinterpret_cast<std::int16_t*>(stream),
+      static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
 }
 
-void AudioOutput::SetHidden(bool hidden) {
-  if (!open_ || hidden == hidden_) return;
-  hidden_ = hidden;
-  if (hidden) {
-    Mix_PauseMusic();
-    Mix_Pause(-1);
-  } else {
-    if (!musicPaused_) Mix_ResumeMusic();
-    Mix_Resume(-1);
-  }
+int AudioOutput::playingChannels() const {
+  VoicesLock lock(device_);
+  return static_cast<int>(
+      std::count_if(voices_.begin() + 1, voices_.end(), [](const Voice& v) { return v.active(); }));
 }
 
 bool AudioOutput::musicPlaying() const {
-  return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+  VoicesLock lock(device_);
+  return device_ && voices_[kMusic].active() && !voices_[kMusic].paused;
+}
+
+bool AudioOutput::musicPaused() const {
+  VoicesLock lock(device_);
+  return device_ && voices_[kMusic].active() && voices_[kMusic].paused;
+}
+
+int AudioOutput::musicVolume() const {
+  VoicesLock lock(device_);
+  return voices_[kMusic].volume;
+}
+
+void AudioOutput::SetHidden(bool hidden) {
+  if (!device_ || hidden == hidden_) return;
+  hidden_ = hidden;
+  VoicesLock lock(device_);
+  for (Voice& voice : voices_) voice.paused = hidden;
+  // Back on screen, music turned off stays held.
+  if (!hidden) voices_[kMusic].paused = musicOff_;
 }
 
 void AudioOutput::Sync(engine::Engine& engine) {
@@ -116,39 +188,45 @@ void AudioOutput::Follow(engine::AudioSource& source, Tracked& tracked) {
       return;
     }
     const float volume = source.volume * settings_.musicGain();
-    if (volume != tracked.volume && open_) Mix_VolumeMusic(MixerVolume(volume));
+    if (volume != tracked.volume && device_) {
+      VoicesLock lock(device_);
+      voices_[kMusic].volume = MixerVolume(volume);
+    }
     tracked.volume = volume;
-    // Music off pauses it: it goes on where it was when the player turns it on again.
-    const bool paused = !settings_.music;
-    if (paused != musicPaused_ && open_) {
-      musicPaused_ = paused;
-      if (musicPaused_)
-        Mix_PauseMusic();
-      else if (!hidden_)
-        Mix_ResumeMusic();
+    // Music off holds it: it goes on where it was when the player turns it on again.
+    const bool off = !settings_.music;
+    if (off != musicOff_ && device_) {
+      musicOff_ = off;
+      VoicesLock lock(device_);
+      voices_[kMusic].paused = musicOff_ || hidden_;
     }
     return;
   }
-  if (!open_) return;
-  Mix_Chunk* chunk = Chunk(source.clip);
-  bool ours = tracked.channel >= 0 && chunk && Mix_GetChunk(tracked.channel) == chunk &&
-              Mix_Playing(tracked.channel);
-  if (restarted && source.isPlaying() && chunk && settings_.sound) {
-    if (ours) Mix_HaltChannel(tracked.channel);
-    tracked.channel = Mix_PlayChannel(-1, chunk, 0);
+  if (!device_) return;
+  std::shared_ptr<const Clip> clip = Load(source.clip);  // decoded before the lock is taken
+  VoicesLock lock(device_);
+  auto ours = [&] {
+    return tracked.channel > kMusic && clip && voices_[tracked.channel].clip == clip;
+  };
+  if (restarted && source.isPlaying() && clip && settings_.sound) {
+    if (ours()) voices_[tracked.channel].clip.reset();
+    auto free = std::find_if(voices_.begin() + 1, voices_.end(),
+                             [](const Voice& v) { return !v.active(); });
+    tracked.channel = free == voices_.end() ? -1 : static_cast<int>(free - voices_.begin());
+    if (tracked.channel > kMusic) voices_[tracked.channel] = Voice{clip};
     tracked.volume = -1;
-    ours = tracked.channel >= 0;
   }
-  if (!ours) return;
+  if (!ours()) return;
+  Voice& voice = voices_[tracked.channel];
   if (!source.isPlaying()) {
-    Mix_HaltChannel(tracked.channel);
+    voice.clip.reset();
     tracked.channel = -1;
     return;
   }
   const float volume = source.volume * settings_.soundGain();
-  if (volume != tracked.volume) Mix_Volume(tracked.channel, MixerVolume(volume));
+  if (volume != tracked.volume) voice.volume = MixerVolume(volume);
   tracked.volume = volume;
-  if (!hidden_ && Mix_Paused(tracked.channel)) Mix_Resume(tracked.channel);
+  if (!hidden_) voice.paused = false;
 }
 
 void AudioOutput::StartMusic(engine::AudioSource& source) {
@@ -156,43 +234,29 @@ void AudioOutput::StartMusic(engine::AudioSource& source) {
   musicClip_ = source.clip;
   ++musicStarts_;
   sources_[&source].volume = -1;
-  if (!open_) return;
-  Mix_Music* music = Music(source.clip);
-  if (!music) {
-    Mix_HaltMusic();
-    return;
-  }
-  Mix_VolumeMusic(MixerVolume(source.volume * settings_.musicGain()));
-  Mix_PlayMusic(music, -1);
-  if (hidden_) Mix_PauseMusic();
+  if (!device_) return;
+  std::shared_ptr<const Clip> clip = Load(source.clip);
+  VoicesLock lock(device_);
+  voices_[kMusic] = Voice{clip, 0, MixerVolume(source.volume * settings_.musicGain()), true,
+                          hidden_ || musicOff_};
 }
 
 void AudioOutput::StopMusic() {
   musicSource_ = nullptr;
   musicClip_.clear();
-  if (open_) Mix_HaltMusic();
+  VoicesLock lock(device_);
+  voices_[kMusic].clip.reset();
 }
 
-Mix_Chunk* AudioOutput::Chunk(const std::string& clip) {
-  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second.get();
+std::shared_ptr<const Clip> AudioOutput::Load(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::string bytes;
-  engine::Status read = assets_->Read(clip, bytes);
-  // The chunk is decoded into memory of its own: the bytes may go.
-  Mix_Chunk* chunk = read ? Mix_LoadWAV_RW(Open(bytes), 1) : nullptr;
-  if (!chunk) Missing(clip, read ? Mix_GetError() : read.error);
-  chunks_[clip].reset(chunk);
-  return chunk;
-}
-
-Mix_Music* AudioOutput::Music(const std::string& clip) {
-  if (auto it = music_.find(clip); it != music_.end()) return it->second.get();
-  // Music streams from its bytes while it plays: they stay as long as the music does.
-  std::string& bytes = musicBytes_[clip];
-  engine::Status read = assets_->Read(clip, bytes);
-  Mix_Music* music = read ? Mix_LoadMUS_RW(Open(bytes), 1) : nullptr;
-  if (!music) Missing(clip, read ? Mix_GetError() : read.error);
-  music_[clip].reset(music);
-  return music;
+  engine::Status read = assets_->Read(name, bytes);
+  std::string why = read ? std::string() : read.error;
+  std::shared_ptr<const Clip> clip = read ? Decode(bytes, why) : nullptr;
+  if (!clip) Missing(name, why);
+  clips_[name] = clip;
+  return clip;
 }
 
 void AudioOutput::Missing(const std::string& clip, const std::string& why) {

@@ -1,13 +1,15 @@
-// The game's audio sources through SDL2_mixer. The looping source that plays is the music: one
-// music stream, at the source's volume, on across scene loads as long as its object lives. Every
+// The game's audio sources on SDL's audio device. The looping source that plays is the music:
+// one voice, at the source's volume, on across scene loads as long as its object lives. Every
 // other source plays its clip from the start on a free channel each time its play count grows.
-// Clips are the pack's sounds, read through the engine's asset service ("sounds/chime.wav").
+// Clips are the pack's WAV sounds, read through the engine's asset service ("sounds/chime.wav")
+// and decoded once by SDL; audio_mix.h mixes them. (SDL's own WAV decoder does all the game
+// needs: a mixer library would bring a MIDI synthesizer and five codecs with their libraries.)
 // Without an audio device the game runs silent and says so once in the log.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/player_settings.h"
 #include "engine/widgets.h"
+#include "frontend/sdl/audio_mix.h"
 
 namespace frontend::sdl {
 
@@ -39,7 +42,7 @@ class AudioOutput : public GameAudio {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
-  bool silent() const { return !open_; }
+  bool silent() const { return device_ == 0; }
 
   void Sync(engine::Engine& engine) override;
   void SetHidden(bool hidden) override;
@@ -47,52 +50,50 @@ class AudioOutput : public GameAudio {
   // What plays, for tests and the log.
   const std::string& musicClip() const { return musicClip_; }
   int musicStarts() const { return musicStarts_; }
-  int playingChannels() const;
+  int playingChannels() const;  // clips sounding or paused, the music aside
   // Whether music is heard: started, and neither paused nor turned off.
   bool musicPlaying() const;
+  bool musicPaused() const;  // started and held: the window hidden, or music turned off
+  int musicVolume() const;   // 0..kFullVolume
 
  private:
-  engine::PlayerSettings settings_;
+  static constexpr int kChannels = 16;
+  static constexpr int kMusic = 0;  // the voice of the music; the clips' channels follow it
   struct Tracked {
     std::uint64_t playCount = 0;
     bool persistent = false;
     int channel = -1;
     float volume = -1;
   };
-  struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-  };
-  struct MusicDeleter {
-    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
-  };
+  // The device's thread asks for each buffer it plays (SDL holds the device's lock meanwhile).
+  static void Fill(void* self, Uint8* stream, int bytes);
 
   void Scan(engine::Engine& engine);
   void Follow(engine::AudioSource& source, Tracked& tracked);
   void StartMusic(engine::AudioSource& source);
   void StopMusic();
-  Mix_Chunk* Chunk(const std::string& clip);
-  Mix_Music* Music(const std::string& clip);
+  std::shared_ptr<const Clip> Load(const std::string& clip);
   void Missing(const std::string& clip, const std::string& why);
 
   engine::Log& log_;
+  engine::PlayerSettings settings_;
   const engine::Assets* assets_ = nullptr;  // the engine's, from the first Sync on
-  bool open_ = false;
+  SDL_AudioDeviceID device_ = 0;
   bool hidden_ = false;
-  bool musicPaused_ = false;  // music is turned off in the settings
+  bool musicOff_ = false;  // music is turned off in the settings
   std::uint64_t revision_ = 0;
   std::uint64_t sceneLoads_ = 0;
   std::map<engine::AudioSource*, Tracked> sources_;
   engine::AudioSource* musicSource_ = nullptr;
   std::string musicClip_;
   int musicStarts_ = 0;
-  std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> chunks_;
-  // The bytes music streams from, declared before the music so that they go after it.
-  std::map<std::string, std::string, std::less<>> musicBytes_;
-  std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>, std::less<>> music_;
+  std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
   std::set<std::string, std::less<>> missing_;
+  // Mixed on the device's thread: reached only under the device's lock (VoicesLock).
+  mutable std::array<Voice, 1 + kChannels> voices_;
 };
 
-// Scale of the game's volume (0..1) to SDL2_mixer's (0..128).
+// Scale of the game's volume (0..1) to the mixer's (0..kFullVolume).
 int MixerVolume(float volume);
 
 }  // namespace frontend::sdl

@@ -1,5 +1,5 @@
-// The media module's entries: the audio output, the pictures and the PNG writer behind SDL2_mixer
-// and SDL2_image, and the picture check of `tovi check`.
+// The media module's entries: the audio output on SDL's audio device, the pictures and the PNG
+// writer behind SDL2_image, and the picture check of `tovi check`.
 #include <SDL_image.h>
 
 #include "frontend/sdl/media.h"

@@ -1,9 +1,14 @@
-// The audio sources through SDL2_mixer on SDL's dummy audio driver.
+// The audio sources on SDL's dummy audio driver, and the mixing of the voices.
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "content/pack_assets.h"
+#include "frontend/sdl/audio_mix.h"
 #include "frontend/sdl/audio_output.h"
 #include "support/game_fixture.h"
 
@@ -59,8 +64,8 @@ TEST_F(AudioOutputTest, TheLoopingSourcePlaysAsMusicAtItsVolume) {
   Load("Start", WithMusic);
   audio.Sync(engine_);
   EXPECT_EQ(audio.musicClip(), "sounds/theme.wav");
-  EXPECT_TRUE(Mix_PlayingMusic());
-  EXPECT_EQ(Mix_VolumeMusic(-1), 13);  // 0.1 of 128
+  EXPECT_TRUE(audio.musicPlaying());
+  EXPECT_EQ(audio.musicVolume(), 13);  // 0.1 of 128
 }
 
 TEST_F(AudioOutputTest, MusicPlaysOnAcrossSceneLoadsWithoutARestart) {
@@ -75,7 +80,7 @@ TEST_F(AudioOutputTest, MusicPlaysOnAcrossSceneLoadsWithoutARestart) {
     engine_.Step(0.03f);
     audio.Sync(engine_);
   }
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio.musicPlaying());
   EXPECT_EQ(audio.musicClip(), "sounds/theme.wav");
   EXPECT_EQ(audio.musicStarts(), 1);
 }
@@ -86,10 +91,10 @@ TEST_F(AudioOutputTest, MusicEndsWithTheSceneOfItsSource) {
        [](engine::Object& root) { Source(root, "Music", "sounds/theme.wav").loop = true; });
   engine_.sceneRoot().Child("Music")->Get<engine::AudioSource>()->Play();
   audio.Sync(engine_);
-  ASSERT_TRUE(Mix_PlayingMusic());
+  ASSERT_TRUE(audio.musicPlaying());
   Load("Select", [](engine::Object&) {});
   audio.Sync(engine_);
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio.musicPlaying() || audio.musicPaused());
   EXPECT_EQ(audio.musicClip(), "");
 }
 
@@ -110,7 +115,23 @@ TEST_F(AudioOutputTest, AOneShotPlaysFromTheStartEachTimeItsPlayCountGrows) {
   chime->Stop();
   audio.Sync(engine_);
   EXPECT_EQ(audio.playingChannels(), 0);
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio.musicPlaying() || audio.musicPaused());
+}
+
+// The device's own thread takes the mixed sound: a clip of 0.8 s plays to its end and frees its
+// channel without another Sync.
+TEST_F(AudioOutputTest, TheDevicePlaysAClipToItsEnd) {
+  AudioOutput audio(engine_.log());
+  ASSERT_FALSE(audio.silent());
+  engine::AudioSource* chime = nullptr;
+  Load("Level", [&](engine::Object& root) { chime = &Source(root, "Sound", "sounds/chime.wav"); });
+  audio.Sync(engine_);
+  chime->Play();
+  audio.Sync(engine_);
+  ASSERT_EQ(audio.playingChannels(), 1);
+  for (int i = 0; i < 100 && audio.playingChannels() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(audio.playingChannels(), 0) << "the clip did not end within 5 s";
 }
 
 TEST_F(AudioOutputTest, HidingPausesAndShowingResumesTheMusic) {
@@ -118,10 +139,10 @@ TEST_F(AudioOutputTest, HidingPausesAndShowingResumesTheMusic) {
   Load("Start", WithMusic);
   audio.Sync(engine_);
   audio.SetHidden(true);
-  EXPECT_TRUE(Mix_PausedMusic());
+  EXPECT_TRUE(audio.musicPaused());
   audio.SetHidden(false);
-  EXPECT_FALSE(Mix_PausedMusic());
-  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio.musicPaused());
+  EXPECT_TRUE(audio.musicPlaying());
 }
 
 TEST_F(AudioOutputTest, AnUnknownClipIsSilentAndLoggedOnce) {
@@ -192,7 +213,7 @@ TEST_F(AudioOutputTest, ThePlayersSettingsTurnMusicAndSoundOffAndScaleThem) {
   engine_.Step(0.03f);
   audio.Sync(engine_);
   EXPECT_TRUE(audio.musicPlaying()) << "on again";
-  EXPECT_EQ(Mix_VolumeMusic(-1), 6);  // 0.1 of 128, at half volume
+  EXPECT_EQ(audio.musicVolume(), 6);  // 0.1 of 128, at half volume
 
   settings.sound = false;
   settings.Write(engine_.prefs());
@@ -202,6 +223,66 @@ TEST_F(AudioOutputTest, ThePlayersSettingsTurnMusicAndSoundOffAndScaleThem) {
   engine_.Step(0.03f);
   audio.Sync(engine_);
   EXPECT_EQ(audio.playingChannels(), 0) << "sound off: the chime is not heard";
+}
+
+// The mixer: voices summed at their volumes into stereo, mono clips on both sides, loud sums
+// clamped rather than wrapped, a clip that ends freeing its voice and a looping one starting
+// again, paused voices silent and where they were.
+TEST(AudioMix, VoicesAreSummedAtTheirVolumesAndClampedToSixteenBits) {
+  using frontend::sdl::Clip;
+  using frontend::sdl::Voice;
+  auto mono = [](std::vector<std::int16_t> samples) {
+    return std::make_shared<const Clip>(Clip{std::move(samples), 1});
+  };
+  auto stereo = std::make_shared<const Clip>(Clip{{100, -100, 200, -200}, 2});
+  struct Case {
+    const char* what;
+    std::vector<Voice> voices;
+    std::vector<std::int16_t> out;  // stereo, three frames
+    std::vector<bool> activeAfter;
+  };
+  const std::vector<Case> cases = {
+      {"a mono clip on both sides, then silence once it ends",
+       {Voice{mono({1000, 2000})}},
+       {1000, 1000, 2000, 2000, 0, 0},
+       {false}},
+      {"a stereo clip at half volume", {Voice{stereo, 0, 64}}, {50, -50, 100, -100, 0, 0}, {false}},
+      {"two voices summed",
+       {Voice{mono({10, 20, 30})}, Voice{mono({1, 2, 3})}},
+       {11, 11, 22, 22, 33, 33},
+       {true, true}},
+      {"loud voices clamp",
+       {Voice{mono({30000, -30000, 30000})}, Voice{mono({30000, -30000, 1})}},
+       {32767, 32767, -32768, -32768, 30001, 30001},
+       {true, true}},
+      {"a looping voice starts again",
+       {Voice{mono({5, 6}), 0, 128, true}},
+       {5, 5, 6, 6, 5, 5},
+       {true}},
+      {"a paused voice is silent",
+       {Voice{mono({5, 6}), 0, 128, false, true}},
+       {0, 0, 0, 0, 0, 0},
+       {true}},
+      {"silence at volume zero", {Voice{mono({5, 6, 7}), 0, 0}}, {0, 0, 0, 0, 0, 0}, {true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Voice> voices = c.voices;
+    std::vector<std::int16_t> out(6, 99);
+    frontend::sdl::Mix(voices, out.data(), 3);
+    EXPECT_EQ(out, c.out);
+    for (std::size_t i = 0; i < voices.size(); ++i)
+      EXPECT_EQ(voices[i].active(), c.activeAfter[i]) << "voice " << i;
+  }
+  // A paused voice stays where it was; mixed again, it goes on from there.
+  std::vector<Voice> voices = {Voice{mono({1, 2, 3, 4}), 0, 128, false, false}};
+  std::vector<std::int16_t> out(4);
+  frontend::sdl::Mix(voices, out.data(), 2);
+  voices[0].paused = true;
+  frontend::sdl::Mix(voices, out.data(), 2);
+  voices[0].paused = false;
+  frontend::sdl::Mix(voices, out.data(), 2);
+  EXPECT_EQ(out, (std::vector<std::int16_t>{3, 3, 4, 4}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include <SDL_mixer.h>
 #include "frontend/sdl/ad_overlay.h"
 
 #include "engine/registry.h"
@@ -147,7 +146,9 @@ TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
     music.Play();
   });
   Frame();
-  ASSERT_TRUE(Mix_PlayingMusic());
+  auto* audio = dynamic_cast<frontend::sdl::AudioOutput*>(play_->audio());
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(audio->musicPlaying());
   struct Case {
     Uint32 type;
     Uint8 windowEvent;
@@ -167,7 +168,7 @@ TEST_F(WindowFrame, AHiddenWindowPausesTheMusicAndDrawsNothing) {
     e.type = c.type;
     e.window.event = c.windowEvent;
     Send(e);
-    EXPECT_EQ(Mix_PausedMusic() == 1, c.paused);
+    EXPECT_EQ(audio->musicPaused(), c.paused);
     play_->Step(engine::kFixedFrameTime);
     EXPECT_EQ(play_->NeedsDraw(), !c.paused);
     if (play_->NeedsDraw()) play_->Draw();

@@ -100,11 +100,13 @@ TEST(WindowLibraries, TheWindowLoadsSoundAndPicturesAfterItsFirstFrame) {
   ASSERT_NE(frame, std::string::npos) << log;
   for (const char* before : {"file=libSDL2-2.0", "file=libSDL2_ttf"})
     EXPECT_LT(log.find(before), frame) << before;
-  for (const char* after : {"file=libSDL2_mixer", "file=libSDL2_image"}) {
+  for (const char* after : {"tovi-window-media.so", "file=libSDL2_image"}) {
     std::size_t at = log.find(after);
     EXPECT_NE(at, std::string::npos) << after << " was never loaded";
     EXPECT_GT(at, frame) << after << " was loaded before the first frame";
   }
+  // The sounds play on SDL's own audio device: no mixer library and none of its codecs.
+  EXPECT_EQ(log.find("file=libSDL2_mixer"), std::string::npos) << log;
 }
 
 }  // namespace

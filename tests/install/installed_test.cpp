@@ -367,9 +367,9 @@ TEST_F(Package, DependsOnTheLinkedLibrariesAndTheFont) {
   }
   // libexpat1: the picture check reads SVG as XML.
   std::set<std::string> expected{
-      "fonts-nanum",       "libc6",         "libexpat1",           "libfontconfig1",
-      "libgcc-s1",         "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0",
-      "libsdl2-ttf-2.0-0", "libstdc++6",    "libtomlplusplus3"};
+      "fonts-nanum", "libc6",           "libexpat1",           "libfontconfig1",
+      "libgcc-s1",   "libsdl2-2.0-0",   "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
+      "libstdc++6",  "libtomlplusplus3"};
   EXPECT_EQ(names, expected) << "Depends: " << depends.output;
 }
 
