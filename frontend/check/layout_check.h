@@ -60,7 +60,12 @@ class LayoutCheck {
   void CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch);
   void CheckPages(const content::GameContent& content, engine::Engine& scratch);
 
-  std::vector<LayoutFinding> TakeFindings() { return std::exchange(findings_, {}); }
+  // What was found since the last call; the places warned of go with it, so that each batch
+  // (a scene) stands alone and Report can merge batches in any order it is given them.
+  std::vector<LayoutFinding> TakeFindings() {
+    warned_.clear();
+    return std::exchange(findings_, {});
+  }
   // Reports what another check of the same text size found, after what this one reported.
   void Report(const std::vector<LayoutFinding>& found);
 

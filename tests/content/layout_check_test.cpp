@@ -120,6 +120,41 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
   }
 }
 
+// The check of a pack spread over threads: each thread keeps its findings scene by scene, and
+// the report merges them in the order of the scenes, one warning per place and kind. A thread
+// that saw a place in one scene still finds it in its next: the report, not the thread, decides
+// which scene's finding comes first.
+TEST_F(LayoutCheckTest, FindingsOfEachSceneStandAloneAndTheReportKeepsTheFirst) {
+  testing_support::WriteFile(pack_.path() + "/scenes/Sword.json",
+                             Scene({Panel("Back", "[0, 0, 540, 960]", "#1e2a44"),
+                                    Text("A", "[20, 20, 200, 40]",
+                                         "A caption far too long for one line", 30, "#ffffff")}));
+  content::Diagnostics d;
+  content::DirectoryPackSource source(pack_.path());
+  auto loaded = content::GameContent::Load(source, engine_.registry(), d);
+  ASSERT_TRUE(loaded) << d.FirstError();
+  engine::Object root(engine_, "", nullptr);
+  ASSERT_TRUE(loaded->BuildScene("Sword", root, d));
+  const frontend::PlaceOf place = [](const engine::Object&) {
+    return content::Position{"scenes/Sword.json", 3, 1};
+  };
+  frontend::LayoutCheck thread(1);
+  thread.CheckView(root, place, "the first scene");
+  std::vector<frontend::LayoutFinding> first = thread.TakeFindings();
+  thread.CheckView(root, place, "the second scene");
+  std::vector<frontend::LayoutFinding> second = thread.TakeFindings();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+
+  content::Diagnostics reported;
+  frontend::LayoutCheck report(reported, 1);
+  report.Report(second);  // the scene the report puts first, found second by the thread
+  report.Report(first);
+  ASSERT_EQ(reported.warnings(), 1);
+  EXPECT_NE(reported.all()[0].message.find("(the second scene)"), std::string::npos)
+      << reported.all()[0].message;
+}
+
 TEST_F(LayoutCheckTest, ThePopupsOfAFixedSceneAreLaidOutOpen) {
   const std::string back = Panel("Back", "[0, 0, 540, 960]", "#1e2a44");
   const std::string popup =
