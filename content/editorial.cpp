@@ -283,6 +283,11 @@ bool CountsAgree(const Pattern& p) {
 using WordId = std::uint32_t;
 using Words = std::span<const WordId>;
 
+// Whether two texts are the same words (the browser build's C++ library has no ranges::equal).
+bool SameWords(Words a, Words b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 class Vocabulary {
  public:
   // Numbers in the order the words come; Sort() renumbers them alphabetically.
@@ -473,12 +478,13 @@ void RepeatedQuestions(const std::vector<Level>& levels, Diagnostics& d) {
     if (!levels[i].question().words.empty()) byQuestion.push_back(static_cast<std::uint32_t>(i));
   auto words = [&](std::uint32_t i) { return levels[i].question().words; };
   std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return std::ranges::lexicographical_compare(words(a), words(b));
+    const auto x = words(a), y = words(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
   });
   constexpr std::uint32_t kFirst = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> askedBefore(levels.size(), kFirst);
   for (std::size_t i = 1; i < byQuestion.size(); ++i)
-    if (std::ranges::equal(words(byQuestion[i]), words(byQuestion[i - 1])))
+    if (SameWords(words(byQuestion[i]), words(byQuestion[i - 1])))
       askedBefore[byQuestion[i]] = askedBefore[byQuestion[i - 1]] == kFirst
                                        ? byQuestion[i - 1]
                                        : askedBefore[byQuestion[i - 1]];
@@ -687,9 +693,8 @@ void GivesAway(const Corpus& corpus, Diagnostics& d) {
       const WordId sharedId = std::exchange(sharedWith[b], kNone);
       if (a == b) continue;
       const Level& other = levels[b];
-      if (std::ranges::equal(other.question().words, asked.question().words))
-        continue;  // asked twice
-      const bool sameAnswer = std::ranges::equal(other.answerWords, asked.answerWords);
+      if (SameWords(other.question().words, asked.question().words)) continue;  // asked twice
+      const bool sameAnswer = SameWords(other.answerWords, asked.answerWords);
       const std::string_view shared = vocabulary.Text(sharedId);
       for (const Unit& unit : other.units) {
         bool names = !vocabularyWord && ContainsWords(unit.words, asked.answerWords);
