@@ -1,8 +1,8 @@
-// The window's sound and picture files: SDL's audio device plays the game's audio, SDL2_image draws the
-// pack's pictures and writes screenshots. In the tovi program they are a module of their own
-// (tovi-window-media.so) that the window opens once its first frame is on screen, so that the
-// libraries behind them (and theirs: codecs, PulseAudio's client) do not delay that frame; the
-// tests link them in.
+// The window's sound and picture files: SDL's audio device plays the game's audio, SDL2_image
+// draws the pack's pictures and writes screenshots. In the tovi program they are a module of
+// their own (tovi-window-media.so) that the window opens once its first frame is on screen, so
+// that the libraries behind them (and theirs: codecs, PulseAudio's client) do not delay that
+// frame; the tests link them in.
 #pragma once
 
 #include <SDL.h>
