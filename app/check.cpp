@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -77,11 +78,12 @@ struct SceneResult {
   std::array<std::vector<frontend::LayoutFinding>, kScales> found;
 };
 
-// Builds every scene of `names` once, on `threads` threads, and looks at the views of those that
-// `laidOut` holds.
-std::vector<SceneResult> BuildEveryScene(
-    const content::GameContent& content, const std::vector<std::string>& names,
-    const std::map<std::string, frontend::LaidOutScene>& laidOut, unsigned threads) {
+// Builds every scene of `names` once, on `threads` threads, and looks at the views of each that
+// has its laid-out scene in `viewsOf` (by the same index).
+std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
+                                         const std::vector<std::string>& names,
+                                         const std::vector<const frontend::LaidOutScene*>& viewsOf,
+                                         unsigned threads) {
   std::vector<SceneResult> results(names.size());
   std::atomic<std::size_t> next{0};
   OnThreads(threads, [&] {
@@ -98,9 +100,8 @@ std::vector<SceneResult> BuildEveryScene(
       result.good = content.BuildScene(names[i], root, result.built);
       result.media.Collect(names[i], root);
       result.objects = ObjectsUnder(root);
-      auto scene = laidOut.find(names[i]);
-      if (!result.good || scene == laidOut.end()) continue;
-      frontend::CheckSceneViews(checks, content.pack(), scene->second, root);
+      if (!result.good || !viewsOf[i]) continue;
+      frontend::CheckSceneViews(checks, content.pack(), *viewsOf[i], root);
       for (std::size_t k = 0; k < kScales; ++k) result.found[k] = layout[k].TakeFindings();
     }
   });
@@ -111,11 +112,10 @@ std::vector<SceneResult> BuildEveryScene(
 
 int Check(const std::string& packDirectory) {
   auto source = OpenPack(packDirectory);
-  engine::Engine scratch;
-  scratch.log().SetSink(std::make_shared<engine::CaptureLogSink>());
-  game::RegisterGameComponents(scratch.registry());
+  auto scratch = ScratchEngine();
+  game::RegisterGameComponents(scratch->registry());
   content::Diagnostics diagnostics;
-  auto gameContent = content::GameContent::Load(*source, scratch.registry(), diagnostics);
+  auto gameContent = content::GameContent::Load(*source, scratch->registry(), diagnostics);
   Report report;
   report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
@@ -135,12 +135,21 @@ int Check(const std::string& packDirectory) {
       malloc_trim(0);
       frontend::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
     });
-    std::map<std::string, frontend::LaidOutScene> laidOut;
-    const std::vector<frontend::LaidOutScene> laidOutOrder = frontend::LaidOutScenes(pack);
-    for (const auto& scene : laidOutOrder) laidOut.emplace(scene.name, scene);
+    // The scenes are built in the order of their names; the layout check's warnings come in the
+    // order of the scenes it looks at: each of those by its scene's index, and in that order.
     const std::vector<std::string> names = gameContent->SceneNames();
+    const std::vector<frontend::LaidOutScene> laidOut = frontend::LaidOutScenes(pack);
+    std::vector<const frontend::LaidOutScene*> viewsOf(names.size(), nullptr);
+    std::vector<std::size_t> reportOrder;
+    std::map<std::string_view, std::size_t> indexOf;
+    for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
+    for (const auto& scene : laidOut) {
+      const std::size_t i = indexOf.at(scene.name);
+      viewsOf[i] = &scene;
+      reportOrder.push_back(i);
+    }
     std::vector<SceneResult> results =
-        BuildEveryScene(*gameContent, names, laidOut, CheckThreads(kMostThreads));
+        BuildEveryScene(*gameContent, names, viewsOf, CheckThreads(kMostThreads));
 
     content::Diagnostics built;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -164,15 +173,12 @@ int Check(const std::string& packDirectory) {
     for (const auto& category : pack.categories) levels += category.levels.size();
     report.Print(std::move(built));
     report.Print(std::move(cleared));
-    // Each text size's warnings come after the size before it, and within a size in the order
-    // of the scenes, as if each were checked on its own.
-    std::map<std::string, std::size_t> indexOf;
-    for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
+    // Each text size's warnings come after the size before it, as if each were checked on its
+    // own.
     for (std::size_t k = 0; k < kScales; ++k) {
       content::Diagnostics atScale;
       frontend::LayoutCheck layout(atScale, frontend::canvas::kTextScales[k]);
-      for (const auto& scene : laidOutOrder)
-        layout.Report(results[indexOf.at(scene.name)].found[k]);
+      for (std::size_t i : reportOrder) layout.Report(results[i].found[k]);
       report.Print(std::move(atScale));
     }
     report.Print(std::move(pictures));

@@ -83,55 +83,6 @@ std::string Short(const std::string& text) {
   return "\"" + plain + "\"";
 }
 
-// The position of the object named by `names` in a list of scene-file objects.
-content::Position Walk(const content::JsonValue* object, const content::JsonValue* list,
-                       const std::vector<std::string>& names, std::size_t from) {
-  content::Position where = object ? object->where : content::Position{};
-  for (std::size_t i = from; i < names.size() && list; ++i) {
-    const content::JsonValue* found = nullptr;
-    for (const auto& item : list->items)
-      if (const auto* n = item.Member("name"); n && n->string == names[i]) found = &item;
-    if (!found) break;
-    where = found->where;
-    list = found->Member("children");
-  }
-  return where;
-}
-
-std::vector<std::string> Names(const engine::Object& o) {
-  std::vector<std::string> names;
-  for (const engine::Object* p = &o; p && p->parent(); p = p->parent()) names.push_back(p->name());
-  std::reverse(names.begin(), names.end());
-  return names;
-}
-
-// Places in a page: tiles from the tile prefab, levels from the level prefab, the rest from the
-// page template.
-PlaceOf PagePlaces(const content::Pack& pack) {
-  return [&pack](const engine::Object& o) {
-    std::vector<std::string> names = Names(o);
-    for (const char* part : {"Tiles", "Levels"}) {
-      if (names.size() >= 2 && names[0] == part) {
-        const content::JsonValue* prefab = pack.Prefab(names[0] == "Tiles" ? "tile" : "level");
-        const content::JsonValue* root = prefab ? prefab->Member("prefab") : nullptr;
-        if (root) return Walk(root, root->Member("children"), names, 2);
-      }
-    }
-    const content::JsonValue* page = pack.files.at("templates/page.json").get();
-    return Walk(page, page->Member("objects"), names, 0);
-  };
-}
-
-PlaceOf ScenePlaces(const content::JsonValue& file) {
-  return
-      [&file](const engine::Object& o) { return Walk(&file, file.Member("objects"), Names(o), 0); };
-}
-
-void Under(engine::Object& o, std::vector<engine::Object*>& out) {
-  out.push_back(&o);
-  for (auto& child : o.children()) Under(*child, out);
-}
-
 // A layer that a scene opens over the rest: a hidden object with a button and a picture that
 // spans most of the canvas (a popup's backdrop).
 bool IsPopup(const engine::Object& o) {
@@ -157,9 +108,7 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(canvas::VisibleUnder(r
 }
 
 void FillWrittenTexts(engine::Object& root) {
-  std::vector<engine::Object*> all;
-  Under(root, all);
-  for (engine::Object* o : all) {
+  for (engine::Object* o : AllUnder(root)) {
     auto* label = o->Get<engine::Label>();
     if (!label) continue;
     for (const auto& c : o->components()) {
@@ -328,9 +277,7 @@ void FixedSceneViews(const std::vector<LayoutCheck*>& checks, const content::Pac
                      const std::string& name, engine::Object& root) {
   PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + name + ".json"));
   ViewAll(checks, root, place, "scene \"" + name + "\"");
-  std::vector<engine::Object*> all;
-  Under(root, all);
-  for (engine::Object* popup : all) {
+  for (engine::Object* popup : AllUnder(root)) {
     if (!IsPopup(*popup)) continue;
     popup->SetActive(true);
     ViewAll(checks, root, place, "scene \"" + name + "\" with \"" + popup->Path() + "\" open");
@@ -345,10 +292,8 @@ void PageViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pac
   ViewAll(checks, root, place, "page \"" + name + "\"");
   engine::Object* tiles = root.Find("Tiles");
   engine::Object* nav = root.Find("Nav");
-  std::vector<engine::Object*> all;
-  Under(root, all);
   bool firstLevel = true;
-  for (engine::Object* levelObject : all) {
+  for (engine::Object* levelObject : AllUnder(root)) {
     auto* level = levelObject->Get<game::InputButton>();
     if (!level) continue;
     // The popups' texts are the prefab's own, the same on every level: checked over the first
@@ -362,8 +307,7 @@ void PageViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pac
     if (tiles) tiles->SetActive(false);
     if (nav) nav->SetActive(false);
     ViewAll(checks, root, place, view);
-    std::vector<engine::Object*> inside;
-    Under(*levelObject, inside);
+    const std::vector<engine::Object*> inside = AllUnder(*levelObject);
     for (engine::Object* popup : inside) {
       if (!popups || !IsPopup(*popup)) continue;
       popup->SetActive(true);

@@ -18,6 +18,7 @@
 #include "content/diagnostics.h"
 #include "content/game_content.h"
 #include "frontend/canvas/rich_text.h"
+#include "frontend/check/scene_places.h"
 
 namespace engine {
 class Engine;
@@ -26,9 +27,6 @@ class Object;
 }  // namespace engine
 
 namespace frontend {
-
-// Where an object of a laid-out tree was written.
-using PlaceOf = std::function<content::Position(const engine::Object&)>;
 
 // A warning found by a check that keeps its findings, with what makes it one per place and kind.
 struct LayoutFinding {

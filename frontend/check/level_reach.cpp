@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
+#include "frontend/check/scene_places.h"
 #include "game/quiz/input_button.h"
 
 namespace frontend {
@@ -29,11 +30,6 @@ std::string ActingCall(const engine::Object& o) {
       for (std::string_view call : kActing)
         if (b.description.starts_with(call)) return std::string(call.substr(0, call.size() - 4));
   return {};
-}
-
-void Under(engine::Object& o, std::vector<engine::Object*>& out) {
-  out.push_back(&o);
-  for (auto& child : o.children()) Under(*child, out);
 }
 
 // Whether `o` lies in a part of `level` that is hidden now.
@@ -66,48 +62,25 @@ std::string Reveals(const engine::Object& control, engine::Object& level,
   return {};
 }
 
-// The place of the object at `path` (names below the prefab's root) in the prefab's file.
-content::Position PlaceIn(const content::JsonValue& prefab, const std::string& path) {
-  const content::JsonValue* object = prefab.Member("prefab");
-  if (!object) return prefab.where;
-  std::size_t at = 0;
-  while (at < path.size()) {
-    std::size_t slash = path.find('/', at);
-    std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
-    const content::JsonValue* children = object->Member("children");
-    const content::JsonValue* found = nullptr;
-    if (children)
-      for (const auto& child : children->items)
-        if (const auto* n = child.Member("name"); n && n->string == name) found = &child;
-    if (!found) break;
-    object = found;
-    at = slash == std::string::npos ? path.size() : slash + 1;
-  }
-  return object->where;
-}
-
 }  // namespace
 
 void CheckClearedLevels(const content::GameContent& content, engine::Engine& scratch,
                         content::Diagnostics& diagnostics) {
-  const content::JsonValue* prefab = content.pack().Prefab("level");
-  if (!prefab) return;
+  if (!content.pack().Prefab("level")) return;
+  const PlaceOf place = PagePlaces(content.pack());
   std::set<std::string> warned;
   for (const auto& category : content.pack().categories) {
     engine::Object root(scratch, "", nullptr);
     content::Diagnostics ignored;  // the pack's own check reports what does not build
     if (!content.BuildScene(category.prefix, root, ignored)) continue;
-    std::vector<engine::Object*> all;
-    for (auto& child : root.children()) Under(*child, all);
-    for (engine::Object* levelObject : all) {
+    for (engine::Object* levelObject : AllUnder(root)) {
       auto* level = levelObject->Get<game::InputButton>();
       if (!level || !level->clear) continue;
       // The level as the player sees it once solved.
       levelObject->SetActive(true);
       if (level->noclear) level->noclear->SetActive(false);
       level->clear->SetActive(true);
-      std::vector<engine::Object*> inside;
-      Under(*levelObject, inside);
+      const std::vector<engine::Object*> inside = AllUnder(*levelObject);
       std::vector<engine::Object*> hiddenActing;
       for (engine::Object* o : inside)
         if (!ActingCall(*o).empty() && InHiddenPart(*o, *levelObject)) hiddenActing.push_back(o);
@@ -121,7 +94,7 @@ void CheckClearedLevels(const content::GameContent& content, engine::Engine& scr
           why = Reveals(*o, *levelObject, hiddenActing);
         if (why.empty()) continue;
         std::string path = o->Path().substr(levelObject->Path().size() + 1);
-        content::Position where = PlaceIn(*prefab, path);
+        content::Position where = place(*o);
         std::string key = where.file + ":" + std::to_string(where.line) + ":" + path;
         if (!warned.insert(key).second) continue;
         diagnostics.Warning(where, "\"" + path + "\" " + why +

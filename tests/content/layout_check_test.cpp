@@ -45,13 +45,20 @@ class LayoutCheckTest : public ::testing::Test {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 
-  // The warnings of the check over the pack, with the About scene replaced by `objects`.
-  std::vector<std::string> Check(const std::vector<std::string>& objects) {
+  // The pack with the About scene replaced by `objects`.
+  std::unique_ptr<content::GameContent> LoadWith(const std::vector<std::string>& objects,
+                                                 content::Diagnostics& d) {
     testing_support::WriteFile(pack_.path() + "/scenes/Sword.json", Scene(objects));
-    content::Diagnostics d;
     content::DirectoryPackSource source(pack_.path());
     auto loaded = content::GameContent::Load(source, engine_.registry(), d);
     EXPECT_TRUE(loaded) << d.FirstError();
+    return loaded;
+  }
+
+  // The warnings of the check over the pack, with the About scene replaced by `objects`.
+  std::vector<std::string> Check(const std::vector<std::string>& objects) {
+    content::Diagnostics d;
+    auto loaded = LoadWith(objects, d);
     if (!loaded) return {};
     frontend::LayoutCheck(d, 1).CheckFixedScenes(*loaded, engine_);
     std::vector<std::string> warnings;
@@ -125,14 +132,12 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
 // that saw a place in one scene still finds it in its next: the report, not the thread, decides
 // which scene's finding comes first.
 TEST_F(LayoutCheckTest, FindingsOfEachSceneStandAloneAndTheReportKeepsTheFirst) {
-  testing_support::WriteFile(pack_.path() + "/scenes/Sword.json",
-                             Scene({Panel("Back", "[0, 0, 540, 960]", "#1e2a44"),
-                                    Text("A", "[20, 20, 200, 40]",
-                                         "A caption far too long for one line", 30, "#ffffff")}));
   content::Diagnostics d;
-  content::DirectoryPackSource source(pack_.path());
-  auto loaded = content::GameContent::Load(source, engine_.registry(), d);
-  ASSERT_TRUE(loaded) << d.FirstError();
+  auto loaded = LoadWith(
+      {Panel("Back", "[0, 0, 540, 960]", "#1e2a44"),
+       Text("A", "[20, 20, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
+      d);
+  ASSERT_TRUE(loaded);
   engine::Object root(engine_, "", nullptr);
   ASSERT_TRUE(loaded->BuildScene("Sword", root, d));
   const frontend::PlaceOf place = [](const engine::Object&) {
