@@ -1,7 +1,7 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
-// each problem with its place, and draws every picture (app/check_media.h); what an editor would
-// send back (content/editorial.h), a solved level that leaves its acting controls in reach, and
-// texts that overflow, overlap or lack contrast (frontend/check/layout_check.h) are warnings.
+// each problem with its place, and draws every picture (check/media_check.h); what an editor
+// would send back (check/editorial.h), a solved level that leaves its acting controls in reach,
+// and texts that overflow, overlap or lack contrast (check/layout_check.h) are warnings.
 //
 // A full pack has some 250 scenes of 2,000 objects each, every level of them looked at in several
 // views at three text sizes: the scenes are built and looked at on several threads, each scene
@@ -21,14 +21,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/check_media.h"
 #include "app/commands.h"
-#include "app/parallel.h"
-#include "content/editorial.h"
+#include "app/modules.h"
+#include "check/editorial.h"
+#include "check/layout_check.h"
+#include "check/level_reach.h"
+#include "check/media_check.h"
+#include "check/parallel.h"
 #include "engine/engine.h"
 #include "frontend/canvas/look.h"
-#include "frontend/check/layout_check.h"
-#include "frontend/check/level_reach.h"
+#include "frontend/sdl/picture_check.h"
 #include "game/components.h"
 
 namespace app {
@@ -60,6 +62,13 @@ class Report {
   int errors_ = 0, warnings_ = 0;
 };
 
+// The window's picture decoder, from its media module.
+const frontend::sdl::PictureCheck* OpenWindowPictureCheck(std::string& error) {
+  return OpenModule<frontend::sdl::PictureCheck>(frontend::sdl::kMediaModuleFile,
+                                                 frontend::sdl::kPictureCheckEntry,
+                                                 frontend::sdl::kPictureCheckVersion, error);
+}
+
 // A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
 // engine to one thread.
 std::unique_ptr<engine::Engine> ScratchEngine() {
@@ -73,26 +82,26 @@ std::unique_ptr<engine::Engine> ScratchEngine() {
 struct SceneResult {
   content::Diagnostics built;
   bool good = false;
-  MediaCheck media;
+  check::MediaCheck media;
   std::size_t objects = 0;
-  std::array<std::vector<frontend::LayoutFinding>, kScales> found;
+  std::array<std::vector<check::LayoutFinding>, kScales> found;
 };
 
 // Builds every scene of `names` once, on `threads` threads, and looks at the views of each that
 // has its laid-out scene in `viewsOf` (by the same index).
 std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
                                          const std::vector<std::string>& names,
-                                         const std::vector<const frontend::LaidOutScene*>& viewsOf,
+                                         const std::vector<const check::LaidOutScene*>& viewsOf,
                                          unsigned threads) {
   std::vector<SceneResult> results(names.size());
   std::atomic<std::size_t> next{0};
-  OnThreads(threads, [&] {
+  check::OnThreads(threads, [&] {
     auto scratch = ScratchEngine();
     // Each thread keeps its checks, and with them what they remember of texts laid out and
     // colours compared, over all the scenes it looks at.
-    std::vector<frontend::LayoutCheck> layout;
+    std::vector<check::LayoutCheck> layout;
     for (float scale : frontend::canvas::kTextScales) layout.emplace_back(scale);
-    std::vector<frontend::LayoutCheck*> checks;
+    std::vector<check::LayoutCheck*> checks;
     for (auto& check : layout) checks.push_back(&check);
     for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
       SceneResult& result = results[i];
@@ -101,7 +110,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
       result.media.Collect(names[i], root);
       result.objects = ObjectsUnder(root);
       if (!result.good || !viewsOf[i]) continue;
-      frontend::CheckSceneViews(checks, content.pack(), *viewsOf[i], root);
+      check::CheckSceneViews(checks, content.pack(), *viewsOf[i], root);
       for (std::size_t k = 0; k < kScales; ++k) result.found[k] = layout[k].TakeFindings();
     }
   });
@@ -119,7 +128,7 @@ int Check(const std::string& packDirectory) {
   Report report;
   report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
-  MediaCheck media;
+  check::MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
     // The editorial check and the cleared levels read the pack alone: beside the scenes, and
@@ -128,18 +137,18 @@ int Check(const std::string& packDirectory) {
     content::Diagnostics cleared;
     std::thread aside([&] {
       content::Diagnostics editorial;
-      content::CheckEditorial(pack, editorial);
+      check::CheckEditorial(pack, editorial);
       report.Print(std::move(editorial));
       // Its words and warnings are gone: this thread's heap gives their pages back, which on a
       // full pack are a few megabytes that would stay resident while the pictures are drawn.
       malloc_trim(0);
-      frontend::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
+      check::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
     });
     // The scenes are built in the order of their names; the layout check's warnings come in the
     // order of the scenes it looks at: each of those by its scene's index, and in that order.
     const std::vector<std::string> names = gameContent->SceneNames();
-    const std::vector<frontend::LaidOutScene> laidOut = frontend::LaidOutScenes(pack);
-    std::vector<const frontend::LaidOutScene*> viewsOf(names.size(), nullptr);
+    const std::vector<check::LaidOutScene> laidOut = check::LaidOutScenes(pack);
+    std::vector<const check::LaidOutScene*> viewsOf(names.size(), nullptr);
     std::vector<std::size_t> reportOrder;
     std::map<std::string_view, std::size_t> indexOf;
     for (std::size_t i = 0; i < names.size(); ++i) indexOf.emplace(names[i], i);
@@ -149,7 +158,7 @@ int Check(const std::string& packDirectory) {
       reportOrder.push_back(i);
     }
     std::vector<SceneResult> results =
-        BuildEveryScene(*gameContent, names, viewsOf, CheckThreads(kMostThreads));
+        BuildEveryScene(*gameContent, names, viewsOf, check::CheckThreads(kMostThreads));
 
     content::Diagnostics built;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -167,7 +176,7 @@ int Check(const std::string& packDirectory) {
       }
     }
     content::Diagnostics pictures;
-    media.Check(pack, *source, pictures);
+    media.Check(pack, *source, OpenWindowPictureCheck, pictures);
     aside.join();
 
     for (const auto& category : pack.categories) levels += category.levels.size();
@@ -177,7 +186,7 @@ int Check(const std::string& packDirectory) {
     // own.
     for (std::size_t k = 0; k < kScales; ++k) {
       content::Diagnostics atScale;
-      frontend::LayoutCheck layout(atScale, frontend::canvas::kTextScales[k]);
+      check::LayoutCheck layout(atScale, frontend::canvas::kTextScales[k]);
       for (std::size_t i : reportOrder) layout.Report(results[i].found[k]);
       report.Print(std::move(atScale));
     }

@@ -3,6 +3,8 @@
 # toml++ in its header-only form (Debian's package config links the desktop's compiled
 # library). Their headers are reached through a folder of their own in the build: putting
 # /usr/include itself on the path would put the desktop's C library before emscripten's.
+# The site the page is served from: the page (frontend/web) beside the core (app/).
+set(TOVI_SITE ${CMAKE_BINARY_DIR}/site)
 set(TOVI_WEB_DEPS ${CMAKE_BINARY_DIR}/deps/include)
 file(MAKE_DIRECTORY ${TOVI_WEB_DEPS})
 foreach(dir nlohmann toml++)

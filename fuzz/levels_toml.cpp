@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "content/editorial.h"
+#include "check/editorial.h"
 #include "content/pack.h"
 #include "fuzz/memory_pack.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto pack = content::ReadPack(source, diagnostics);
   if (!pack) std::abort();
   const int errors = diagnostics.errors();
-  content::CheckEditorial(*pack, diagnostics);
+  check::CheckEditorial(*pack, diagnostics);
   if (diagnostics.errors() != errors) std::abort();  // the editorial check only warns
   for (const auto& d : diagnostics.all()) {
     if (d.where.file != "levels.toml" || d.message.empty()) {

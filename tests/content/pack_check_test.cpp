@@ -6,10 +6,10 @@
 #include <fstream>
 #include <regex>
 
-#include "content/editorial.h"
+#include "check/editorial.h"
+#include "check/level_reach.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
-#include "frontend/check/level_reach.h"
 #include "game/components.h"
 #include "game/quiz/input_button.h"
 #include "support/game_fixture.h"
@@ -104,7 +104,7 @@ TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
   content::Diagnostics d;
   content::DirectoryPackSource source(DefaultPack());
   auto pack = content::ReadPack(source, d);
-  content::CheckEditorial(*pack, d);
+  check::CheckEditorial(*pack, d);
   for (const auto& w : d.all())
     if (!w.note) ADD_FAILURE() << w.ToString();
 }
@@ -273,7 +273,7 @@ TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {
   content::DirectoryPackSource source(pack_.path());
   auto loaded = content::GameContent::Load(source, engine_.registry(), d);
   ASSERT_TRUE(loaded) << d.FirstError();
-  content::CheckEditorial(loaded->pack(), d);
+  check::CheckEditorial(loaded->pack(), d);
   EXPECT_FALSE(d.HasErrors()) << d.FirstError();
   std::vector<std::string> warnings;
   for (auto& w : d.all()) warnings.push_back(w.message);
@@ -316,7 +316,7 @@ TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
     auto loaded = content::GameContent::Load(source, engine_.registry(), d);
     ASSERT_TRUE(loaded) << d.FirstError();
     content::Diagnostics warnings;
-    frontend::CheckClearedLevels(*loaded, engine_, warnings);
+    check::CheckClearedLevels(*loaded, engine_, warnings);
     std::vector<std::string> warned;
     for (const auto& w : warnings.all()) {
       EXPECT_TRUE(w.warning);

@@ -1,4 +1,4 @@
-// The game's core (WebAssembly, frontend/web/core/web_core.cpp) with its files kept in the
+// The game's core (WebAssembly, app/web_core.cpp) with its files kept in the
 // browser. The core writes its save files synchronously into an in-memory file system; after
 // every call that changed one, this module copies the changed files to IndexedDB in one
 // transaction and waits until it is durable before it hands out the call's reply. So the log

@@ -1,17 +1,17 @@
-#include "frontend/check/level_reach.h"
+#include "check/level_reach.h"
 
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check/scene_places.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
-#include "frontend/check/scene_places.h"
 #include "game/quiz/input_button.h"
 
-namespace frontend {
+namespace check {
 namespace {
 
 constexpr std::string_view kActing[] = {"InputButton.Inputbutton on ", "InputButton.HintUse on ",
@@ -84,9 +84,9 @@ void CheckClearedLevels(const content::GameContent& content, engine::Engine& scr
       std::vector<engine::Object*> hiddenActing;
       for (engine::Object* o : inside)
         if (!ActingCall(*o).empty() && InHiddenPart(*o, *levelObject)) hiddenActing.push_back(o);
-      std::vector<engine::Object*> visible = canvas::VisibleUnder(root);
+      std::vector<engine::Object*> visible = frontend::canvas::VisibleUnder(root);
       for (engine::Object* o : inside) {
-        if (!canvas::IsControl(*o) || !canvas::Uncovered(visible, *o)) continue;
+        if (!frontend::canvas::IsControl(*o) || !frontend::canvas::Uncovered(visible, *o)) continue;
         std::string why = ActingCall(*o);
         if (!why.empty())
           why = "calls " + why;
@@ -108,4 +108,4 @@ void CheckClearedLevels(const content::GameContent& content, engine::Engine& scr
   }
 }
 
-}  // namespace frontend
+}  // namespace check

@@ -13,11 +13,11 @@ namespace engine {
 class Engine;
 }
 
-namespace frontend {
+namespace check {
 
 // Warns, at the control's place in the level prefab, for each such control of the first page of
 // every category; one warning per place.
 void CheckClearedLevels(const content::GameContent& content, engine::Engine& scratch,
                         content::Diagnostics& diagnostics);
 
-}  // namespace frontend
+}  // namespace check

@@ -1,4 +1,4 @@
-#include "app/check_media.h"
+#include "check/media_check.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,14 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/modules.h"
-#include "app/parallel.h"
+#include "check/parallel.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/widgets.h"
 #include "frontend/sdl/picture_check.h"
 
-namespace app {
+namespace check {
 namespace {
 
 // The screens a picture is drawn on: the reference canvas, and a 2160 x 3840 portrait screen.
@@ -96,6 +95,7 @@ void MediaCheck::Add(const MediaCheck& later) {
 }
 
 void MediaCheck::Check(const content::Pack& pack, const content::PackSource& source,
+                       const OpenPictureCheck& openPictureCheck,
                        content::Diagnostics& diagnostics) const {
   // A level's picture is reported at its line in levels.toml.
   std::map<std::string, content::Position> levelLines;
@@ -103,14 +103,11 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
     for (const auto& level : category.levels)
       if (!level.picture.empty()) levelLines.try_emplace(level.picture, level.pictureWhere);
 
-  // The window's own decoder draws them, from its media module: opened only for a pack that has
-  // pictures, so that checking one without them loads no SDL.
+  // The window's own decoder draws them: asked for only by a pack that has pictures, so that
+  // checking one without them loads no SDL.
   const frontend::sdl::PictureCheck* pictureCheck = nullptr;
   std::string moduleError;
-  if (!pictures_.empty())
-    pictureCheck = OpenModule<frontend::sdl::PictureCheck>(
-        frontend::sdl::kMediaModuleFile, frontend::sdl::kPictureCheckEntry,
-        frontend::sdl::kPictureCheckVersion, moduleError);
+  if (!pictures_.empty()) pictureCheck = openPictureCheck(moduleError);
   // Each picture is read and drawn on a thread of the check, into its own diagnostics, reported
   // in the order of the pictures' names. Few threads: a picture drawn for a 4K screen takes tens
   // of megabytes while it is drawn.
@@ -136,4 +133,4 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
       diagnostics.Error({use.file, 0, 0}, "the sound \"" + name + "\" (" + use.where + "): " + why);
 }
 
-}  // namespace app
+}  // namespace check

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace app {
+namespace check {
 
 // How many threads a check spreads its work over: the machine's cores, at most `most`.
 unsigned CheckThreads(unsigned most);
@@ -14,4 +14,4 @@ unsigned CheckThreads(unsigned most);
 // other.
 void OnThreads(unsigned threads, const std::function<void()>& work);
 
-}  // namespace app
+}  // namespace check

@@ -10,9 +10,9 @@
 #include "content/diagnostics.h"
 #include "content/pack.h"
 
-namespace content {
+namespace check {
 
-void CheckEditorial(const Pack& pack, Diagnostics& diagnostics);
+void CheckEditorial(const content::Pack& pack, content::Diagnostics& diagnostics);
 
 // The pack's one style for the third hint: the main answer with each letter or digit a "_" or
 // shown, "/" between words, and the counts in brackets: "B _ _ _ _ _ / A _ _ _ _ (6 + 5
@@ -24,4 +24,4 @@ int PatternShows(std::string_view hint);
 // 1960s") or a century ("the 15th century"), the letters after "starts with"; else 0.
 int HintGives(std::string_view hint, std::string_view answer);
 
-}  // namespace content
+}  // namespace check

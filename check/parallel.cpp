@@ -1,10 +1,10 @@
-#include "app/parallel.h"
+#include "check/parallel.h"
 
 #include <algorithm>
 #include <thread>
 #include <vector>
 
-namespace app {
+namespace check {
 
 unsigned CheckThreads(unsigned most) {
   return std::clamp(std::thread::hardware_concurrency(), 1u, std::max(most, 1u));
@@ -17,4 +17,4 @@ void OnThreads(unsigned threads, const std::function<void()>& work) {
   for (auto& thread : others) thread.join();
 }
 
-}  // namespace app
+}  // namespace check

@@ -4,6 +4,7 @@
 // every picture has its alt text.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,7 +17,11 @@ namespace frontend::sdl {
 struct PictureCheck;
 }
 
-namespace app {
+namespace check {
+
+// The window's picture decoder, which lives in a module of the program: nullptr with `error` set
+// when it cannot be had. Asked for only when a pack has pictures.
+using OpenPictureCheck = std::function<const frontend::sdl::PictureCheck*(std::string& error)>;
 
 class MediaCheck {
  public:
@@ -27,7 +32,7 @@ class MediaCheck {
   // Reads, decodes and draws each of them once; problems go to `diagnostics` at the level's
   // picture line, or at the scene for pictures and sounds a scene file names itself.
   void Check(const content::Pack& pack, const content::PackSource& source,
-             content::Diagnostics& diagnostics) const;
+             const OpenPictureCheck& openPictureCheck, content::Diagnostics& diagnostics) const;
   std::size_t pictures() const { return pictures_.size(); }
 
  private:
@@ -50,4 +55,4 @@ class MediaCheck {
   std::map<std::string, Use> sounds_;
 };
 
-}  // namespace app
+}  // namespace check

@@ -4,7 +4,7 @@
 // Warned, at the object's place in its scene file, template or prefab: a text whose lines do not
 // fit its rectangle, two shown texts drawn over each other, and a text whose contrast against
 // what is drawn behind it is under 4.5:1 (3:1 from 24 canvas units on). Text is measured with
-// canvas::EstimatedMeasure, so the check needs no font.
+// frontend::canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "check/scene_places.h"
 #include "content/diagnostics.h"
 #include "content/game_content.h"
 #include "frontend/canvas/rich_text.h"
-#include "frontend/check/scene_places.h"
 
 namespace engine {
 class Engine;
@@ -26,7 +26,7 @@ class Label;
 class Object;
 }  // namespace engine
 
-namespace frontend {
+namespace check {
 
 // A warning found by a check that keeps its findings, with what makes it one per place and kind.
 struct LayoutFinding {
@@ -70,17 +70,17 @@ class LayoutCheck {
  private:
   void Warn(const content::Position& where, const std::string& kind, const std::string& message);
   // The label's text laid out in a rectangle of `width` x `height`, remembered.
-  const canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
-                                    canvas::TextMeasure& measure);
+  const frontend::canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
+                                              frontend::canvas::TextMeasure& measure);
   static constexpr std::size_t kMostLaidOut = 256;
-  // canvas::ContrastRatio, remembered by the pair of colours.
+  // frontend::canvas::ContrastRatio, remembered by the pair of colours.
   double Contrast(std::uint32_t ink, std::uint32_t behind);
 
   content::Diagnostics* diagnostics_ = nullptr;  // or kept in findings_
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
   std::vector<LayoutFinding> findings_;
-  std::unordered_map<std::string, canvas::TextLayout> laidOut_;
+  std::unordered_map<std::string, frontend::canvas::TextLayout> laidOut_;
   std::unordered_map<std::uint64_t, double> contrast_;
 };
 
@@ -108,4 +108,4 @@ void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::G
 // leaves empty: the feedback messages, the counters, the popup captions, the level caption.
 void FillWrittenTexts(engine::Object& root);
 
-}  // namespace frontend
+}  // namespace check

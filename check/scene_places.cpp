@@ -1,11 +1,11 @@
-#include "frontend/check/scene_places.h"
+#include "check/scene_places.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/object.h"
 
-namespace frontend {
+namespace check {
 namespace {
 
 // The position of the object named by `names` in a list of scene-file objects.
@@ -63,4 +63,4 @@ std::vector<engine::Object*> AllUnder(engine::Object& root) {
   return all;
 }
 
-}  // namespace frontend
+}  // namespace check

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "check/layout_check.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "frontend/canvas/look.h"
-#include "frontend/check/layout_check.h"
 #include "game/components.h"
 #include "game/navigation/page_routing.h"
 #include "support/game_fixture.h"
@@ -60,7 +60,7 @@ class LayoutCheckTest : public ::testing::Test {
     content::Diagnostics d;
     auto loaded = LoadWith(objects, d);
     if (!loaded) return {};
-    frontend::LayoutCheck(d, 1).CheckFixedScenes(*loaded, engine_);
+    check::LayoutCheck(d, 1).CheckFixedScenes(*loaded, engine_);
     std::vector<std::string> warnings;
     for (const auto& w : d.all()) warnings.push_back(w.ToString());
     return warnings;
@@ -140,19 +140,19 @@ TEST_F(LayoutCheckTest, FindingsOfEachSceneStandAloneAndTheReportKeepsTheFirst) 
   ASSERT_TRUE(loaded);
   engine::Object root(engine_, "", nullptr);
   ASSERT_TRUE(loaded->BuildScene("Sword", root, d));
-  const frontend::PlaceOf place = [](const engine::Object&) {
+  const check::PlaceOf place = [](const engine::Object&) {
     return content::Position{"scenes/Sword.json", 3, 1};
   };
-  frontend::LayoutCheck thread(1);
+  check::LayoutCheck thread(1);
   thread.CheckView(root, place, "the first scene");
-  std::vector<frontend::LayoutFinding> first = thread.TakeFindings();
+  std::vector<check::LayoutFinding> first = thread.TakeFindings();
   thread.CheckView(root, place, "the second scene");
-  std::vector<frontend::LayoutFinding> second = thread.TakeFindings();
+  std::vector<check::LayoutFinding> second = thread.TakeFindings();
   ASSERT_EQ(first.size(), 1u);
   ASSERT_EQ(second.size(), 1u);
 
   content::Diagnostics reported;
-  frontend::LayoutCheck report(reported, 1);
+  check::LayoutCheck report(reported, 1);
   report.Report(second);  // the scene the report puts first, found second by the thread
   report.Report(first);
   ASSERT_EQ(reported.warnings(), 1);
@@ -194,7 +194,7 @@ TEST(LayoutCheck, TheBundledPackHasNoWarnings) {
   auto& loaded = bundled.loaded;
   // At each of the player's text sizes: 150 % too has no overflow.
   for (float textScale : frontend::canvas::kTextScales)
-    frontend::LayoutCheck(d, textScale).CheckPack(*loaded, engine);
+    check::LayoutCheck(d, textScale).CheckPack(*loaded, engine);
   EXPECT_EQ(d.warnings(), 0) << (d.all().empty() ? "" : d.all().front().ToString());
 }
 

@@ -1,7 +1,7 @@
 // The editorial warnings of `tovi check`. Texts are compared as folded words (FoldedWords), so
 // "Halley’s Comet", "halley's comet" and "HALLEY'S COMET" are the same, and "Rome" is found
 // in "the fall of Rome" but not in "Romeo".
-#include "content/editorial.h"
+#include "check/editorial.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +16,20 @@
 #include <unordered_map>
 #include <utility>
 
-namespace content {
+namespace check {
 namespace {
+
+using content::AnswerForm;
+using content::AnswerSlots;
+using content::AuthoredCategory;
+using content::AuthoredLevel;
+using content::Diagnostics;
+using content::FoldedWords;
+using content::LeftOut;
+using content::NameOf;
+using content::Pack;
+using content::Position;
+using content::ToLower;
 
 constexpr std::size_t kThirdHint = 2;
 
@@ -872,4 +884,4 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
   NoteLeftOut(pack, leftOutBy, diagnostics);
 }
 
-}  // namespace content
+}  // namespace check

@@ -14,7 +14,7 @@ namespace engine {
 class Object;
 }
 
-namespace frontend {
+namespace check {
 
 // Where an object of a built tree was written.
 using PlaceOf = std::function<content::Position(const engine::Object&)>;
@@ -28,4 +28,4 @@ PlaceOf ScenePlaces(const content::JsonValue& file);
 // `root` and every object under it, in tree order.
 std::vector<engine::Object*> AllUnder(engine::Object& root);
 
-}  // namespace frontend
+}  // namespace check

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "content/editorial.h"
+#include "check/editorial.h"
 #include "content/pack.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::vector<std::string> Warnings(const std::string& body) {
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
   EXPECT_FALSE(d.HasErrors()) << d.FirstError();
-  content::CheckEditorial(*pack, d);
+  check::CheckEditorial(*pack, d);
   std::vector<std::string> out;
   for (const auto& w : d.all()) {
     if (!w.warning) continue;
@@ -201,12 +201,12 @@ TEST(EditorialTest, HowMuchAHintInWordsGives) {
       {"P _ _ _ _ (5 letters)", "Paris", 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(content::HintGives(c.hint, c.answer), c.gives) << c.hint << " / " << c.answer;
-  EXPECT_EQ(content::PatternShows("B _ _ _ _ _ / A _ _ _ _ (6 + 5 letters)"), 2);
-  EXPECT_EQ(content::PatternShows("1 9 _ _ (4 digits)"), 2);
-  EXPECT_EQ(content::PatternShows("W _ _ _ _ _ _ _ _ _ / D. C. (10 + 1 + 1 letters)"), 3);
-  EXPECT_EQ(content::PatternShows("Starts with U, 11 letters"), -1);
-  EXPECT_EQ(content::PatternShows("It has (5 letters)"), -1);
+    EXPECT_EQ(check::HintGives(c.hint, c.answer), c.gives) << c.hint << " / " << c.answer;
+  EXPECT_EQ(check::PatternShows("B _ _ _ _ _ / A _ _ _ _ (6 + 5 letters)"), 2);
+  EXPECT_EQ(check::PatternShows("1 9 _ _ (4 digits)"), 2);
+  EXPECT_EQ(check::PatternShows("W _ _ _ _ _ _ _ _ _ / D. C. (10 + 1 + 1 letters)"), 3);
+  EXPECT_EQ(check::PatternShows("Starts with U, 11 letters"), -1);
+  EXPECT_EQ(check::PatternShows("It has (5 letters)"), -1);
 }
 
 TEST(EditorialTest, FormsWithoutAFreeSlotAreANoteAtTheFormsList) {
@@ -217,7 +217,7 @@ TEST(EditorialTest, FormsWithoutAFreeSlotAreANoteAtTheFormsList) {
             "\"Q _ (2 characters)\""));
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
-  content::CheckEditorial(*pack, d);
+  check::CheckEditorial(*pack, d);
   EXPECT_EQ(d.warnings(), 0) << d.all().front().ToString();
   ASSERT_EQ(d.notes(), 1);
   EXPECT_EQ(d.all().back().ToString(),

@@ -1,4 +1,4 @@
-#include "frontend/check/layout_check.h"
+#include "check/layout_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "game/quiz/input_button.h"
 #include "game/quiz/level_widgets.h"
 
-namespace frontend {
+namespace check {
 
 struct LayoutCheck::Shown {
   struct Box {
@@ -47,7 +47,8 @@ Box Intersection(const Box& a, const Box& b) {
 }
 
 Box RectOf(const engine::Object& o) {
-  canvas::PixelRect r = canvas::CanvasFit{}.ToPixels(o);  // the default canvas, unscaled
+  frontend::canvas::PixelRect r =
+      frontend::canvas::CanvasFit{}.ToPixels(o);  // the default canvas, unscaled
   return {r.x, r.y, r.w, r.h};
 }
 
@@ -60,7 +61,7 @@ struct ShownText {
   std::size_t order = 0;  // index in the drawing order
   const engine::Object* object = nullptr;
   const engine::Label* label = nullptr;
-  std::vector<canvas::LaidOutRun> runs;
+  std::vector<frontend::canvas::LaidOutRun> runs;
   std::vector<Box> lines;
   float height = 0;
 };
@@ -73,7 +74,7 @@ std::string Hex(engine::Color c) {
 }
 
 std::string Short(const std::string& text) {
-  std::string plain = canvas::PlainText(text);
+  std::string plain = frontend::canvas::PlainText(text);
   std::replace(plain.begin(), plain.end(), '\n', ' ');
   if (plain.size() > 40) {
     std::size_t cut = 37;
@@ -95,7 +96,7 @@ bool IsPopup(const engine::Object& o) {
 
 // Each shown object's rectangle, once: the contrast and overlap tests look at them again and
 // again, at every text size.
-LayoutCheck::Shown::Shown(engine::Object& root) : visible(canvas::VisibleUnder(root)) {
+LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::VisibleUnder(root)) {
   rects.reserve(visible.size());
   images.reserve(visible.size());
   labels.reserve(visible.size());
@@ -144,8 +145,9 @@ void LayoutCheck::Report(const std::vector<LayoutFinding>& found) {
     if (warned_.insert(f.key).second) diagnostics_->Warning(f.where, f.message);
 }
 
-const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
-                                               float height, canvas::TextMeasure& measure) {
+const frontend::canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
+                                                         float height,
+                                                         frontend::canvas::TextMeasure& measure) {
   // The same text in the same rectangle lays out the same way in every view and scene that
   // shows it: a level's texts are looked at in several views, a prefab's on every level.
   std::string key = label.text();
@@ -161,12 +163,12 @@ const canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float
   if (auto found = laidOut_.find(key); found != laidOut_.end()) return found->second;
   if (laidOut_.size() >= kMostLaidOut) laidOut_.clear();  // a full pack's texts stay bounded
   const float grow =
-      canvas::GrownTextScale(label, std::floor(width), height, 1, textScale_, measure);
-  canvas::TextStyle base{false, label.color, label.fontSize * grow};
+      frontend::canvas::GrownTextScale(label, std::floor(width), height, 1, textScale_, measure);
+  frontend::canvas::TextStyle base{false, label.color, label.fontSize * grow};
   return laidOut_
-      .emplace(std::move(key),
-               canvas::LayoutText(canvas::ParseRichText(label.text(), base), 1,
-                                  static_cast<int>(std::floor(width)), label.align, measure))
+      .emplace(std::move(key), frontend::canvas::LayoutText(
+                                   frontend::canvas::ParseRichText(label.text(), base), 1,
+                                   static_cast<int>(std::floor(width)), label.align, measure))
       .first->second;
 }
 
@@ -174,7 +176,7 @@ double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
   // A pack has few colours, and each pair is looked at on every level.
   const std::uint64_t key = (std::uint64_t{ink} << 32) | behind;
   auto [at, fresh] = contrast_.try_emplace(key, 0.0);
-  if (fresh) at->second = canvas::ContrastRatio(ink, behind);
+  if (fresh) at->second = frontend::canvas::ContrastRatio(ink, behind);
   return at->second;
 }
 
@@ -185,7 +187,7 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
 void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std::string& view) {
   const std::vector<engine::Object*>& visible = shown.visible;
   const std::vector<Box>& rects = shown.rects;
-  canvas::EstimatedMeasure measure;
+  frontend::canvas::EstimatedMeasure measure;
   std::string at = textScale_ == 1 ? view
                                    : view + " at text size " +
                                          std::to_string(std::lround(textScale_ * 100)) + " %";
@@ -195,7 +197,7 @@ void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std:
     const engine::Label* label = shown.labels[i];
     if (!label) continue;
     const Box& rect = rects[i];
-    const canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
+    const frontend::canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)
@@ -217,14 +219,14 @@ void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std:
       for (std::size_t k = 0; k <= i; ++k) {
         const engine::Image* image = shown.images[k];
         if (!image || !rects[k].Contains(px, py)) continue;
-        behind = canvas::Blend(behind, image->color);
+        behind = frontend::canvas::Blend(behind, image->color);
         overPicture |= !image->sprite.empty();
       }
-      if (label->background & 0xff) behind = canvas::Blend(behind, label->background);
+      if (label->background & 0xff) behind = frontend::canvas::Blend(behind, label->background);
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
-      engine::Color ink = canvas::Blend(behind, text.runs[r].color);
+      engine::Color ink = frontend::canvas::Blend(behind, text.runs[r].color);
       double ratio = Contrast(ink, behind);
-      double needed = canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
+      double needed = frontend::canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,
@@ -387,4 +389,4 @@ void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::G
   CheckScenes(checks, content, scratch, [](const LaidOutScene&) { return true; });
 }
 
-}  // namespace frontend
+}  // namespace check
