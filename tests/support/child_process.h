@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -36,7 +37,7 @@ struct SpawnOptions {
   Stream output = Stream::Pipe();
   Stream errors = Stream::Inherited();
   // What the child gets when its ChildProcess goes while it runs: a program that cleans up
-  // after itself (a display server) gets SIGTERM, and SIGKILL five seconds later.
+  // after itself (a display server) gets SIGTERM, and SIGKILL if it runs five seconds on.
   int stopSignal = SIGKILL;
   // In a process group of its own, Kill reaches whatever the child started too.
   bool ownProcessGroup = false;
