@@ -16,30 +16,28 @@
 // running two seconds later (at once with --term, for windows) gets SIGTERM, and SIGKILL after
 // three more seconds.
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/resource.h>  // Required for: rusage's ru_maxrss
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing_support::ChildProcess;
+using testing_support::From;
+using testing_support::SpawnOptions;
+using testing_support::Stream;
 
 struct Options {
   int runs = 10;
@@ -48,7 +46,7 @@ struct Options {
   bool term = false;  // SIGTERM as soon as the figures are taken
   std::string setup, during;
   std::string label = "process";
-  std::vector<char*> command;
+  std::vector<std::string> command;
 };
 
 struct Run {
@@ -96,7 +94,6 @@ Options Parse(int argc, char** argv) {
   }
   for (; i < argc; ++i) o.command.push_back(argv[i]);
   if (o.command.empty()) Fail("no program given after --");
-  o.command.push_back(nullptr);
   return o;
 }
 
@@ -116,155 +113,71 @@ double CpuNanoseconds(pid_t pid) {
   return total;
 }
 
-// Reads what the program wrote, line by line, until `done` says so or `until` passes.
-class Outputs {
- public:
-  Outputs(int out, int err) : fds_{out, err} {}
-  // Returns true when `wanted` matched a line before `until`.
-  template <class Match>
-  bool ReadUntil(Clock::time_point until, Match wanted) {
-    for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      if (left.count() < 0) return false;
-      pollfd p[2];
-      int n = 0;
-      for (int i = 0; i < 2; ++i)
-        if (fds_[i] >= 0) p[n++] = {fds_[i], POLLIN, 0};
-      if (n == 0) {
-        ::usleep(1000);
-        continue;
-      }
-      int ready =
-          ::poll(p, static_cast<nfds_t>(n), static_cast<int>(std::max<long>(left.count(), 1)));
-      if (ready < 0 && errno == EINTR) continue;
-      for (int k = 0; k < n; ++k) {
-        if (!(p[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        int stream = p[k].fd == fds_[0] ? 0 : 1;
-        char buffer[4096];
-        ssize_t got = ::read(p[k].fd, buffer, sizeof buffer);
-        if (got <= 0) {
-          ::close(fds_[stream]);
-          fds_[stream] = -1;
-          continue;
-        }
-        pending_[stream].append(buffer, static_cast<std::size_t>(got));
-        std::size_t newline;
-        while ((newline = pending_[stream].find('\n')) != std::string::npos) {
-          std::string line = pending_[stream].substr(0, newline);
-          pending_[stream].erase(0, newline + 1);
-          if (wanted(stream, line)) return true;
-        }
-      }
-    }
-  }
-  void Close() {
-    for (int& fd : fds_)
-      if (fd >= 0) ::close(fd), fd = -1;
-  }
-
- private:
-  int fds_[2];
-  std::string pending_[2];
-};
-
 // Runs `command` through the shell in a process group of its own, so that ending the group
-// ends whatever the command started.
-pid_t Shell(const std::string& command) {
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-  pid_t pid;
-  int spawned =
-      ::posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) Fail("cannot run /bin/sh: " + std::string(std::strerror(spawned)));
-  return pid;
+// ends whatever the command started. It gets the program's id in TOVI_PROBE_PID.
+std::unique_ptr<ChildProcess> Shell(const std::string& command, pid_t program) {
+  auto shell = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"/bin/sh", "-c", command},
+      SpawnOptions{.env = {"TOVI_PROBE_PID=" + std::to_string(program)},
+                   .input = Stream::Inherited(),
+                   .output = Stream::Inherited(),
+                   .ownProcessGroup = true});
+  if (!shell->started())
+    Fail("cannot run /bin/sh: " + std::string(std::strerror(shell->spawnError())));
+  return shell;
 }
 
 Run RunOnce(const Options& o) {
-  int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
-    Fail(std::string("pipe: ") + std::strerror(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-
-  pid_t pid;
   const Clock::time_point start = Clock::now();
-  int spawned = ::posix_spawnp(&pid, o.command[0], &actions, nullptr, o.command.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) Fail(std::string("cannot run ") + o.command[0] + ": " + std::strerror(spawned));
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
+  ChildProcess program(o.command, {.errors = Stream::Pipe()});
+  if (!program.started())
+    Fail("cannot run " + o.command[0] + ": " + std::strerror(program.spawnError()));
 
-  Outputs outputs(out[0], err[0]);
   Run run;
-  bool ready =
-      outputs.ReadUntil(start + std::chrono::seconds(30), [&](int stream, const std::string& line) {
-        return o.ready.empty() ? stream == 0 : line.find(o.ready) != std::string::npos;
-      });
-  if (!ready) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    Fail(std::string(o.command[0]) + " was not ready within 30 s" +
+  bool ready = program.ReadLines(30, [&](From from, const std::string& line) {
+    return o.ready.empty() ? from == From::kOutput : line.find(o.ready) != std::string::npos;
+  });
+  // The program does not outlive the probe.
+  auto fail = [&](const std::string& why) {
+    program.Kill(SIGKILL);
+    program.Wait();
+    Fail(why);
+  };
+  if (!ready)
+    fail(o.command[0] + " was not ready within 30 s" +
          (o.ready.empty() ? " (no line on standard output)"
                           : " (no line with \"" + o.ready + "\")"));
-  }
   run.readyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
-  const std::string pidText = std::to_string(pid);
-  ::setenv("TOVI_PROBE_PID", pidText.c_str(), 1);
+  // Its outputs are read (and dropped) while it waits, so that a full pipe cannot hold it up.
   if (!o.setup.empty()) {
-    pid_t helper = Shell(o.setup);
-    int helperStatus = 0;
-    while (::waitpid(helper, &helperStatus, WNOHANG) == 0)
-      outputs.ReadUntil(Clock::now() + std::chrono::milliseconds(5),
-                        [](int, const std::string&) { return false; });
-    if (!WIFEXITED(helperStatus) || WEXITSTATUS(helperStatus) != 0)
-      Fail("the --setup command failed: " + o.setup);
+    auto setup = Shell(o.setup, program.pid());
+    while (!setup->WaitFor(0.005)) program.WaitFor(0);
+    if (setup->exitCode() != 0) fail("the --setup command failed: " + o.setup);
   }
-  pid_t duringHelper = o.during.empty() ? -1 : Shell(o.during);
+  std::unique_ptr<ChildProcess> during =
+      o.during.empty() ? nullptr : Shell(o.during, program.pid());
   if (o.idleSeconds > 0) {
-    double before = CpuNanoseconds(pid);
+    double before = CpuNanoseconds(program.pid());
     auto idleStart = Clock::now();
-    outputs.ReadUntil(idleStart + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(o.idleSeconds)),
-                      [](int, const std::string&) { return false; });
+    if (program.WaitFor(o.idleSeconds)) fail(o.command[0] + " ended while it sat");
     double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    run.idleCpuPercent = (CpuNanoseconds(pid) - before) / 1e9 / seconds * 100;
+    run.idleCpuPercent = (CpuNanoseconds(program.pid()) - before) / 1e9 / seconds * 100;
   }
-  if (duringHelper > 0) {
-    ::kill(-duringHelper, SIGTERM);
-    ::waitpid(duringHelper, nullptr, 0);
+  if (during) {
+    during->Kill(SIGTERM);
+    during->Wait();
   }
 
-  ::close(in[1]);
-  auto waitFor = [&](double seconds, int& status, rusage& usage) {
-    auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(seconds));
-    while (Clock::now() < until) {
-      if (::wait4(pid, &status, WNOHANG, &usage) == pid) return true;
-      outputs.ReadUntil(Clock::now() + std::chrono::milliseconds(5),
-                        [](int, const std::string&) { return false; });
-    }
-    return false;
-  };
-  int status = 0;
-  rusage usage{};
-  if (!waitFor(o.term ? 0 : 2, status, usage)) {
-    ::kill(pid, SIGTERM);
-    if (!waitFor(3, status, usage)) {
-      ::kill(pid, SIGKILL);
-      ::wait4(pid, &status, 0, &usage);
+  program.CloseInput();
+  if (!program.WaitFor(o.term ? 0 : 2)) {
+    program.Kill(SIGTERM);
+    if (!program.WaitFor(3)) {
+      program.Kill(SIGKILL);
+      program.Wait();
     }
   }
-  outputs.Close();
-  run.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+  run.peakRssMiB = static_cast<double>(program.usage().ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
   return run;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
 #include "game/state/categories.h"
-#include "game/state/direct_script.h"
 
 namespace content {
 namespace {
@@ -24,16 +23,11 @@ std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
 }
 
-// The page scenes of a category, as the category table gives them.
-int PagesOf(const AuthoredCategory& category) {
-  return game::CategoryByPrefix(category.prefix)->pages;
-}
-
 // The page that `sceneName` names, with its category; false for other names.
 bool ParsePageName(const Pack& pack, const std::string& sceneName,
                    const AuthoredCategory*& category, int& page) {
   for (const auto& c : pack.categories) {
-    for (int p = 1; p <= PagesOf(c); ++p) {
+    for (int p = 1; p <= PageCountOf(c); ++p) {
       if (game::PageSceneName(c.prefix, p) == sceneName) {
         category = &c;
         page = p;
@@ -46,6 +40,98 @@ bool ParsePageName(const Pack& pack, const std::string& sceneName,
 
 void SetField(engine::Component& c, const std::string& field, engine::FieldValue value) {
   c.type()->Field(field)->set(c, std::move(value));
+}
+
+// Where a page stands in its category.
+struct PagePlace {
+  const AuthoredCategory& category;
+  int page;
+  int pages;     // the pages its written levels fill
+  int authored;  // the levels written
+  int first;     // the number of the first level on the page
+
+  // Past the written pages: a counter past the last level lands here.
+  bool past() const { return page > pages; }
+  bool hasNext() const { return page < pages; }
+  std::string nextScene() const {
+    return game::PageSceneName(category.prefix, hasNext() ? page + 1 : pages);
+  }
+};
+
+// Only the pages of written levels are counted, offered and linked; the routing's other pages
+// exist and say the category is done.
+void SetPageSlots(SlotScope& slots, const PagePlace& at) {
+  const AuthoredCategory& category = at.category;
+  slots.Set("page.title", category.title);
+  slots.Set("page.subtitle",
+            at.past() ? std::to_string(at.authored) + " levels, all cleared"
+                      : "Page " + std::to_string(at.page) + " of " + std::to_string(at.pages));
+  slots.Set("page.code", category.code.value_or(0));
+  slots.Set("page.prefix", category.prefix);
+  slots.Set("page.hasPrev", at.page > 1);
+  slots.Set("page.prevScene", game::PageSceneName(category.prefix, at.past()     ? at.pages
+                                                                   : at.page > 1 ? at.page - 1
+                                                                                 : 1));
+  slots.Set("page.hasNext", at.hasNext());
+  slots.Set("page.nextScene", at.nextScene());
+  slots.Set("page.empty", at.first > at.authored);
+  slots.Set("page.notice",
+            at.authored == 0
+                ? "No levels are written for " + category.title + " yet."
+                : "You have cleared every level of " + category.title + ".\nWell done!");
+  slots.Set("page.backCall", std::string(category.code ? "Director:DirectScript.BackMain"
+                                                       : "Director:DirectScript.BackMain2"));
+}
+
+// The tile of level `number`, the `index`th on its page (from 0): four to a row, locked until the
+// level before it is cleared.
+void SetTileSlots(SlotScope& slots, int index, int number) {
+  slots.Set("tile.x",
+            kTilesLeft + static_cast<float>(index % kTileColumns) * (kTileSize + kTileGap));
+  slots.Set("tile.y",
+            kTilesTop + static_cast<float>(index / kTileColumns) * (kTileSize + kTileGap));
+  slots.Set("tile.label", std::to_string(number));
+  slots.Set("tile.level", "Levels/L" + std::to_string(index + 1));
+  slots.Set("tile.openAt", number);
+  slots.Set("tile.solvedAt", number + 1);
+  slots.Set("tile.authored", true);  // every tile stands for a written level
+  // A locked tile says what opens it: the level before it.
+  slots.Set("tile.lockWhy", "after " + std::to_string(number - 1));
+  slots.Set("tile.lockTell", "Clear level " + std::to_string(number - 1) + " to open level " +
+                                 std::to_string(number) + ".");
+}
+
+// The level prefab's texts, its answer control's type and where its clear panel leads.
+void SetLevelSlots(SlotScope& slots, const PagePlace& at, const AuthoredLevel& level, int index,
+                   const std::string& inputType) {
+  const int number = at.first + index;
+  const bool lastOnPage = index + 1 == kLevelsPerPage || number + 1 > at.authored;
+  slots.Set("level.inputType", inputType);
+  slots.Set("level.answerCall", ".:" + inputType + ".Inputbutton");
+  slots.Set("level.hintUseCall", ".:" + inputType + ".HintUse");
+  slots.Set("level.question", level.question);
+  // A picture sits to the right of a narrower question.
+  slots.Set("level.hasPicture", !level.picture.empty());
+  slots.Set("level.picture", level.picture);
+  slots.Set("level.alt", level.alt);
+  slots.Set("level.questionWidth",
+            level.picture.empty() ? kQuestionWidth : kQuestionWidthBesidePicture);
+  slots.Set("level.questionSize",
+            level.picture.empty() ? kQuestionSize : kQuestionSizeBesidePicture);
+  slots.Set("level.caption", "Level " + std::to_string(number));
+  slots.Set("level.answer", level.answers.front());
+  for (int k = 0; k < 3; ++k) {
+    bool has = static_cast<std::size_t>(k) < level.hints.size();
+    slots.Set("level.hint" + std::to_string(k + 1),
+              has ? level.hints[static_cast<std::size_t>(k)] : std::string("No hint here."));
+  }
+  slots.Set("level.hasNextOnPage", !lastOnPage);
+  slots.Set("level.next", lastOnPage ? std::string(".") : "Levels/L" + std::to_string(index + 2));
+  slots.Set("level.hasNextPage", lastOnPage && at.hasNext() && number < at.authored);
+  slots.Set("level.isLast", number == at.authored);
+  slots.Set("level.completeText",
+            "That was the last level of " + at.category.title + ":\nthe category is complete!");
+  slots.Set("level.nextPage", at.nextScene());
 }
 
 }  // namespace
@@ -156,35 +242,10 @@ bool GameContent::BuildScene(const std::string& name, engine::Object& root,
 
 void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::Object& root,
                             SceneLoader& loader, Diagnostics& diagnostics) const {
-  // Only the pages of written levels are counted, offered and linked; the routing's other
-  // pages exist (a counter past the last level lands on one) and say the category is done.
-  const int pages = WrittenPageCount(category);
-  const int first = (page - 1) * kLevelsPerPage + 1;  // the first level number on this page
-  const int authored = static_cast<int>(category.levels.size());
-  const bool uncoded = !category.code.has_value();
-  const bool past = page > pages;
-
+  const PagePlace at{category, page, WrittenPageCount(category),
+                     static_cast<int>(category.levels.size()), (page - 1) * kLevelsPerPage + 1};
   SlotScope pageSlots(&packSlots_);
-  pageSlots.Set("page.title", category.title);
-  pageSlots.Set("page.subtitle",
-                past ? std::to_string(authored) + " levels, all cleared"
-                     : "Page " + std::to_string(page) + " of " + std::to_string(pages));
-  pageSlots.Set("page.code", category.code.value_or(0));
-  pageSlots.Set("page.prefix", category.prefix);
-  pageSlots.Set("page.hasPrev", page > 1);
-  pageSlots.Set("page.prevScene", game::PageSceneName(category.prefix, past       ? pages
-                                                                       : page > 1 ? page - 1
-                                                                                  : 1));
-  pageSlots.Set("page.hasNext", page < pages);
-  pageSlots.Set("page.nextScene",
-                game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
-  pageSlots.Set("page.empty", first > authored);
-  pageSlots.Set("page.notice",
-                authored == 0
-                    ? "No levels are written for " + category.title + " yet."
-                    : "You have cleared every level of " + category.title + ".\nWell done!");
-  pageSlots.Set("page.backCall", std::string(uncoded ? "Director:DirectScript.BackMain2"
-                                                     : "Director:DirectScript.BackMain"));
+  SetPageSlots(pageSlots, at);
   loader.BuildScene(*pack_->files.at(kPageTemplate), root, pageSlots);
 
   engine::Object* tiles = root.Find("Tiles");
@@ -197,63 +258,20 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
                       "prefabs/tile.json and prefabs/level.json");
     return;
   }
-  const engine::TypeInfo* inputType = registry_.Find(uncoded ? "InputButton2" : "InputButton");
-  for (int i = 0; i < kLevelsPerPage; ++i) {
-    const int number = first + i;
-    const bool hasLevel = number <= authored;
-    if (!hasLevel) break;  // tiles follow the written levels
-    const std::string levelName = "L" + std::to_string(i + 1);
-
+  const engine::TypeInfo* inputType =
+      registry_.Find(category.code ? "InputButton" : "InputButton2");
+  // Tiles follow the written levels.
+  for (int i = 0; i < kLevelsPerPage && at.first + i <= at.authored; ++i) {
+    const int number = at.first + i;
     SlotScope tileSlots(&pageSlots);
-    tileSlots.Set("tile.x",
-                  kTilesLeft + static_cast<float>(i % kTileColumns) * (kTileSize + kTileGap));
-    tileSlots.Set("tile.y",
-                  kTilesTop + static_cast<float>(i / kTileColumns) * (kTileSize + kTileGap));
-    tileSlots.Set("tile.label", std::to_string(number));
-    // A tile past the authored levels stays locked: its open faces lead nowhere.
-    tileSlots.Set("tile.level", hasLevel ? "Levels/" + levelName : std::string("."));
-    tileSlots.Set("tile.openAt", hasLevel ? number : INT32_MAX);
-    tileSlots.Set("tile.solvedAt", hasLevel ? number + 1 : INT32_MAX);
-    tileSlots.Set("tile.authored", hasLevel);
-    // A locked tile says what opens it: the level before it.
-    tileSlots.Set("tile.lockWhy", "after " + std::to_string(number - 1));
-    tileSlots.Set("tile.lockTell", "Clear level " + std::to_string(number - 1) + " to open level " +
-                                       std::to_string(number) + ".");
+    SetTileSlots(tileSlots, i, number);
     loader.Instantiate(*tilePrefab, *tiles, "T" + std::to_string(i + 1), tileSlots);
-    if (!hasLevel) continue;
 
     const AuthoredLevel& level = category.levels[static_cast<std::size_t>(number - 1)];
-    const bool lastOnPage = i + 1 == kLevelsPerPage || number + 1 > authored;
     SlotScope levelSlots(&pageSlots);
-    levelSlots.Set("level.inputType", inputType->name);
-    levelSlots.Set("level.answerCall", ".:" + inputType->name + ".Inputbutton");
-    levelSlots.Set("level.hintUseCall", ".:" + inputType->name + ".HintUse");
-    levelSlots.Set("level.question", level.question);
-    // A picture sits to the right of a narrower question.
-    levelSlots.Set("level.hasPicture", !level.picture.empty());
-    levelSlots.Set("level.picture", level.picture);
-    levelSlots.Set("level.alt", level.alt);
-    levelSlots.Set("level.questionWidth",
-                   level.picture.empty() ? kQuestionWidth : kQuestionWidthBesidePicture);
-    levelSlots.Set("level.questionSize",
-                   level.picture.empty() ? kQuestionSize : kQuestionSizeBesidePicture);
-    levelSlots.Set("level.caption", "Level " + std::to_string(number));
-    levelSlots.Set("level.answer", level.answers.front());
-    for (int k = 0; k < 3; ++k) {
-      bool has = static_cast<std::size_t>(k) < level.hints.size();
-      levelSlots.Set("level.hint" + std::to_string(k + 1),
-                     has ? level.hints[static_cast<std::size_t>(k)] : std::string("No hint here."));
-    }
-    levelSlots.Set("level.hasNextOnPage", !lastOnPage);
-    levelSlots.Set("level.next",
-                   lastOnPage ? std::string(".") : "Levels/L" + std::to_string(i + 2));
-    levelSlots.Set("level.hasNextPage", lastOnPage && page < pages && number < authored);
-    levelSlots.Set("level.isLast", number == authored);
-    levelSlots.Set("level.completeText",
-                   "That was the last level of " + category.title + ":\nthe category is complete!");
-    levelSlots.Set("level.nextPage",
-                   game::PageSceneName(category.prefix, page < pages ? page + 1 : pages));
-    engine::Object* instance = loader.Instantiate(*levelPrefab, *levels, levelName, levelSlots);
+    SetLevelSlots(levelSlots, at, level, i, inputType->name);
+    engine::Object* instance =
+        loader.Instantiate(*levelPrefab, *levels, "L" + std::to_string(i + 1), levelSlots);
     if (!instance) continue;
     engine::Component* input = instance->GetByTypeName(inputType->name);
     if (!input) {

@@ -43,7 +43,6 @@ class SceneInput {
   engine::Object* ControlAt(float pixelX, float pixelY) const;
   // The focused text input, whose text the keyboard edits.
   engine::Object* focused() const { return focused_; }
-  engine::Object* focusedControl() const { return focus_.focused(); }
   PaintState paintState(double now) const;
   // The caret blinks at two phases a second while an input has the keyboard.
   bool CaretOn(double now) const;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The check's output; its exit status is `expected` (a check whose threads raced under
 // ThreadSanitizer ends otherwise).
 std::string Check(const std::string& pack, int expected) {
-  e2e::Process check({TOVI_BINARY, "check", pack});
+  testing_support::ChildProcess check({TOVI_BINARY, "check", pack});
   std::string out = check.ReadAll();
   EXPECT_EQ(check.Wait(), expected) << out;
   return out;

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "content/pack.h"
-#include "e2e/process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Check(const std::string& pack, int& status) {
-  e2e::Process check({TOVI_BINARY, "check", pack});
+  testing_support::ChildProcess check({TOVI_BINARY, "check", pack});
   std::string out = check.ReadAll();
   status = check.Wait();
   return out;

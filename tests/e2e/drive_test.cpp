@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/pack.h"
-#include "e2e/process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -71,7 +71,7 @@ class Drive {
     reply_ = json::parse(line);
     for (auto& l : reply_["log"]) log_.push_back(l);
   }
-  e2e::Process process_;
+  testing_support::ChildProcess process_;
   json reply_;
   std::vector<std::string> log_;
 };
@@ -291,7 +291,7 @@ TEST_F(DriveTest, AnAnswerWithATrailingSpaceClearsTheLevel) {
 }
 
 TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
-  e2e::Process process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
+  testing_support::ChildProcess process({TOVI_BINARY, "drive", "--data-dir", data_.path()});
   std::string line;
   ASSERT_TRUE(process.ReadLine(line));
   const std::pair<const char*, const char*> cases[] = {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "e2e/process.h"
 #include "robust/scratch_mount.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -44,7 +44,7 @@ class Driven {
     ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";
     reply_ = json::parse(line);
   }
-  e2e::Process process_;
+  testing_support::ChildProcess process_;
   json reply_;
 };
 

@@ -7,8 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "e2e/process.h"
-#include "robust/child_process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -17,7 +16,7 @@ using nlohmann::json;
 
 TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) {
   testing_support::TempDir data;
-  e2e::Process first({TOVI_BINARY, "drive", "--data-dir", data.path()});
+  testing_support::ChildProcess first({TOVI_BINARY, "drive", "--data-dir", data.path()});
   std::string line;
   ASSERT_TRUE(first.ReadLine(line)) << "the first game did not start";
 
@@ -26,11 +25,12 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
     const std::string err = data.path() + "/second.err";
     std::vector<std::string> argv = {TOVI_BINARY, mode, "--data-dir", data.path()};
     if (std::string(mode) == "play") argv.push_back("--text");
-    robust::ChildProcess second(argv, {}, err);
+    testing_support::ChildProcess second(argv, {.input = testing_support::Stream::Null(),
+                                                .errors = testing_support::Stream::File(err)});
     ASSERT_TRUE(second.started());
-    int status = second.Wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
+    const int status = second.Wait();
+    ASSERT_EQ(second.killedBy(), 0) << "a signal ended it";
+    EXPECT_NE(status, 0);
     EXPECT_NE(testing_support::ReadFile(err).find(
                   "tovi: another tovi is running on the data directory " + data.path()),
               std::string::npos)
@@ -82,7 +82,7 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
   // Once the first has gone, the directory is free again.
   first.CloseInput();
   EXPECT_EQ(first.Wait(), 0);
-  e2e::Process third({TOVI_BINARY, "drive", "--data-dir", data.path()});
+  testing_support::ChildProcess third({TOVI_BINARY, "drive", "--data-dir", data.path()});
   ASSERT_TRUE(third.ReadLine(line)) << "a game after the first one did not start";
   EXPECT_TRUE(json::parse(line)["ok"].get<bool>()) << line;
 }

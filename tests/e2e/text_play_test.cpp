@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "content/pack.h"
-#include "e2e/process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -19,7 +19,8 @@ std::string NumberOf(const std::string& screen, const std::string& caption) {
 }
 
 // Presses Play, the first category and its level 1; returns the level's screen.
-std::string OpenFirstLevel(e2e::Process& game, std::string screen, const content::Pack& pack) {
+std::string OpenFirstLevel(testing_support::ChildProcess& game, std::string screen,
+                           const content::Pack& pack) {
   game.Send(NumberOf(screen, "Play") + "\n");
   screen = game.ReadUntil("> ");
   game.Send(NumberOf(screen, pack.CategoryByPrefix("Level")->title) + "\n");
@@ -35,7 +36,7 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   const auto& level = pack->CategoryByPrefix("Level")->levels.at(0);
   testing_support::TempDir data;
 
-  e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
+  testing_support::ChildProcess game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
   std::string screen = game.ReadUntil("> ");
   EXPECT_NE(screen.find("Tovi Quiz"), std::string::npos);
   screen = OpenFirstLevel(game, screen, *pack);
@@ -55,7 +56,7 @@ TEST(TextPlay, AnswerTheFirstLevelInTheTerminal) {
   EXPECT_EQ(saved["count"], 2);
   EXPECT_EQ(saved.meso, 1050);
 
-  e2e::Process show({TOVI_BINARY, "save", "show", "--data-dir", data.path()});
+  testing_support::ChildProcess show({TOVI_BINARY, "save", "show", "--data-dir", data.path()});
   std::string printed = show.ReadAll();
   EXPECT_NE(printed.find("count     2"), std::string::npos) << printed;
   EXPECT_EQ(show.Wait(), 0);
@@ -70,7 +71,7 @@ TEST(TextPlay, NumbersStayPutAndTheMessageIsTheLatest) {
   auto pack = content::ReadPack(source, d);
   testing_support::TempDir data;
 
-  e2e::Process game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
+  testing_support::ChildProcess game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
   std::string screen = OpenFirstLevel(game, game.ReadUntil("> "), *pack);
   const std::string hint2 = NumberOf(screen, "Hint 2");
   const std::string field = NumberOf(screen, "____");

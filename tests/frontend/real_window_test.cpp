@@ -19,7 +19,6 @@
 namespace {
 
 using frontend::sdl::Surface;
-using window_testing::Child;
 using window_testing::XSession;
 
 struct Region {
@@ -54,14 +53,13 @@ class RealWindow : public ::testing::Test {
     std::string missing;
     x_ = XSession::Start(missing);
     if (!x_) GTEST_SKIP() << "no real window without " << missing;
-    tovi_ = std::make_unique<Child>(
+    tovi_ = std::make_unique<testing_support::ChildProcess>(
         std::vector<std::string>{TOVI_BINARY, "--data-dir", data_.path()},
         // The X and session-bus libraries that SDL loads keep some memory to the end of the
         // process, out of the reach of a leak check; the window's own code is leak-checked by
         // the tests on the dummy driver.
-        std::vector<std::string>{"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
-                                 "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"},
-        -1, true);
+        window_testing::Quiet({"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
+                               "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}));
     ASSERT_TRUE(tovi_->started());
     window_ = x_->Xdotool({"search", "--sync", "--name", "^Tovi Quiz$"});
     window_ = window_.substr(0, window_.find('\n'));
@@ -112,7 +110,7 @@ class RealWindow : public ::testing::Test {
 
   testing_support::TempDir data_;
   std::unique_ptr<XSession> x_;
-  std::unique_ptr<Child> tovi_;
+  std::unique_ptr<testing_support::ChildProcess> tovi_;
   std::string window_;
   int shots_ = 0;
   Surface picture_;
@@ -220,23 +218,17 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
   Click(347, 705);
   ASSERT_TRUE(tovi_->WaitFor(10)) << "Quit did not end the program";
-  EXPECT_EQ(tovi_->status(), 0);
+  EXPECT_EQ(tovi_->exitCode(), 0);
 }
 
 // Runs tovi with `env` for its display, its input empty; returns its exit status and output.
 int RunWithout(std::vector<std::string> env, std::vector<std::string> args, std::string& output) {
   testing_support::TempDir data;
   args.insert(args.begin(), {TOVI_BINARY, "--data-dir", data.path()});
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  Child tovi(args, env, fds[1], true);
-  ::close(fds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-    output.append(buffer, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  return tovi.WaitFor(10) ? tovi.status() : -1;
+  testing_support::ChildProcess tovi(args,
+                                     window_testing::Quiet(env, testing_support::Stream::Pipe()));
+  output += tovi.ReadAll();
+  return tovi.WaitFor(10) ? tovi.exitCode() : -1;
 }
 
 const std::vector<std::string> kNoDisplay{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};

@@ -3,9 +3,6 @@
 // its first frame.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +14,6 @@
 namespace {
 
 using testing_support::TempDir;
-using window_testing::Child;
 using window_testing::XSession;
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -63,10 +59,10 @@ TEST(WindowLibraries, NoneOutsideTheWindow) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<std::string> env{"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + ld.path() + "/ld"};
     env.insert(env.end(), c.env.begin(), c.env.end());
-    Child tovi(args, env, -1, true);
+    testing_support::ChildProcess tovi(args, window_testing::Quiet(env));
     ASSERT_TRUE(tovi.started());
     ASSERT_TRUE(tovi.WaitFor(60)) << "it did not end with its input empty";
-    EXPECT_EQ(tovi.status(), 0);
+    EXPECT_EQ(tovi.exitCode(), 0);
     std::string log = LoaderLog(ld.path());
     // The loader's report is there at all.
     EXPECT_NE(log.find("file=libstdc++"), std::string::npos) << log;
@@ -81,14 +77,14 @@ TEST(WindowLibraries, TheWindowLoadsSoundAndPicturesAfterItsFirstFrame) {
   if (!x) GTEST_SKIP() << "no real window without " << missing;
   TempDir data, out;
   std::string outPath = out.path() + "/stderr";
-  int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
   // The loader's report and the program's own line on one stream, in the order they happened.
-  Child tovi({"/bin/sh", "-c", "exec \"$0\" --data-dir \"$1\" play 2>&1", TOVI_BINARY, data.path()},
-             {"DISPLAY=" + x->display(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
-              "LD_DEBUG=files", "TOVI_REPORT_FIRST_FRAME=1", "ASAN_OPTIONS=detect_leaks=0"},
-             fd);
-  ::close(fd);
+  testing_support::ChildProcess tovi(
+      {"/bin/sh", "-c", "exec \"$0\" --data-dir \"$1\" play 2>&1", TOVI_BINARY, data.path()},
+      {.env = {"DISPLAY=" + x->display(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
+               "LD_DEBUG=files", "TOVI_REPORT_FIRST_FRAME=1", "ASAN_OPTIONS=detect_leaks=0"},
+       .input = testing_support::Stream::Null(),
+       .output = testing_support::Stream::File(outPath),
+       .stopSignal = SIGTERM});
   ASSERT_TRUE(tovi.started());
   std::string log;
   for (int i = 0; i < 600 && log.find("file=libSDL2_image") == std::string::npos; ++i) {

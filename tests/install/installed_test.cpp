@@ -3,14 +3,10 @@
 // clears a level over JSON Lines and opens its window, each under strace, which shows that it
 // opens nothing in the source or the build tree.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,77 +16,29 @@
 
 #include "content/pack.h"
 #include "frontend/x_session.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::ChildProcess;
 using testing_support::ReadFile;
+using testing_support::Stream;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
-// A program started with its input read from a file, its output and error output written to
-// files, in a working directory of its own; `env` entries ("NAME=value") are added to the test's
-// environment.
-class Spawned {
- public:
-  Spawned(std::vector<std::string> args, const std::string& directory, const std::string& input,
-          const std::string& output, const std::string& errors,
-          const std::vector<std::string>& env = {}) {
-    std::vector<std::string> entries = env;
-    for (char** e = environ; *e; ++e) entries.push_back(*e);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : entries) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    started_ = ::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-    if (!started_) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Spawned() {
-    if (pid_ <= 0 || Wait(0)) return;
-    ::kill(pid_, SIGKILL);
-    int status;
-    ::waitpid(pid_, &status, 0);
-  }
-  Spawned(const Spawned&) = delete;
-  Spawned& operator=(const Spawned&) = delete;
-
-  bool started() const { return started_; }
-  // Whether it ended within `seconds`; its exit status is then `status()`.
-  bool Wait(double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (pid_ > 0) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        pid_ = -1;
-        break;
-      }
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  }
-  int status() const { return status_; }
-
- private:
-  pid_t pid_ = -1;
-  bool started_ = false;
-  int status_ = -1;
-};
+// A program run in `scratch`, its working directory, with its input read from the file "input"
+// there and its output and error output written to "output" and "errors".
+testing_support::SpawnOptions InScratch(const std::string& scratch,
+                                        const std::vector<std::string>& env) {
+  return {.env = env,
+          .directory = scratch,
+          .input = Stream::File(scratch + "/input"),
+          .output = Stream::File(scratch + "/output"),
+          .errors = Stream::File(scratch + "/errors")};
+}
 
 struct Ran {
   int status;
@@ -102,9 +50,9 @@ struct Ran {
 Ran RunToEnd(const std::vector<std::string>& args, const std::string& scratch,
              const std::string& input = "", const std::vector<std::string>& env = {}) {
   WriteFile(scratch + "/input", input);
-  Spawned child(args, scratch, scratch + "/input", scratch + "/output", scratch + "/errors", env);
-  bool ended = child.Wait(120);
-  return {ended ? child.status() : -1, ReadFile(scratch + "/output"),
+  ChildProcess child(args, InScratch(scratch, env));
+  bool ended = child.WaitFor(120);
+  return {ended ? child.exitCode() : -1, ReadFile(scratch + "/output"),
           ReadFile(scratch + "/errors") + (ended ? "" : "\n(stopped after two minutes)")};
 }
 
@@ -263,11 +211,12 @@ TEST_F(Installed, OpensItsWindowAndPresentsAFrame) {
   if (!x) GTEST_SKIP() << "no window without " << missing;
   std::string errors = scratch_.path() + "/errors", trace = scratch_.path() + "/trace";
   WriteFile(scratch_.path() + "/input", "");
-  Spawned window(Traced(trace, {tovi(), "--data-dir", scratch_.path() + "/data", "play"}),
-                 scratch_.path(), scratch_.path() + "/input", scratch_.path() + "/output", errors,
-                 // No leak check under strace: LeakSanitizer needs ptrace itself.
-                 {"DISPLAY=" + x->display(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
-                  "TOVI_REPORT_FIRST_FRAME=1", "ASAN_OPTIONS=detect_leaks=0"});
+  ChildProcess window(
+      Traced(trace, {tovi(), "--data-dir", scratch_.path() + "/data", "play"}),
+      // No leak check under strace: LeakSanitizer needs ptrace itself.
+      InScratch(scratch_.path(),
+                {"DISPLAY=" + x->display(), "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
+                 "TOVI_REPORT_FIRST_FRAME=1", "ASAN_OPTIONS=detect_leaks=0"}));
   ASSERT_TRUE(window.started());
   struct StopGame {
     const std::string& trace;
@@ -278,7 +227,7 @@ TEST_F(Installed, OpensItsWindowAndPresentsAFrame) {
   std::optional<StopGame> stop(StopGame{trace});
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool presented = false;
-  while (!presented && !window.Wait(0) && std::chrono::steady_clock::now() < deadline) {
+  while (!presented && !window.Exited() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     presented = ReadFile(errors).find("first frame presented") != std::string::npos;
   }
@@ -292,7 +241,7 @@ TEST_F(Installed, OpensItsWindowAndPresentsAFrame) {
   EXPECT_NE(x->Xdotool({"search", "--class", "^" + windowClass + "$"}), "")
       << "no window of the class " << windowClass;
   stop.reset();
-  EXPECT_TRUE(window.Wait(20)) << "the game did not end on SIGTERM";
+  EXPECT_TRUE(window.WaitFor(20)) << "the game did not end on SIGTERM";
   EXPECT_TRUE(presented) << "the window presented no frame:\n" << ReadFile(errors);
   EXPECT_EQ(TraceFaults(ReadFile(trace), tovi()), "");
 }

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <random>
 
-#include "child_process.h"
 #include "game_process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -34,21 +34,22 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
   long afterLastPrint = 0, strayTemporaries = 0, beforeAnySave = 0, betweenRenames = 0;
   for (long kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(seed));
-    robust::ChildProcess harness({TOVI_SAVE_HARNESS, data.path(), "loop"});
+    testing_support::ChildProcess harness({TOVI_SAVE_HARNESS, data.path(), "loop"},
+                                          {.errors = testing_support::Stream::Null()});
     ASSERT_TRUE(harness.started());
     // Up to three printed saves, then up to three milliseconds more: a save takes about one.
     std::int32_t printed = known;
+    std::string line;
     for (auto wait = random() % 4; wait > 0; --wait) {
-      auto line = harness.ReadLine();
-      ASSERT_TRUE(line) << "the harness ended before it was killed";
-      printed = std::stoi(*line);
+      ASSERT_TRUE(harness.ReadLine(line)) << "the harness ended before it was killed";
+      printed = std::stoi(line);
     }
     timespec pause{0, static_cast<long>(random() % 3'000'000)};
     ::nanosleep(&pause, nullptr);
     harness.Kill(SIGKILL);
-    int status = harness.Wait();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    while (auto line = harness.ReadLine()) printed = std::stoi(*line);
+    harness.Wait();
+    ASSERT_EQ(harness.killedBy(), SIGKILL) << "exit code " << harness.exitCode();
+    while (harness.ReadLine(line)) printed = std::stoi(line);
 
     for (const auto& entry : std::filesystem::directory_iterator(saves))
       strayTemporaries += entry.path().extension() == ".tmp";

@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -167,11 +167,11 @@ class SaveSequenceTest : public ::testing::Test {
   void SetUp() override {
     testing_support::TempDir scratch;
     const std::string err = scratch.path() + "/strace.err";
-    robust::ChildProcess probe({"strace", "-qq", "-o", "/dev/null", "true"}, {}, err);
+    testing_support::ChildProcess probe({"strace", "-qq", "-o", "/dev/null", "true"},
+                                        {.errors = testing_support::Stream::File(err)});
     if (!probe.started())
       GTEST_SKIP() << "strace is not installed: " << strerror(probe.spawnError());
-    int status = probe.Wait();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (probe.Wait() != 0)
       GTEST_SKIP() << "strace cannot trace here (is ptrace permitted?): "
                    << testing_support::ReadFile(err);
   }
@@ -218,12 +218,10 @@ class SaveSequenceTest : public ::testing::Test {
     argv.insert(argv.end(), {run.data->path(), "save"});
     for (auto meso : c.saves) argv.push_back(std::to_string(meso));
     // LeakSanitizer stops the process with ptrace at exit, which a traced process cannot do.
-    robust::ChildProcess traced(argv, {"ASAN_OPTIONS=detect_leaks=0"});
+    testing_support::ChildProcess traced(
+        argv, {.env = {"ASAN_OPTIONS=detect_leaks=0"}, .errors = testing_support::Stream::Null()});
     if (!traced.started()) return run;
-    while (traced.ReadLine()) {
-    }
-    int status = traced.Wait();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.status = traced.Wait();  // the harness's output is read and dropped meanwhile
     run.trace = testing_support::ReadFile(traceFile);
     return run;
   }
