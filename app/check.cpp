@@ -30,6 +30,7 @@
 #include "frontend/check/layout_check.h"
 #include "frontend/check/level_reach.h"
 #include "game/components.h"
+#include "game/state/game_state.h"
 
 namespace app {
 namespace {
@@ -61,12 +62,16 @@ class Report {
 };
 
 // A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
-// engine to one thread.
-std::unique_ptr<engine::Engine> ScratchEngine() {
-  auto scratch = std::make_unique<engine::Engine>();
-  scratch->log().SetSink(std::make_shared<engine::CaptureLogSink>());
-  return scratch;
-}
+// engine to one thread. Its game state is its own too, so that no check touches the state of a
+// game that plays in the same process.
+struct ScratchEngine {
+  ScratchEngine() {
+    engine.SetGameState(&state);
+    engine.log().SetSink(std::make_shared<engine::CaptureLogSink>());
+  }
+  game::GameState state;
+  engine::Engine engine;
+};
 
 // What one scene gave: its build's problems, its pictures and sounds, its size, and what the
 // layout check found in its views at each text size.
@@ -87,7 +92,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
   std::vector<SceneResult> results(names.size());
   std::atomic<std::size_t> next{0};
   OnThreads(threads, [&] {
-    auto scratch = ScratchEngine();
+    ScratchEngine scratch;
     // Each thread keeps its checks, and with them what they remember of texts laid out and
     // colours compared, over all the scenes it looks at.
     std::vector<frontend::LayoutCheck> layout;
@@ -96,7 +101,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
     for (auto& check : layout) checks.push_back(&check);
     for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
       SceneResult& result = results[i];
-      engine::Object root(*scratch, "", nullptr);
+      engine::Object root(scratch.engine, "", nullptr);
       result.good = content.BuildScene(names[i], root, result.built);
       result.media.Collect(names[i], root);
       result.objects = ObjectsUnder(root);
@@ -112,10 +117,10 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
 
 int Check(const std::string& packDirectory) {
   auto source = OpenPack(packDirectory);
-  auto scratch = ScratchEngine();
-  game::RegisterGameComponents(scratch->registry());
+  ScratchEngine scratch;
+  game::RegisterGameComponents(scratch.engine.registry());
   content::Diagnostics diagnostics;
-  auto gameContent = content::GameContent::Load(*source, scratch->registry(), diagnostics);
+  auto gameContent = content::GameContent::Load(*source, scratch.engine.registry(), diagnostics);
   Report report;
   report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
@@ -133,7 +138,8 @@ int Check(const std::string& packDirectory) {
       // Its words and warnings are gone: this thread's heap gives their pages back, which on a
       // full pack are a few megabytes that would stay resident while the pictures are drawn.
       malloc_trim(0);
-      frontend::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
+      ScratchEngine reach;
+      frontend::CheckClearedLevels(*gameContent, reach.engine, cleared);
     });
     // The scenes are built in the order of their names; the layout check's warnings come in the
     // order of the scenes it looks at: each of those by its scene's index, and in that order.

@@ -27,13 +27,6 @@
 
 namespace game {
 
-void ResetProcessState() {
-  DirectScript::ResetToInitialValues();
-  ForgetSaveFileLoad();
-  LoadingScene::nextscene.clear();
-  BGM::ForgetRegisteredMusic();
-}
-
 void RegisterGameComponents(engine::Registry& registry) {
   // Game state and persistence.
   SaveNLoad::Reflect(registry);
