@@ -5,19 +5,22 @@
 //
 // A full pack has some 250 scenes of 2,000 objects each, every level of them looked at in several
 // views at three text sizes: the scenes are built and looked at on several threads, each scene
-// once for all its checks, with the editorial check beside them. What they find is reported in
-// the order of a check of one scene after another.
+// once for all its checks, with the editorial check beside them. Each thread hands back what it
+// found, and the calling thread alone reports it, in the order of a check of one scene after
+// another.
+#include "app/check.h"
+
 #include <malloc.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,20 +47,24 @@ std::size_t ObjectsUnder(const engine::Object& object) {
   return count;
 }
 
-// Prints diagnostics as soon as their place in the report is settled, so that what is found
-// early is not held to the end, and counts them for the last line.
+// Tells diagnostics as soon as their place in the report is settled, so that what is found
+// early is not held to the end, and counts them for the last line. Only the thread that runs
+// the check tells anything.
 class Report {
  public:
+  explicit Report(const std::function<void(const std::string&)>& line) : line_(line) {}
   void Print(content::Diagnostics&& found) {
-    for (const auto& d : found.all()) std::printf("%s\n", d.ToString().c_str());
+    for (const auto& d : found.all()) line_(d.ToString());
     errors_ += found.errors();
     warnings_ += found.warnings();
     found = {};
   }
+  void Line(const std::string& text) { line_(text); }
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
 
  private:
+  const std::function<void(const std::string&)>& line_;
   int errors_ = 0, warnings_ = 0;
 };
 
@@ -115,31 +122,36 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
 
 }  // namespace
 
-int Check(const std::string& packDirectory) {
+int CheckPack(const std::string& packDirectory, const std::function<void(const std::string&)>& line,
+              const frontend::sdl::PictureCheck* pictures) {
   auto source = OpenPack(packDirectory);
   ScratchEngine scratch;
   game::RegisterGameComponents(scratch.engine.registry());
   content::Diagnostics diagnostics;
   auto gameContent = content::GameContent::Load(*source, scratch.engine.registry(), diagnostics);
-  Report report;
+  Report report(line);
   report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
   MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
-    // The editorial check and the cleared levels read the pack alone: beside the scenes, and
-    // beside the pictures after them. The editorial warnings come right after the pack's own:
-    // they are printed as soon as they are known, while the main thread prints nothing.
-    content::Diagnostics cleared;
-    std::thread aside([&] {
-      content::Diagnostics editorial;
-      content::CheckEditorial(pack, editorial);
-      report.Print(std::move(editorial));
-      // Its words and warnings are gone: this thread's heap gives their pages back, which on a
-      // full pack are a few megabytes that would stay resident while the pictures are drawn.
+    // The editorial check and the cleared levels read the pack alone, on a thread of their own:
+    // beside the scenes, and beside the pictures after them. Their findings come back to this
+    // thread, the editorial warnings first: they come right after the pack's own, and are told
+    // once the scenes are built, before the pictures are drawn.
+    std::promise<content::Diagnostics> editorialFound;
+    std::future<content::Diagnostics> editorial = editorialFound.get_future();
+    std::future<content::Diagnostics> cleared = std::async(std::launch::async, [&] {
+      content::Diagnostics found;
+      content::CheckEditorial(pack, found);
+      editorialFound.set_value(std::move(found));
+      // Its words are gone: this thread's heap gives their pages back, which on a full pack are
+      // a few megabytes that would stay resident while the pictures are drawn.
       malloc_trim(0);
       ScratchEngine reach;
-      frontend::CheckClearedLevels(*gameContent, reach.engine, cleared);
+      content::Diagnostics solved;
+      frontend::CheckClearedLevels(*gameContent, reach.engine, solved);
+      return solved;
     });
     // The scenes are built in the order of their names; the layout check's warnings come in the
     // order of the scenes it looks at: each of those by its scene's index, and in that order.
@@ -172,13 +184,13 @@ int Check(const std::string& packDirectory) {
         break;
       }
     }
-    content::Diagnostics pictures;
-    media.Check(pack, *source, pictures);
-    aside.join();
+    report.Print(editorial.get());
+    content::Diagnostics drawn;
+    media.Check(pack, *source, pictures, drawn);
 
     for (const auto& category : pack.categories) levels += category.levels.size();
     report.Print(std::move(built));
-    report.Print(std::move(cleared));
+    report.Print(cleared.get());
     // Each text size's warnings come after the size before it, as if each were checked on its
     // own.
     for (std::size_t k = 0; k < kScales; ++k) {
@@ -187,14 +199,23 @@ int Check(const std::string& packDirectory) {
       for (std::size_t i : reportOrder) layout.Report(results[i].found[k]);
       report.Print(std::move(atScale));
     }
-    report.Print(std::move(pictures));
+    report.Print(std::move(drawn));
   }
-  std::printf(
-      "%s: %s: %zu categories, %zu levels, %zu scenes, %zu pictures; %d error(s), %d warning(s)\n",
-      source->Describe().c_str(), report.errors() > 0 ? "refused" : "good",
-      gameContent ? gameContent->pack().categories.size() : 0, levels, scenes, media.pictures(),
-      report.errors(), report.warnings());
-  return report.errors() > 0 ? 1 : 0;
+  report.Line(source->Describe() + ": " + (report.errors() > 0 ? "refused" : "good") + ": " +
+              std::to_string(gameContent ? gameContent->pack().categories.size() : 0) +
+              " categories, " + std::to_string(levels) + " levels, " + std::to_string(scenes) +
+              " scenes, " + std::to_string(media.pictures()) + " pictures; " +
+              std::to_string(report.errors()) + " error(s), " + std::to_string(report.warnings()) +
+              " warning(s)");
+  return report.errors();
+}
+
+int Check(const std::string& packDirectory) {
+  const int errors = CheckPack(packDirectory, [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  return errors > 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -96,6 +96,7 @@ void MediaCheck::Add(const MediaCheck& later) {
 }
 
 void MediaCheck::Check(const content::Pack& pack, const content::PackSource& source,
+                       const frontend::sdl::PictureCheck* drawer,
                        content::Diagnostics& diagnostics) const {
   // A level's picture is reported at its line in levels.toml.
   std::map<std::string, content::Position> levelLines;
@@ -103,11 +104,11 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
     for (const auto& level : category.levels)
       if (!level.picture.empty()) levelLines.try_emplace(level.picture, level.pictureWhere);
 
-  // The window's own decoder draws them, from its media module: opened only for a pack that has
-  // pictures, so that checking one without them loads no SDL.
-  const frontend::sdl::PictureCheck* pictureCheck = nullptr;
+  // The window's own decoder draws them, from its media module unless the caller holds one:
+  // opened only for a pack that has pictures, so that checking one without them loads no SDL.
+  const frontend::sdl::PictureCheck* pictureCheck = drawer;
   std::string moduleError;
-  if (!pictures_.empty())
+  if (!pictureCheck && !pictures_.empty())
     pictureCheck = OpenModule<frontend::sdl::PictureCheck>(
         frontend::sdl::kMediaModuleFile, frontend::sdl::kPictureCheckEntry,
         frontend::sdl::kPictureCheckVersion, moduleError);
