@@ -1,5 +1,8 @@
 #include "game/economy/trades.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/state/game_state.h"
@@ -60,16 +63,12 @@ void Buy::HintBuyOK() {
   BuyOneHintItem(State(engine()), price, theSaveNLoad, popuphint);
 }
 
-void BuyHint::HintBuy() {
-  BuyOneHintItem(State(engine()), price, theSaveNLoad, popup);
-}
-
-void BuyMesoHintCash::AnsBuy() {
+void PopupTrade::BuyHintItem() {
   BuyOneHintItem(State(engine()), price, theSaveNLoad, popup);
 }
 
 // A shortfall of hint items gets the same message as a shortfall of coins.
-void BuyMesoHintCash::MesoBuy() {
+void PopupTrade::SellHintItem() {
   GameState& state = State(engine());
   if (state.hint > 0) {
     state.hint = WrapSub(state.hint, 1);
@@ -122,21 +121,26 @@ void Buy::Reflect(engine::Registry& registry) {
       .Op("HintBuyOK", &Buy::HintBuyOK);
 }
 
-void BuyHint::Reflect(engine::Registry& registry) {
-  registry.Add<BuyHint>("BuyHint")
-      .Field("theSaveNLoad", &BuyHint::theSaveNLoad)
-      .Field("popup", &BuyHint::popup)
-      .Field("price", &BuyHint::price)
-      .Op("HintBuy", &BuyHint::HintBuy);
-}
+// A friend of the popup trades' base, so that it may name the private reference field.
+struct PopupTradeRegistrar {
+  template <std::size_t Row>
+  static void Add(engine::Registry& registry) {
+    constexpr const PopupTradeRule& rule = kPopupTrades[Row];
+    auto type = registry.Add<PopupTradeFor<Row>>(std::string(rule.type));
+    type.Field("theSaveNLoad", &PopupTrade::theSaveNLoad)
+        .Field("popup", &PopupTrade::popup)
+        .Field("price", &PopupTrade::price)
+        .Op(std::string(rule.buy), &PopupTrade::BuyHintItem);
+    if (!rule.sell.empty()) type.Op(std::string(rule.sell), &PopupTrade::SellHintItem);
+  }
+  template <std::size_t... Rows>
+  static void All(engine::Registry& registry, std::index_sequence<Rows...>) {
+    (Add<Rows>(registry), ...);
+  }
+};
 
-void BuyMesoHintCash::Reflect(engine::Registry& registry) {
-  registry.Add<BuyMesoHintCash>("BuyMesoHintCash")
-      .Field("theSaveNLoad", &BuyMesoHintCash::theSaveNLoad)
-      .Field("popup", &BuyMesoHintCash::popup)
-      .Field("price", &BuyMesoHintCash::price)
-      .Op("AnsBuy", &BuyMesoHintCash::AnsBuy)
-      .Op("MesoBuy", &BuyMesoHintCash::MesoBuy);
+void RegisterPopupTrades(engine::Registry& registry) {
+  PopupTradeRegistrar::All(registry, std::make_index_sequence<kPopupTrades.size()>{});
 }
 
 void ShopBuy::Reflect(engine::Registry& registry) {

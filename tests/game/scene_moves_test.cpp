@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "game/navigation/loading_scene.h"
@@ -133,6 +134,45 @@ TEST_F(SceneMovesTest, EveryMoveReachesItsTargetWithItsKindOfLoad) {
     const std::string afterPress = c.load == Load::Sync ? c.target : kOrigin;
     EXPECT_EQ(Scenes(3), (std::vector<std::string>{afterPress, c.target, c.target}));
     EXPECT_TRUE(LogWithoutSaveFileLines().empty());
+  }
+}
+
+TEST_F(SceneMovesTest, ScenesSeeTheFieldsAndOperationsByName) {
+  const struct {
+    const char* type;
+    std::vector<std::string> fields;
+    std::vector<std::string> ops;
+  } cases[] = {
+      {"StartSceneMove", {}, {"Startscenemove"}},
+      {"SelectSceneMove", {}, {"Startscenemove"}},
+      {"SelectScene1", {"theSaveNLoad"}, {"LevelSceneMove"}},
+      {"ShopMove", {"theSaveNLoad"}, {"Shopmove"}},
+      {"ShopSceneMove", {"theSaveNLoad"}, {"Shopscenemove"}},
+      {"MainToLevelMove", {}, {"MainAsLevelMove"}},
+      {"SwordMain", {}, {"Sword"}},
+      {"SceneMove", {"sname"}, {"Startscenemove"}},
+      {"NextLevel", {"Scenename"}, {"NextScene"}},
+      {"PageMove", {"Page"}, {"NextPage"}},
+      {"Level1ToMainMove", {"scenename"}, {"LvMove"}},
+      {"SceneLoadTest", {"scenename"}, {"LvMove"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const engine::TypeInfo* info = engine_.registry().Find(c.type);
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> fields;
+    for (const auto& f : info->fields) fields.push_back(f.name);
+    EXPECT_EQ(fields, c.fields);
+    for (const auto& op : c.ops) EXPECT_NE(info->Operation(op), nullptr) << op;
+    EXPECT_EQ(info->operations.size(), c.ops.size());
+    if (const engine::FieldInfo* saver = info->Field("theSaveNLoad")) {
+      EXPECT_EQ(saver->kind, engine::FieldKind::Component);
+      EXPECT_EQ(saver->componentType, std::type_index(typeid(game::SaveNLoad)));
+    }
+    for (const auto& f : info->fields) {
+      if (f.name == "theSaveNLoad") continue;
+      EXPECT_EQ(f.kind, engine::FieldKind::Text) << f.name;
+    }
   }
 }
 

@@ -363,15 +363,18 @@ TEST_F(TradesTest, ScenesSeeTheFieldsAndOperationsByName) {
 
 TEST_F(TradesTest, NewComponentsHoldNoPricesOrReferences) {
   game::Buy buy;
-  game::BuyHint buyHint;
-  game::BuyMesoHintCash cash;
   game::HintUnlock unlock;
   EXPECT_EQ(buy.price, 0);
   EXPECT_EQ(buy.popuphint, nullptr);
-  EXPECT_EQ(buyHint.price, 0);
-  EXPECT_EQ(cash.price, 0);
   EXPECT_EQ(unlock.unlock, 0);
   EXPECT_EQ(unlock.lockhintbar, nullptr);
+  for (const char* name : {"BuyHint", "BuyMesoHintCash"}) {
+    SCOPED_TRACE(name);
+    auto made = engine_.registry().Create(*engine_.registry().Find(name));
+    auto& trade = dynamic_cast<game::PopupTrade&>(*made);
+    EXPECT_EQ(trade.price, 0);
+    EXPECT_EQ(trade.popup, nullptr);
+  }
 }
 
 }  // namespace
