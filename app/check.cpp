@@ -5,19 +5,22 @@
 //
 // A full pack has some 250 scenes of 2,000 objects each, every level of them looked at in several
 // views at three text sizes: the scenes are built and looked at on several threads, each scene
-// once for all its checks, with the editorial check beside them. What they find is reported in
-// the order of a check of one scene after another.
+// once for all its checks, with the editorial check beside them. Each thread hands back what it
+// found, and the calling thread alone reports it, in the order of a check of one scene after
+// another.
+#include "app/check.h"
+
 #include <malloc.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "frontend/canvas/look.h"
 #include "frontend/sdl/picture_check.h"
 #include "game/components.h"
+#include "game/state/game_state.h"
 
 namespace app {
 namespace {
@@ -45,20 +49,24 @@ std::size_t ObjectsUnder(const engine::Object& object) {
   return count;
 }
 
-// Prints diagnostics as soon as their place in the report is settled, so that what is found
-// early is not held to the end, and counts them for the last line.
+// Tells diagnostics as soon as their place in the report is settled, so that what is found
+// early is not held to the end, and counts them for the last line. Only the thread that runs
+// the check tells anything.
 class Report {
  public:
+  explicit Report(const std::function<void(const std::string&)>& line) : line_(line) {}
   void Print(content::Diagnostics&& found) {
-    for (const auto& d : found.all()) std::printf("%s\n", d.ToString().c_str());
+    for (const auto& d : found.all()) line_(d.ToString());
     errors_ += found.errors();
     warnings_ += found.warnings();
     found = {};
   }
+  void Line(const std::string& text) { line_(text); }
   int errors() const { return errors_; }
   int warnings() const { return warnings_; }
 
  private:
+  const std::function<void(const std::string&)>& line_;
   int errors_ = 0, warnings_ = 0;
 };
 
@@ -70,12 +78,16 @@ const frontend::sdl::PictureCheck* OpenWindowPictureCheck(std::string& error) {
 }
 
 // A quiet engine of its own for a thread's scratch builds: objects belong to one engine, and an
-// engine to one thread.
-std::unique_ptr<engine::Engine> ScratchEngine() {
-  auto scratch = std::make_unique<engine::Engine>();
-  scratch->log().SetSink(std::make_shared<engine::CaptureLogSink>());
-  return scratch;
-}
+// engine to one thread. Its game state is its own too, so that no check touches the state of a
+// game that plays in the same process.
+struct ScratchEngine {
+  ScratchEngine() {
+    engine.SetGameState(&state);
+    engine.log().SetSink(std::make_shared<engine::CaptureLogSink>());
+  }
+  game::GameState state;
+  engine::Engine engine;
+};
 
 // What one scene gave: its build's problems, its pictures and sounds, its size, and what the
 // layout check found in its views at each text size.
@@ -96,7 +108,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
   std::vector<SceneResult> results(names.size());
   std::atomic<std::size_t> next{0};
   check::OnThreads(threads, [&] {
-    auto scratch = ScratchEngine();
+    ScratchEngine scratch;
     // Each thread keeps its checks, and with them what they remember of texts laid out and
     // colours compared, over all the scenes it looks at.
     std::vector<check::LayoutCheck> layout;
@@ -105,7 +117,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
     for (auto& check : layout) checks.push_back(&check);
     for (std::size_t i; (i = next.fetch_add(1)) < names.size();) {
       SceneResult& result = results[i];
-      engine::Object root(*scratch, "", nullptr);
+      engine::Object root(scratch.engine, "", nullptr);
       result.good = content.BuildScene(names[i], root, result.built);
       result.media.Collect(names[i], root);
       result.objects = ObjectsUnder(root);
@@ -119,30 +131,36 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
 
 }  // namespace
 
-int Check(const std::string& packDirectory) {
+int CheckPack(const std::string& packDirectory, const std::function<void(const std::string&)>& line,
+              const frontend::sdl::PictureCheck* pictures) {
   auto source = OpenPack(packDirectory);
-  auto scratch = ScratchEngine();
-  game::RegisterGameComponents(scratch->registry());
+  ScratchEngine scratch;
+  game::RegisterGameComponents(scratch.engine.registry());
   content::Diagnostics diagnostics;
-  auto gameContent = content::GameContent::Load(*source, scratch->registry(), diagnostics);
-  Report report;
+  auto gameContent = content::GameContent::Load(*source, scratch.engine.registry(), diagnostics);
+  Report report(line);
   report.Print(std::move(diagnostics));
   std::size_t scenes = 0, levels = 0, objects = 0;
   check::MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
-    // The editorial check and the cleared levels read the pack alone: beside the scenes, and
-    // beside the pictures after them. The editorial warnings come right after the pack's own:
-    // they are printed as soon as they are known, while the main thread prints nothing.
-    content::Diagnostics cleared;
-    std::thread aside([&] {
-      content::Diagnostics editorial;
-      check::CheckEditorial(pack, editorial);
-      report.Print(std::move(editorial));
-      // Its words and warnings are gone: this thread's heap gives their pages back, which on a
-      // full pack are a few megabytes that would stay resident while the pictures are drawn.
+    // The editorial check and the cleared levels read the pack alone, on a thread of their own:
+    // beside the scenes, and beside the pictures after them. Their findings come back to this
+    // thread, the editorial warnings first: they come right after the pack's own, and are told
+    // once the scenes are built, before the pictures are drawn.
+    std::promise<content::Diagnostics> editorialFound;
+    std::future<content::Diagnostics> editorial = editorialFound.get_future();
+    std::future<content::Diagnostics> cleared = std::async(std::launch::async, [&] {
+      content::Diagnostics found;
+      check::CheckEditorial(pack, found);
+      editorialFound.set_value(std::move(found));
+      // Its words are gone: this thread's heap gives their pages back, which on a full pack are
+      // a few megabytes that would stay resident while the pictures are drawn.
       malloc_trim(0);
-      check::CheckClearedLevels(*gameContent, *ScratchEngine(), cleared);
+      ScratchEngine reach;
+      content::Diagnostics solved;
+      check::CheckClearedLevels(*gameContent, reach.engine, solved);
+      return solved;
     });
     // The scenes are built in the order of their names; the layout check's warnings come in the
     // order of the scenes it looks at: each of those by its scene's index, and in that order.
@@ -175,13 +193,18 @@ int Check(const std::string& packDirectory) {
         break;
       }
     }
-    content::Diagnostics pictures;
-    media.Check(pack, *source, OpenWindowPictureCheck, pictures);
-    aside.join();
+    report.Print(editorial.get());
+    content::Diagnostics drawn;
+    media.Check(
+        pack, *source,
+        [pictures](std::string& error) {
+          return pictures ? pictures : OpenWindowPictureCheck(error);
+        },
+        drawn);
 
     for (const auto& category : pack.categories) levels += category.levels.size();
     report.Print(std::move(built));
-    report.Print(std::move(cleared));
+    report.Print(cleared.get());
     // Each text size's warnings come after the size before it, as if each were checked on its
     // own.
     for (std::size_t k = 0; k < kScales; ++k) {
@@ -190,14 +213,23 @@ int Check(const std::string& packDirectory) {
       for (std::size_t i : reportOrder) layout.Report(results[i].found[k]);
       report.Print(std::move(atScale));
     }
-    report.Print(std::move(pictures));
+    report.Print(std::move(drawn));
   }
-  std::printf(
-      "%s: %s: %zu categories, %zu levels, %zu scenes, %zu pictures; %d error(s), %d warning(s)\n",
-      source->Describe().c_str(), report.errors() > 0 ? "refused" : "good",
-      gameContent ? gameContent->pack().categories.size() : 0, levels, scenes, media.pictures(),
-      report.errors(), report.warnings());
-  return report.errors() > 0 ? 1 : 0;
+  report.Line(source->Describe() + ": " + (report.errors() > 0 ? "refused" : "good") + ": " +
+              std::to_string(gameContent ? gameContent->pack().categories.size() : 0) +
+              " categories, " + std::to_string(levels) + " levels, " + std::to_string(scenes) +
+              " scenes, " + std::to_string(media.pictures()) + " pictures; " +
+              std::to_string(report.errors()) + " error(s), " + std::to_string(report.warnings()) +
+              " warning(s)");
+  return report.errors();
+}
+
+int Check(const std::string& packDirectory) {
+  const int errors = CheckPack(packDirectory, [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  });
+  return errors > 0 ? 1 : 0;
 }
 
 }  // namespace app

@@ -125,6 +125,7 @@ std::unique_ptr<Session> SessionStartAside::Join() {
 
 bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink) {
   engine::Engine& engine = engine_;
+  engine.SetGameState(&state_);
 
   std::string data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
   std::error_code ec;

@@ -1,5 +1,5 @@
-// One running game: the engine with every component registered, the pack's scenes, the data
-// directory with its log and save file (read once at start), and the first scene.
+// One running game: its state, the engine with every component registered, the pack's scenes,
+// the data directory with its log and save file (read once at start), and the first scene.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "game/state/game_state.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ class Session {
   static std::unique_ptr<Session> Start(const SessionOptions& options,
                                         std::shared_ptr<engine::LogSink> extraSink = nullptr);
   engine::Engine& engine() { return engine_; }
+  game::GameState& state() { return state_; }
   const content::GameContent& content() const { return *content_; }
 
  private:
@@ -35,6 +37,9 @@ class Session {
   Session() = default;
   std::unique_ptr<engine::DirectoryLock> lock_;  // released after everything else has gone
   bool Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink);
+  // The game's one state, attached to the engine before its first scene; it outlives the engine,
+  // whose components may still reach it as they go.
+  game::GameState state_;
   engine::Engine engine_;
   std::shared_ptr<const content::PackSource> source_;
   std::unique_ptr<content::GameContent> content_;

@@ -5,7 +5,7 @@
 #include "bench/bench_game.h"
 #include "engine/widgets.h"
 #include "game/quiz/input_button.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace bench {
 namespace {
@@ -19,9 +19,9 @@ void BM_AnswerCheck_WrongOfSixteen(benchmark::State& state) {
   level->Inputfeildtext->Get<engine::TextInput>()->SetText("Lyon");
   for (auto _ : state) {
     level->Inputbutton();
-    benchmark::DoNotOptimize(game::DirectScript::noanswer);
+    benchmark::DoNotOptimize(game.state().noanswer);
   }
-  if (game::DirectScript::noanswer != 1.0f) state.SkipWithError("the answer was not refused");
+  if (game.state().noanswer != 1.0f) state.SkipWithError("the answer was not refused");
 }
 BENCHMARK(BM_AnswerCheck_WrongOfSixteen);
 

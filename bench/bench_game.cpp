@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "engine/widgets.h"
-#include "game/components.h"
 
 namespace bench {
 
@@ -22,17 +21,11 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 BenchGame::BenchGame(std::shared_ptr<engine::LogSink> log) {
-  game::ResetProcessState();
   app::SessionOptions options;
   options.dataDirectory = data_.path();
   options.logToStderr = false;
   session_ = app::Session::Start(options, std::move(log));
   if (!session_) throw std::runtime_error("the bundled pack did not start");
-}
-
-BenchGame::~BenchGame() {
-  session_.reset();
-  game::ResetProcessState();
 }
 
 void BenchGame::Enter(std::string_view scene) {

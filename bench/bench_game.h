@@ -28,9 +28,9 @@ class BenchGame {
  public:
   // `log` hears the game's log lines beside the game's own log, as `tovi drive`'s does.
   explicit BenchGame(std::shared_ptr<engine::LogSink> log = nullptr);
-  ~BenchGame();
 
   engine::Engine& engine() { return session_->engine(); }
+  game::GameState& state() { return session_->state(); }
   const content::GameContent& content() const { return session_->content(); }
   const std::string& dataDirectory() const { return data_.path(); }
 

@@ -56,7 +56,7 @@ void BM_SaveFloor(benchmark::State& state, bool syncDirectory, int files) {
   BenchGame game;
   game.Enter("Level");
   game::SaveNLoad& saver = SaverOf(game);
-  const std::string bytes = game::EncodeSave(game::CaptureState());
+  const std::string bytes = game::EncodeSave(game::CaptureState(game.state()));
   const std::string directory = saver.path().substr(0, saver.path().rfind('/'));
   for (auto _ : state) {
     for (int f = 0; f < files; ++f)
@@ -76,7 +76,7 @@ void BM_SaveAgainstDurableFloor(benchmark::State& state) {
   BenchGame game;
   game.Enter("Level");
   game::SaveNLoad& saver = SaverOf(game);
-  const std::string bytes = game::EncodeSave(game::CaptureState());
+  const std::string bytes = game::EncodeSave(game::CaptureState(game.state()));
   const std::string directory = saver.path().substr(0, saver.path().rfind('/'));
   Clock::duration save{}, floor{};
   for (auto _ : state) {

@@ -65,7 +65,6 @@ BENCHMARK(BM_SceneChange_PageToPage)->Unit(benchmark::kMicrosecond);
 // The bundled pack read from the program and checked: at start the program reads it without
 // building scenes (Skip); a pack from a directory also gets its sample of scenes built (Sample).
 void BM_LoadBundledPack(benchmark::State& state, content::SceneCheck check) {
-  game::ResetProcessState();
   engine::Engine engine;
   game::RegisterGameComponents(engine.registry());
   content::EmbeddedPackSource source;

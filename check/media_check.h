@@ -29,8 +29,9 @@ class MediaCheck {
   void Collect(const std::string& sceneName, const engine::Object& root);
   // Notes what `later` collected from scenes that come after this one's.
   void Add(const MediaCheck& later);
-  // Reads, decodes and draws each of them once; problems go to `diagnostics` at the level's
-  // picture line, or at the scene for pictures and sounds a scene file names itself.
+  // Reads, decodes and draws each of them once, with `drawer` (nullptr: the window's media
+  // module); problems go to `diagnostics` at the level's picture line, or at the scene for
+  // pictures and sounds a scene file names itself.
   void Check(const content::Pack& pack, const content::PackSource& source,
              const OpenPictureCheck& openPictureCheck, content::Diagnostics& diagnostics) const;
   std::size_t pictures() const { return pictures_.size(); }

@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
 #include "game/state/categories.h"
+#include "game/state/game_state.h"
 
 namespace content {
 namespace {
@@ -202,6 +203,8 @@ std::unique_ptr<GameContent> GameContent::Load(
   // These very files passed the sample before, in this very program: it would pass again.
   if (passedBefore && passedBefore(*content->pack_)) return content;
   engine::Engine scratch;
+  game::GameState scratchState;  // a sample's components never touch the game's
+  scratch.SetGameState(&scratchState);
   for (const char* name : kFixedScenes) {
     engine::Object root(scratch, "", nullptr);
     content->BuildScene(name, root, diagnostics);

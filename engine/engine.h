@@ -39,6 +39,14 @@ struct App {
   int screenHeight = 960;
 };
 
+// The state of the game that plays in an engine. The engine knows nothing of it: it holds the
+// game's own state (derived from this) for the game's components, which reach it through their
+// engine, so that every engine of a process plays a game of its own.
+class GameStateBase {
+ public:
+  virtual ~GameStateBase() = default;
+};
+
 class AsyncOperation {
  public:
   explicit AsyncOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
@@ -79,6 +87,9 @@ class Engine {
   // The rewarded-ad service; scripted (engine/scripted_ads.h) until the program sets another.
   AdService& ads() { return *ads_; }
   void SetAds(std::unique_ptr<AdService> ads);
+  // The game's state, which its owner keeps alive while the engine runs; nullptr until set.
+  GameStateBase* gameState() const { return gameState_; }
+  void SetGameState(GameStateBase* state) { gameState_ = state; }
 
   // Scenes.
   void AddScene(std::string name, SceneBuilder build);
@@ -173,6 +184,7 @@ class Engine {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AdService> ads_;
   std::shared_ptr<const Assets> assets_ = std::make_shared<NoAssets>();
+  GameStateBase* gameState_ = nullptr;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;

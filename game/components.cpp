@@ -27,13 +27,6 @@
 
 namespace game {
 
-void ResetProcessState() {
-  DirectScript::ResetToInitialValues();
-  ForgetSaveFileLoad();
-  LoadingScene::nextscene.clear();
-  BGM::ForgetRegisteredMusic();
-}
-
 void RegisterGameComponents(engine::Registry& registry) {
   // Game state and persistence.
   SaveNLoad::Reflect(registry);
@@ -60,17 +53,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterPageRouting(registry);
   CategoryProgress::Reflect(registry);
   ProgressEntry::Reflect(registry);
-  StartSceneMove::Reflect(registry);
-  SelectSceneMove::Reflect(registry);
-  SelectScene1::Reflect(registry);
-  ShopMove::Reflect(registry);
-  ShopSceneMove::Reflect(registry);
-  MainToLevelMove::Reflect(registry);
-  SwordMain::Reflect(registry);
-  SceneMove::Reflect(registry);
-  NextLevel::Reflect(registry);
-  PageMove::Reflect(registry);
-  Level1ToMainMove::Reflect(registry);
+  RegisterSceneMoves(registry);
   LoadingScene::Reflect(registry);
   SceneLoadTest::Reflect(registry);
   LevelLockOff::Reflect(registry);
@@ -85,8 +68,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   ProgressLock::Reflect(registry);
   // Coins and hints.
   Buy::Reflect(registry);
-  BuyHint::Reflect(registry);
-  BuyMesoHintCash::Reflect(registry);
+  RegisterPopupTrades(registry);
   ShopBuy::Reflect(registry);
   HintUnlock::Reflect(registry);
   BuyHintBar::Reflect(registry);

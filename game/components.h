@@ -9,9 +9,4 @@ namespace game {
 
 void RegisterGameComponents(engine::Registry& registry);
 
-// Puts every process-wide value of the game back to what a fresh process holds: the state, the
-// record of the save file's first load, the loading scene's target and the registered music.
-// For tests and tools that run many games in one process.
-void ResetProcessState();
-
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "engine/widgets.h"
 #include "frontend/canvas/focus.h"
 #include "frontend/canvas/scene_view.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace frontend {
 namespace {
@@ -21,10 +21,10 @@ using nlohmann::json;
 constexpr int kMostFramesPerCommand = 100000;
 
 json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Focus& focus) {
-  using D = game::DirectScript;
+  const game::GameState& state = game::State(engine);
   json counters = json::object();
   for (const auto& category : game::kCategories)
-    counters[std::string(category.counterName)] = *category.counter;
+    counters[std::string(category.counterName)] = state.Counter(category);
   json objects = json::array();
   for (const ViewItem& item : canvas::SceneView(engine)) {
     objects.push_back(
@@ -37,10 +37,11 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Fo
       {"ok", true},
       {"scene", engine.sceneName()},
       {"frame", engine.frameCount()},
-      {"meso", D::meso},
-      {"hint", D::hint},
+      {"meso", state.meso},
+      {"hint", state.hint},
       {"counters", counters},
-      {"timers", {{"yesanswer", D::yesanswer}, {"noanswer", D::noanswer}, {"nomoney", D::nomoney}}},
+      {"timers",
+       {{"yesanswer", state.yesanswer}, {"noanswer", state.noanswer}, {"nomoney", state.nomoney}}},
       {"objects", objects},
       {"log", log.Take()},
       {"urls", urls},

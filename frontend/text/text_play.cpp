@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace frontend {
 namespace {
@@ -38,8 +38,9 @@ class Numbering {
 
 void Show(engine::Engine& engine, const std::vector<ViewItem>& items, Numbering& numbering,
           std::ostream& out) {
-  out << "\n== " << engine.sceneName() << "   (Tovi Coins " << game::DirectScript::meso
-      << ", hint items " << game::DirectScript::hint << ")\n";
+  const game::GameState& state = game::State(engine);
+  out << "\n== " << engine.sceneName() << "   (Tovi Coins " << state.meso << ", hint items "
+      << state.hint << ")\n";
   if (!engine.notice().empty()) out << "  !! " << engine.notice() << '\n';
   for (const ViewItem& item : items) {
     switch (item.kind) {

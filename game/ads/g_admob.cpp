@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -42,8 +42,9 @@ void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs
 }
 
 void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) {
-  DirectScript::meso = WrapAdd(DirectScript::meso, kAdReward);
-  theSaveNLoad->SaveData();
+  GameState& state = State(engine());
+  state.meso = WrapAdd(state.meso, kAdReward);
+  theSaveNLoad->Save(state);
   engine().log().Write("광고 시청 완료");
   // Every front end shows the engine's notice, so the player hears of the reward wherever the
   // game runs.

@@ -1,13 +1,14 @@
 #include "game/economy/hint_item_gate.h"
 
+#include "engine/engine.h"
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 void HintItemGate::Follow() {
   if (!cover) return;
-  const bool none = DirectScript::hint <= 0;
+  const bool none = State(engine()).hint <= 0;
   if (cover->activeSelf() != none) cover->SetActive(none);
 }
 

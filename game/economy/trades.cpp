@@ -1,7 +1,11 @@
 #include "game/economy/trades.h"
 
+#include <string>
+#include <utility>
+
+#include "engine/engine.h"
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -14,24 +18,24 @@ void Hide(engine::Object* object) {
   object->SetActive(false);
 }
 
-void StartNotEnoughCoinsMessage() {
-  DirectScript::nomoney = 1.0f;
+void StartNotEnoughCoinsMessage(GameState& state) {
+  state.nomoney = 1.0f;
 }
 
-void Refuse(engine::Object* popup) {
+void Refuse(GameState& state, engine::Object* popup) {
   Hide(popup);
-  StartNotEnoughCoinsMessage();
+  StartNotEnoughCoinsMessage(state);
 }
 
 // The comparison is signed and equality buys: a negative wallet never affords a positive price.
-void BuyOneHintItem(std::int32_t price, SaveNLoad* saver, engine::Object* popup) {
-  if (DirectScript::meso >= price) {
-    DirectScript::meso = WrapSub(DirectScript::meso, price);
-    DirectScript::hint = WrapAdd(DirectScript::hint, 1);
-    saver->SaveData();
+void BuyOneHintItem(GameState& state, std::int32_t price, SaveNLoad* saver, engine::Object* popup) {
+  if (state.meso >= price) {
+    state.meso = WrapSub(state.meso, price);
+    state.hint = WrapAdd(state.hint, 1);
+    saver->Save(state);
     Hide(popup);
   } else {
-    Refuse(popup);
+    Refuse(state, popup);
   }
 }
 
@@ -42,7 +46,7 @@ void Buy::BuyAdd() {
 }
 
 void Buy::BuyHint1() {
-  Show(DirectScript::hint >= 1 ? popuphintuse : popuphint);
+  Show(State(engine()).hint >= 1 ? popuphintuse : popuphint);
 }
 
 void Buy::BuyHintBar1() {
@@ -56,26 +60,23 @@ void Buy::BuyHintBar3() {
 }
 
 void Buy::HintBuyOK() {
-  BuyOneHintItem(price, theSaveNLoad, popuphint);
+  BuyOneHintItem(State(engine()), price, theSaveNLoad, popuphint);
 }
 
-void BuyHint::HintBuy() {
-  BuyOneHintItem(price, theSaveNLoad, popup);
-}
-
-void BuyMesoHintCash::AnsBuy() {
-  BuyOneHintItem(price, theSaveNLoad, popup);
+void PopupTrade::BuyHintItem() {
+  BuyOneHintItem(State(engine()), price, theSaveNLoad, popup);
 }
 
 // A shortfall of hint items gets the same message as a shortfall of coins.
-void BuyMesoHintCash::MesoBuy() {
-  if (DirectScript::hint > 0) {
-    DirectScript::hint = WrapSub(DirectScript::hint, 1);
-    DirectScript::meso = WrapAdd(DirectScript::meso, price);
-    theSaveNLoad->SaveData();
+void PopupTrade::SellHintItem() {
+  GameState& state = State(engine());
+  if (state.hint > 0) {
+    state.hint = WrapSub(state.hint, 1);
+    state.meso = WrapAdd(state.meso, price);
+    theSaveNLoad->Save(state);
     Hide(popup);
   } else {
-    Refuse(popup);
+    Refuse(state, popup);
   }
 }
 
@@ -88,11 +89,12 @@ void ShopBuy::Mesobuy() {
 
 // The control sits on or beside the lock, not on a popup: a refusal closes nothing.
 void HintUnlock::Unlock() {
-  if (DirectScript::meso >= unlock) {
-    DirectScript::meso = WrapSub(DirectScript::meso, unlock);
+  GameState& state = State(engine());
+  if (state.meso >= unlock) {
+    state.meso = WrapSub(state.meso, unlock);
     Hide(lockhintbar);
   } else {
-    StartNotEnoughCoinsMessage();
+    StartNotEnoughCoinsMessage(state);
   }
 }
 
@@ -119,21 +121,26 @@ void Buy::Reflect(engine::Registry& registry) {
       .Op("HintBuyOK", &Buy::HintBuyOK);
 }
 
-void BuyHint::Reflect(engine::Registry& registry) {
-  registry.Add<BuyHint>("BuyHint")
-      .Field("theSaveNLoad", &BuyHint::theSaveNLoad)
-      .Field("popup", &BuyHint::popup)
-      .Field("price", &BuyHint::price)
-      .Op("HintBuy", &BuyHint::HintBuy);
-}
+// A friend of the popup trades' base, so that it may name the private reference field.
+struct PopupTradeRegistrar {
+  template <std::size_t Row>
+  static void Add(engine::Registry& registry) {
+    constexpr const PopupTradeRule& rule = kPopupTrades[Row];
+    auto type = registry.Add<PopupTradeFor<Row>>(std::string(rule.type));
+    type.Field("theSaveNLoad", &PopupTrade::theSaveNLoad)
+        .Field("popup", &PopupTrade::popup)
+        .Field("price", &PopupTrade::price)
+        .Op(std::string(rule.buy), &PopupTrade::BuyHintItem);
+    if (!rule.sell.empty()) type.Op(std::string(rule.sell), &PopupTrade::SellHintItem);
+  }
+  template <std::size_t... Rows>
+  static void All(engine::Registry& registry, std::index_sequence<Rows...>) {
+    (Add<Rows>(registry), ...);
+  }
+};
 
-void BuyMesoHintCash::Reflect(engine::Registry& registry) {
-  registry.Add<BuyMesoHintCash>("BuyMesoHintCash")
-      .Field("theSaveNLoad", &BuyMesoHintCash::theSaveNLoad)
-      .Field("popup", &BuyMesoHintCash::popup)
-      .Field("price", &BuyMesoHintCash::price)
-      .Op("AnsBuy", &BuyMesoHintCash::AnsBuy)
-      .Op("MesoBuy", &BuyMesoHintCash::MesoBuy);
+void RegisterPopupTrades(engine::Registry& registry) {
+  PopupTradeRegistrar::All(registry, std::make_index_sequence<kPopupTrades.size()>{});
 }
 
 void ShopBuy::Reflect(engine::Registry& registry) {

@@ -3,7 +3,10 @@
 // A refused trade starts the not-enough-coins message; the wallet is then untouched.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -39,35 +42,39 @@ class Buy : public engine::Component {
   SaveNLoad* theSaveNLoad = nullptr;
 };
 
-// A hint item for coins, from a hint-buy popup of its own.
-class BuyHint : public engine::Component {
+// The trades of a popup of their own: a hint item for `price` coins, or, in the shop, `price`
+// coins for a hint item. Each is one row here and one component type carries them all,
+// registered under each row's name. The shop holds one instance for its buy popup and one for
+// its sell popup, each with that popup and that trade's price.
+struct PopupTradeRule {
+  std::string_view type;  // the registered component name
+  std::string_view buy;   // the operation that buys a hint item
+  std::string_view sell;  // the operation that sells one; empty: none
+};
+inline constexpr std::array<PopupTradeRule, 2> kPopupTrades{{
+    {"BuyHint", "HintBuy", ""},  // from a hint-buy popup of its own
+    {"BuyMesoHintCash", "AnsBuy", "MesoBuy"},
+}};
+
+class PopupTrade : public engine::Component {
  public:
   engine::Object* popup = nullptr;
-  std::int32_t price = 0;
+  std::int32_t price = 0;  // coins taken by a buy, or paid out by a sell
 
-  void HintBuy();
-
-  static void Reflect(engine::Registry& registry);
+  void BuyHintItem();
+  void SellHintItem();
 
  private:
+  friend struct PopupTradeRegistrar;
   SaveNLoad* theSaveNLoad = nullptr;
 };
 
-// The shop's two trades. The shop holds one instance for its buy popup and one for its sell
-// popup, each with that popup and that trade's price.
-class BuyMesoHintCash : public engine::Component {
- public:
-  engine::Object* popup = nullptr;
-  std::int32_t price = 0;  // coins taken by AnsBuy, or paid out by MesoBuy
+// Each name has a C++ type of its own: the registry knows a type by one name.
+template <std::size_t Row>
+class PopupTradeFor final : public PopupTrade {};
 
-  void AnsBuy();
-  void MesoBuy();
-
-  static void Reflect(engine::Registry& registry);
-
- private:
-  SaveNLoad* theSaveNLoad = nullptr;
-};
+// Registers each popup trade under its name, with its fields and operations.
+void RegisterPopupTrades(engine::Registry& registry);
 
 // Opens the shop's buy and sell popups.
 class ShopBuy : public engine::Component {

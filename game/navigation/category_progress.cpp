@@ -7,7 +7,7 @@
 #include "engine/widgets.h"
 #include "game/navigation/page_routing.h"
 #include "game/state/categories.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void CategoryProgress::Start() {
   const Category* category = CategoryByPrefix(prefix);
   if (!category) return;
   // The counter holds the next level to solve; past the written levels it still shows them all.
-  const std::int32_t next = *category->counter;
+  const std::int32_t next = State(engine()).Counter(*category);
   const std::int32_t solved = next <= 1 ? 0 : std::min(next - 1, std::max(levels, 0));
   if (auto* label = object().Get<engine::Label>())
     label->SetText(std::to_string(solved) + " / " + std::to_string(levels));
@@ -45,8 +45,10 @@ void CategoryProgress::Reflect(engine::Registry& registry) {
 void ProgressEntry::LevelSceneMove() {
   const Category* category = CategoryByPrefix(prefix);
   if (!category) return;
-  if (theSaveNLoad) theSaveNLoad->LoadData();
-  engine().LoadScene(PageSceneName(category->prefix, PageFor(*category->counter, kPageCount)));
+  GameState& state = State(engine());
+  if (theSaveNLoad) theSaveNLoad->Load(state);
+  engine().LoadScene(
+      PageSceneName(category->prefix, PageFor(state.Counter(*category), kPageCount)));
 }
 
 void ProgressEntry::Reflect(engine::Registry& registry) {

@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 namespace {
@@ -17,35 +17,35 @@ void HideWhenReached(engine::Object& lock, std::int32_t counter, std::int32_t le
 
 // A lock knows only the seven main categories' codes (the table marks them), so a lock in a
 // page of the 101-and-up categories goes by `count`.
-std::int32_t LockCounterFor(std::int32_t code) {
+std::int32_t LockCounterFor(const GameState& state, std::int32_t code) {
   for (const Category& row : kCategories)
-    if (row.lockedByCode && row.code == code) return *row.counter;
-  return *CategoryFor(1).counter;
+    if (row.lockedByCode && row.code == code) return state.Counter(row);
+  return state.count;
 }
 
 }  // namespace
 
 void LevelLockOff::Start() {
-  HideWhenReached(object(), LockCounterFor(code), levelcount);
+  HideWhenReached(object(), LockCounterFor(State(engine()), code), levelcount);
 }
 void LevelLockOff2::Start() {
-  HideWhenReached(object(), DirectScript::count2, levelcount);
+  HideWhenReached(object(), State(engine()).count2, levelcount);
 }
 void LevelLockOff34::Start() {
-  HideWhenReached(object(), DirectScript::count34, levelcount);
+  HideWhenReached(object(), State(engine()).count34, levelcount);
 }
 void TevelLockOff::Start() {
-  HideWhenReached(object(), DirectScript::count, levelcount);
+  HideWhenReached(object(), State(engine()).count, levelcount);
 }
 
 void DirectLevelOff::Update() {
   // `level` comes from the scene and may be any 32-bit value; the level before it wraps like
   // every other counter arithmetic of the game.
-  if (DirectScript::count >= WrapSub(level, 1)) engine().Destroy(object());
+  if (State(engine()).count >= WrapSub(level, 1)) engine().Destroy(object());
 }
 
 void ClearNoClaer::Start() {
-  if (mylevel < DirectScript::count) {
+  if (mylevel < State(engine()).count) {
     noclear->SetActive(false);
     clear->SetActive(true);
   }
@@ -56,7 +56,7 @@ void CorrectLevelText::Start() {
 }
 
 void CorrectLevelText::Update() {
-  if (lockofflevel >= DirectScript::count) return;
+  if (lockofflevel >= State(engine()).count) return;
   time = 1 - 0.3f * engine().deltaTime();
   if (time > 0) {
     correctlevel->SetText(std::to_string(WrapSub(lockofflevel, 1)) +

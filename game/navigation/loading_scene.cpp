@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void LoadingScene::LoadScene(engine::Engine& engine, const std::string& sceneNam
     engine.LoadScene(sceneName);
     return;
   }
-  nextscene = sceneName;
+  State(engine).nextscene = sceneName;
   engine.LoadScene("Loading");
 }
 
@@ -23,7 +24,7 @@ void LoadingScene::Start() {
 }
 
 engine::Routine LoadingScene::LoadSceneProcess() {
-  auto load = engine().LoadSceneAsync(nextscene);
+  auto load = engine().LoadSceneAsync(State(engine()).nextscene);
   load->allowSceneActivation = true;
   co_await engine::NextFrame{};
 }

@@ -1,6 +1,6 @@
-// The way to a scene through the loading scene: the name to reach is kept for the process, the
-// loading scene opens at once, and once it starts it asks for the target and lets it replace
-// the loading scene as soon as it has loaded.
+// The way to a scene through the loading scene: the name to reach is kept in the game's state
+// (GameState::nextscene), the loading scene opens at once, and once it starts it asks for the
+// target and lets it replace the loading scene as soon as it has loaded.
 #pragma once
 
 #include <string>
@@ -18,9 +18,6 @@ namespace game {
 
 class LoadingScene : public engine::Component {
  public:
-  // The scene that the loading scene goes on to: the last name given to LoadScene.
-  static inline std::string nextscene;
-
   // The engine handle is explicit because no scene component is at hand for a static call.
   static void LoadScene(engine::Engine& engine, const std::string& sceneName);
 

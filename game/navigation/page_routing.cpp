@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -27,14 +28,16 @@ std::vector<std::string> AllPageSceneNames() {
 }
 
 void EntrySceneMove::LevelSceneMove() {
-  theSaveNLoad->LoadData();
-  engine().LoadScene(PageSceneName(category_.prefix, PageFor(*category_.counter, category_.pages)));
+  GameState& state = State(engine());
+  theSaveNLoad->Load(state);
+  engine().LoadScene(
+      PageSceneName(category_.prefix, PageFor(state.Counter(category_), category_.pages)));
 }
 
 namespace {
 void GoBack(engine::Engine& engine, const Category& category) {
   engine.LoadSceneAsync(
-      PageSceneName(category.prefix, PageFor(*category.counter, category.backPages)));
+      PageSceneName(category.prefix, PageFor(State(engine).Counter(category), category.backPages)));
 }
 }  // namespace
 

@@ -1,13 +1,15 @@
 #include "game/navigation/progress_lock.h"
 
+#include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/state/categories.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 void ProgressLock::Start() {
   if (const Category* category = CategoryByPrefix(prefix))
-    if (*category->counter >= levelcount) object().SetActive(false);
+    if (State(engine()).Counter(*category) >= levelcount) object().SetActive(false);
 }
 
 void ProgressLock::Reflect(engine::Registry& registry) {

@@ -1,9 +1,14 @@
-// The controls' moves between scenes other than the routing by progress: to a fixed scene, to
-// a scene whose name the scene sets, and the moves that load (or save and load) the save file
-// first so that the scene they open sees the stored state.
+// The controls' moves between scenes other than the routing by progress: to a fixed scene or to
+// a scene whose name the scene sets, at once or as soon as it has loaded, some of them loading
+// (or saving and loading) the save file first so that the scene they open sees the stored state.
+// Every move is one row of kSceneMoves; one component type carries them all, registered under
+// each row's name.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -15,86 +20,73 @@ namespace game {
 
 class SaveNLoad;
 
-class StartSceneMove : public engine::Component {
- public:
-  void Startscenemove();
-  static void Reflect(engine::Registry& registry);
+enum class SceneLoad {
+  Now,         // the synchronous load: the scene is replaced at the end of the frame
+  WhenLoaded,  // the asynchronous load: at a frame boundary once it has loaded
 };
 
-class SelectSceneMove : public engine::Component {
- public:
-  void Startscenemove();
-  static void Reflect(engine::Registry& registry);
+// What a move does with the save file before it loads the scene, through its `theSaveNLoad`.
+enum class SaveStep {
+  None,
+  Load,         // the scene opens on the stored state: a change never saved is dropped
+  SaveAndLoad,  // the scene opens on the state in memory, written first so the load keeps it
 };
 
-class SelectScene1 : public engine::Component {
+struct SceneMoveRule {
+  std::string_view type;       // the registered component name
+  std::string_view operation;  // the operation its control calls
+  std::string_view scene;      // the fixed target; empty: the scene names it in `field`
+  std::string_view field;      // the text field that holds the target, for the other moves
+  SceneLoad load;
+  SaveStep before;
+};
+
+// clang-format off
+inline constexpr std::array<SceneMoveRule, 11> kSceneMoves{{
+    {"StartSceneMove",   "Startscenemove",  "Start",  "",          SceneLoad::WhenLoaded, SaveStep::None},
+    {"SelectSceneMove",  "Startscenemove",  "Select", "",          SceneLoad::WhenLoaded, SaveStep::None},
+    {"SelectScene1",     "LevelSceneMove",  "Select", "",          SceneLoad::Now,        SaveStep::Load},
+    {"ShopMove",         "Shopmove",        "Shop",   "",          SceneLoad::WhenLoaded, SaveStep::SaveAndLoad},
+    {"ShopSceneMove",    "Shopscenemove",   "Shop",   "",          SceneLoad::Now,        SaveStep::Load},
+    {"MainToLevelMove",  "MainAsLevelMove", "Level",  "",          SceneLoad::Now,        SaveStep::None},
+    {"SwordMain",        "Sword",           "Sword",  "",          SceneLoad::Now,        SaveStep::None},
+    {"SceneMove",        "Startscenemove",  "",       "sname",     SceneLoad::WhenLoaded, SaveStep::None},
+    {"NextLevel",        "NextScene",       "",       "Scenename", SceneLoad::WhenLoaded, SaveStep::None},
+    {"PageMove",         "NextPage",        "",       "Page",      SceneLoad::WhenLoaded, SaveStep::None},
+    {"Level1ToMainMove", "LvMove",          "",       "scenename", SceneLoad::WhenLoaded, SaveStep::None},
+}};
+// clang-format on
+
+// Each rule has a fixed target or a field that holds one, never both.
+constexpr bool EachMoveHasOneTarget() {
+  for (const SceneMoveRule& rule : kSceneMoves)
+    if (rule.scene.empty() == rule.field.empty()) return false;
+  return true;
+}
+static_assert(EachMoveHasOneTarget(), "a scene move needs a fixed target or a field for one");
+
+// A move by its rule: the save step, then the load of its target.
+class SceneMover : public engine::Component {
  public:
-  void LevelSceneMove();
-  static void Reflect(engine::Registry& registry);
+  void Move();
+
+ protected:
+  explicit SceneMover(const SceneMoveRule& rule) : rule_(rule) {}
 
  private:
+  friend struct SceneMoveRegistrar;
+  const SceneMoveRule& rule_;
+  std::string target_;  // the scene-set target, for a rule without a fixed one
   SaveNLoad* theSaveNLoad = nullptr;
 };
 
-// Into the shop with the wallet in memory: it is written first, so the load that follows
-// reads the same values back instead of dropping them.
-class ShopMove : public engine::Component {
+template <std::size_t Row>
+class SceneMoverFor final : public SceneMover {
  public:
-  void Shopmove();
-  static void Reflect(engine::Registry& registry);
-
- private:
-  SaveNLoad* theSaveNLoad = nullptr;
+  SceneMoverFor() : SceneMover(kSceneMoves[Row]) {}
 };
 
-// Into the shop with the stored wallet: a change in memory that was never saved is dropped.
-class ShopSceneMove : public engine::Component {
- public:
-  void Shopscenemove();
-  static void Reflect(engine::Registry& registry);
-
- private:
-  SaveNLoad* theSaveNLoad = nullptr;
-};
-
-class MainToLevelMove : public engine::Component {
- public:
-  void MainAsLevelMove();
-  static void Reflect(engine::Registry& registry);
-};
-
-class SwordMain : public engine::Component {
- public:
-  void Sword();
-  static void Reflect(engine::Registry& registry);
-};
-
-class SceneMove : public engine::Component {
- public:
-  std::string sname;
-  void Startscenemove();
-  static void Reflect(engine::Registry& registry);
-};
-
-class NextLevel : public engine::Component {
- public:
-  std::string Scenename;
-  void NextScene();
-  static void Reflect(engine::Registry& registry);
-};
-
-class PageMove : public engine::Component {
- public:
-  std::string Page;
-  void NextPage();
-  static void Reflect(engine::Registry& registry);
-};
-
-class Level1ToMainMove : public engine::Component {
- public:
-  std::string scenename;
-  void LvMove();
-  static void Reflect(engine::Registry& registry);
-};
+// Registers each move under its name, with its fields and its operation.
+void RegisterSceneMoves(engine::Registry& registry);
 
 }  // namespace game

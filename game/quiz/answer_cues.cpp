@@ -6,16 +6,16 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 void WrongAnswerCue::Start() {
-  seen_ = DirectScript::noanswer;
+  seen_ = State(engine()).noanswer;
 }
 
 void WrongAnswerCue::Update() {
-  const float now = DirectScript::noanswer;
+  const float now = State(engine()).noanswer;
   if (now > seen_) {  // started (again) since the previous frame
     if (sound) sound->Play();
     if (field && !shaking_) restX_ = field->localPosition().x;
@@ -44,7 +44,7 @@ void WrongAnswerCue::Reflect(engine::Registry& registry) {
 }
 
 void ClearCue::Start() {
-  const float message = DirectScript::yesanswer;
+  const float message = State(engine()).yesanswer;
   auto* image = object().Get<engine::Image>();
   if (!image || !(message > 0 && message < 2)) return;
   rest_ = image->color;

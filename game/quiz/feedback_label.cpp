@@ -5,21 +5,21 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 namespace {
 
 struct Message {
-  float* timer;
+  float GameState::*timer;
   const char* text;
 };
 
 // Earlier rows win: a clear outranks a wrong answer, which outranks a failed trade.
-const std::array<Message, 3> kMessages{{
-    {&DirectScript::yesanswer, "That's the answer!"},
-    {&DirectScript::noanswer, "Think about it again!"},
-    {&DirectScript::nomoney, "not enough Tovi Coins."},
+constexpr std::array<Message, 3> kMessages{{
+    {&GameState::yesanswer, "That's the answer!"},
+    {&GameState::noanswer, "Think about it again!"},
+    {&GameState::nomoney, "not enough Tovi Coins."},
 }};
 
 // Writers start a timer at 1; values of 2 and above are never written, so they mean idle too.
@@ -34,22 +34,25 @@ void CorrectAnswerText::Start() {
 }
 
 void CorrectAnswerText::Update() {
+  GameState& state = State(engine());
   for (const Message& message : kMessages) {
-    if (!Running(*message.timer)) continue;
-    *message.timer -= 0.3f * engine().deltaTime();
-    if (*message.timer > 0.01f) {
+    float& timer = state.*message.timer;
+    if (!Running(timer)) continue;
+    timer -= 0.3f * engine().deltaTime();
+    if (timer > 0.01f) {
       correctanswer->SetText(message.text);
     } else {
       correctanswer->SetText("");
-      *message.timer = 0;
+      timer = 0;
     }
     return;
   }
 }
 
 bool CorrectAnswerText::WantsFrames() const {
+  const GameState& state = State(engine());
   for (const Message& message : kMessages)
-    if (Running(*message.timer)) return true;
+    if (Running(state.*message.timer)) return true;
   return false;
 }
 

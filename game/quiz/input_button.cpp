@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -26,46 +26,49 @@ const Category& InputButton::category() const {
 }
 
 void InputButton::Start() {
-  if (mylevel < *category().counter) {
+  if (mylevel < State(engine()).Counter(category())) {
     noclear->SetActive(false);
     clear->SetActive(true);
   }
 }
 
 void InputButton::Inputbutton() {
-  const std::string& typed = Inputfeildtext->Get<engine::TextInput>()->text();
+  CheckAnswer(State(engine()), Inputfeildtext->Get<engine::TextInput>()->text());
+}
+
+void InputButton::CheckAnswer(GameState& state, std::string_view typed) {
   bool matched = !typed.empty() && typed == answers[0];
   for (std::size_t i = 1; !matched && i < answers.size(); ++i) matched = typed == answers[i];
   if (matched) {
-    ClearWith(category());
+    ClearWith(state, category());
   } else if (!typed.empty()) {
-    DirectScript::noanswer = 1.0f;
+    state.noanswer = 1.0f;
   }
 }
 
-void InputButton::ClearWith(const Category& levelCategory) {
-  DirectScript::LevelClear(levelCategory);
-  DirectScript::PlusMeso(50);
+void InputButton::ClearWith(GameState& state, const Category& levelCategory) {
+  state.LevelClear(levelCategory);
+  state.PlusMeso(50);
   clear->SetActive(true);
   noclear->SetActive(false);
   audio1->Get<engine::AudioSource>()->Play();
-  theSaveNLoad->SaveData();
+  theSaveNLoad->Save(state);
 }
 
-void InputButton::SpendHintAndClear(const Category& levelCategory) {
+void InputButton::SpendHintAndClear(GameState& state, const Category& levelCategory) {
   // The confirm control sits on a popup that opens only with a hint item in hand, but a
   // second press before it closes must not spend an item that is not there.
-  if (DirectScript::hint <= 0) return;
-  DirectScript::hint = WrapSub(DirectScript::hint, 1);
-  ClearWith(levelCategory);
+  if (state.hint <= 0) return;
+  state.hint = WrapSub(state.hint, 1);
+  ClearWith(state, levelCategory);
 }
 
 void InputButton::HintUse() {
-  SpendHintAndClear(category());
+  SpendHintAndClear(State(engine()), category());
 }
 
 void InputButton::HintUse34() {
-  SpendHintAndClear(CategoryFor(34));
+  SpendHintAndClear(State(engine()), CategoryFor(34));
 }
 
 void InputButton::NextScene() {

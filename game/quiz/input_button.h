@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
@@ -14,6 +15,7 @@ class Registry;
 
 namespace game {
 
+class GameState;
 class SaveNLoad;
 struct Category;
 
@@ -53,8 +55,11 @@ class InputButton : public engine::Component {
 
  private:
   const Category& category() const;
-  void ClearWith(const Category& levelCategory);
-  void SpendHintAndClear(const Category& levelCategory);
+  // The answer `typed`, read once from the field: clears the level on a match, else starts the
+  // wrong-answer message. `state` goes on to the clear and from there to the save.
+  void CheckAnswer(GameState& state, std::string_view typed);
+  void ClearWith(GameState& state, const Category& levelCategory);
+  void SpendHintAndClear(GameState& state, const Category& levelCategory);
   SaveNLoad* theSaveNLoad = nullptr;
   const Category* fixedCategory_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 namespace {
@@ -18,7 +18,7 @@ void ShowCount(engine::Object& counter, std::int32_t value) {
 }  // namespace
 
 void HintCount::Update() {
-  const std::int32_t wallet = DirectScript::meso;
+  const std::int32_t wallet = State(engine()).meso;
   ShowCount(object(), wallet);
   auto* label = object().Get<engine::Label>();
   if (seen_ && wallet != shown_) {
@@ -36,7 +36,7 @@ void HintCount::Update() {
 }
 
 void UseHint::Update() {
-  ShowCount(object(), DirectScript::hint);
+  ShowCount(object(), State(engine()).hint);
 }
 
 void LevelText::Start() {

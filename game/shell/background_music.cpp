@@ -3,10 +3,12 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 void BGM::Awake() {
+  BGM*& background = State(engine()).background;
   if (!background) {
     background = this;
     engine().DontDestroyOnLoad(object());

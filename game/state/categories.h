@@ -12,24 +12,25 @@
 namespace game {
 
 // The progress counters: the number of the next level to solve in each category. They start at
-// 1; DirectScript carries them beside the wallet and the feedback timers.
+// 1; the game's state (game/state/game_state.h) carries them beside the wallet and the timers,
+// and the category table names each by its member.
 struct ProgressCounters {
-  static inline std::int32_t count = 1;
-  static inline std::int32_t count2 = 1;
-  static inline std::int32_t count34 = 1;
-  static inline std::int32_t count56 = 1;
-  static inline std::int32_t count78 = 1;
-  static inline std::int32_t count9 = 1;
-  static inline std::int32_t count18 = 1;
-  static inline std::int32_t count8 = 1;
-  static inline std::int32_t count0 = 1;
-  static inline std::int32_t count02 = 1;
-  static inline std::int32_t count034 = 1;
-  static inline std::int32_t count056 = 1;
-  static inline std::int32_t count078 = 1;
-  static inline std::int32_t count09 = 1;
-  static inline std::int32_t count018 = 1;
-  static inline std::int32_t count08 = 1;
+  std::int32_t count = 1;
+  std::int32_t count2 = 1;
+  std::int32_t count34 = 1;
+  std::int32_t count56 = 1;
+  std::int32_t count78 = 1;
+  std::int32_t count9 = 1;
+  std::int32_t count18 = 1;
+  std::int32_t count8 = 1;
+  std::int32_t count0 = 1;
+  std::int32_t count02 = 1;
+  std::int32_t count034 = 1;
+  std::int32_t count056 = 1;
+  std::int32_t count078 = 1;
+  std::int32_t count09 = 1;
+  std::int32_t count018 = 1;
+  std::int32_t count08 = 1;
 };
 
 // How many page scenes a category has and a back operation routes among.
@@ -40,7 +41,7 @@ struct Category {
   // The code a level's `verzioncode` and a scene's `mycode` carry. 0 for the two categories that
   // no code selects (a scene whose code is 0 belongs to code 1, like every unlisted code).
   std::int32_t code;
-  std::int32_t* counter;
+  std::int32_t ProgressCounters::*counter;  // the counter in a game's state: state.*counter
   std::string_view counterName;  // the counter's name: its key in the save file and in drive
   std::string_view levelClear;   // the name of the level-clear operation that raises it
   std::string_view prefix;       // the first page scene's name; empty: the category has no pages
@@ -91,6 +92,15 @@ constexpr bool SavePositionsAreDistinct() {
   return true;
 }
 static_assert(SavePositionsAreDistinct(), "two counters share a place in the save file");
+
+// Each row advances a counter of its own.
+constexpr bool CountersAreDistinct() {
+  for (std::size_t i = 0; i < kCategories.size(); ++i)
+    for (std::size_t j = i + 1; j < kCategories.size(); ++j)
+      if (kCategories[i].counter == kCategories[j].counter) return false;
+  return true;
+}
+static_assert(CountersAreDistinct(), "two categories share a progress counter");
 
 // The row of a code; every code that the table does not list acts as code 1.
 constexpr const Category& CategoryFor(std::int32_t code) {

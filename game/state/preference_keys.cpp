@@ -5,21 +5,23 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 void SaveLoad::Awake() {
   Load();
-  engine().log().Write(std::to_string(DirectScript::count));
-  engine().log().Write(std::to_string(DirectScript::hint));
+  const GameState& state = State(engine());
+  engine().log().Write(std::to_string(state.count));
+  engine().log().Write(std::to_string(state.hint));
 }
 
 void SaveLoad::Save() {
   auto& prefs = engine().prefs();
-  prefs.SetInt("Meso", DirectScript::meso);
-  prefs.SetInt("Count", DirectScript::count);
-  prefs.SetInt("Hint", DirectScript::hint);
+  const GameState& state = State(engine());
+  prefs.SetInt("Meso", state.meso);
+  prefs.SetInt("Count", state.count);
+  prefs.SetInt("Hint", state.hint);
 }
 
 void SaveLoad::Load() {

@@ -82,27 +82,21 @@ void RemoveStrayTemporaries(engine::FileSystem& fs, engine::Log& log, const std:
   }
 }
 
-// The save file this process last read as good or wrote whole, with the identity it had then
-// (inode, size, times). While the file at the name still has that identity it is that good
-// save, and a save needs no read to know it may become the previous copy.
-struct KnownGoodFile {
-  std::string path;
-  engine::FileIdentity identity;
-};
-std::optional<KnownGoodFile> knownGood;
-
-void Remember(engine::FileSystem& fs, const std::string& path) {
-  knownGood.reset();
+// Takes the file now at `path` for the good save it is.
+void Remember(engine::FileSystem& fs, std::optional<KnownGoodFile>& known,
+              const std::string& path) {
+  known.reset();
   if (engine::FileIdentity identity; fs.Identify(path, identity))
-    knownGood = KnownGoodFile{path, identity};
+    known = KnownGoodFile{path, identity};
 }
 
 // Whether the file at `path` is a good save: the one known, unchanged, or else read and decoded.
-bool IsGoodSaveFile(engine::FileSystem& fs, const std::string& path) {
-  if (knownGood && knownGood->path == path) {
+bool IsGoodSaveFile(engine::FileSystem& fs, std::optional<KnownGoodFile>& known,
+                    const std::string& path) {
+  if (known && known->path == path) {
     engine::FileIdentity now;
-    if (fs.IdentifyOpened(path, now) && now == knownGood->identity) return true;
-    knownGood.reset();
+    if (fs.IdentifyOpened(path, now) && now == known->identity) return true;
+    known.reset();
   }
   std::string current;
   SaveRecord unused;
@@ -112,13 +106,13 @@ bool IsGoodSaveFile(engine::FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
-                              std::string_view text) {
+engine::Status WriteSaveFiles(engine::FileSystem& fs, std::optional<KnownGoodFile>& known,
+                              const std::string& path, std::string_view text) {
   // Only a good save file may become the previous copy: a damaged one must never replace what
   // may be the last good save.
-  bool keepCurrent = IsGoodSaveFile(fs, path);
+  bool keepCurrent = IsGoodSaveFile(fs, known, path);
   // From here until the save is whole, the file at the name is not known to be good.
-  knownGood.reset();
+  known.reset();
   std::string temporary;
   if (engine::Status written = engine::WriteSyncedTemporary(fs, path, text, temporary); !written)
     return written;
@@ -134,17 +128,18 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
   }
   engine::Status committed = engine::CommitTemporary(fs, temporary, path);
   // A directory that could not be synced leaves the renames' fate open: the next save reads.
-  if (committed) Remember(fs, path);
+  if (committed) Remember(fs, known, path);
   return committed;
 }
 
-SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path) {
+SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log,
+                           std::optional<KnownGoodFile>& known, const std::string& path) {
   RemoveStrayTemporaries(fs, log, path);
   SaveFileRead result;
-  knownGood.reset();
+  known.reset();
   FoundFile main = Examine(fs, path);
   if (main.problem.empty()) {
-    Remember(fs, path);
+    Remember(fs, known, path);
     result.found = SaveFileFound::Good;
     result.record = main.record;
     return result;

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace game {
@@ -18,9 +20,12 @@ namespace game {
 // not one, and is kept aside as damaged without being read whole.
 inline constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
+// `known` is the game's memory of the last good save file (GameState::knownGoodSave), which
+// every write and read keeps up to date.
+
 // Stops at the first failure; the save file then still holds what it held before.
-engine::Status WriteSaveFiles(engine::FileSystem& fs, const std::string& path,
-                              std::string_view text);
+engine::Status WriteSaveFiles(engine::FileSystem& fs, std::optional<KnownGoodFile>& known,
+                              const std::string& path, std::string_view text);
 
 enum class SaveFileFound {
   Missing,    // neither file: a first start
@@ -40,6 +45,7 @@ struct SaveFileRead {
 // it cannot be used, its previous copy. Each recovery, failure and removal is one log line; the
 // "로드" of a load that found a file is the caller's. No symbolic link is followed: a link at one
 // of the names counts as a damaged file and is moved aside, the link itself, unread.
-SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log, const std::string& path);
+SaveFileRead ReadSaveFiles(engine::FileSystem& fs, engine::Log& log,
+                           std::optional<KnownGoodFile>& known, const std::string& path);
 
 }  // namespace game

@@ -7,42 +7,41 @@
 #include "engine/engine.h"
 #include "engine/json_record.h"
 #include "engine/registry.h"
-#include "game/state/direct_script.h"
 #include "game/state/save_files.h"
 
 namespace game {
 namespace {
 
-bool loadedThisProcess = false;
-
 std::string SaveDirectoryOf(const std::string& dataDirectory) {
   return dataDirectory + "/Saves/";
 }
 
-void LoadInto(engine::Engine& engine, const std::string& path, SaveRecord& record) {
-  SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), path);
+void LoadInto(engine::Engine& engine, GameState& state, const std::string& path,
+              SaveRecord& record) {
+  SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), state.knownGoodSave, path);
   if (read.found == SaveFileFound::Good || read.found == SaveFileFound::Recovered) {
     record = read.record;
-    ApplyState(record);
+    ApplyState(record, state);
     engine.log().Write("로드");
   }
   // A damaged file whose bytes are not safe elsewhere must not be saved over yet; the next load
   // tries to keep them again.
-  if (read.damageKept) loadedThisProcess = true;
+  if (read.damageKept) state.saveFileLoaded = true;
 }
+
+constexpr std::array<SaveField, kSaveFieldCount> kSaveFields = [] {
+  std::array<SaveField, kSaveFieldCount> all{};
+  all[0] = {"meso", &GameState::meso};
+  all[1] = {"hint", &GameState::hint};
+  for (const Category& row : kCategories)
+    all[static_cast<std::size_t>(row.savePosition) - 1] = {row.counterName, row.counter};
+  return all;
+}();
 
 }  // namespace
 
 const std::array<SaveField, kSaveFieldCount>& SaveFields() {
-  static const std::array<SaveField, kSaveFieldCount> fields = [] {
-    std::array<SaveField, kSaveFieldCount> all{};
-    all[0] = {"meso", &DirectScript::meso};
-    all[1] = {"hint", &DirectScript::hint};
-    for (const Category& row : kCategories)
-      all[static_cast<std::size_t>(row.savePosition) - 1] = {row.counterName, row.counter};
-    return all;
-  }();
-  return fields;
+  return kSaveFields;
 }
 
 namespace {
@@ -74,14 +73,14 @@ std::int32_t SaveRecord::operator[](std::string_view key) const {
   return At(SaveFieldIndex(key));
 }
 
-SaveRecord CaptureState() {
+SaveRecord CaptureState(const GameState& state) {
   SaveRecord record;
-  for (std::size_t i = 0; i < kSaveFieldCount; ++i) record.At(i) = *SaveFields()[i].state;
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) record.At(i) = state.*kSaveFields[i].field;
   return record;
 }
 
-void ApplyState(const SaveRecord& record) {
-  for (std::size_t i = 0; i < kSaveFieldCount; ++i) *SaveFields()[i].state = record.At(i);
+void ApplyState(const SaveRecord& record, GameState& state) {
+  for (std::size_t i = 0; i < kSaveFieldCount; ++i) state.*kSaveFields[i].field = record.At(i);
 }
 
 std::string EncodeSave(const SaveRecord& record) {
@@ -111,16 +110,10 @@ std::string DamagedCopyPath(const std::string& savePath) {
   return savePath + ".damaged";
 }
 
-bool SaveFileLoadedThisProcess() {
-  return loadedThisProcess;
-}
-void ForgetSaveFileLoad() {
-  loadedThisProcess = false;
-}
-
 void LoadSaveFileAtStart(engine::Engine& engine) {
   SaveRecord record;
-  LoadInto(engine, SaveDirectoryOf(engine.app().dataDirectory) + "/SaveFile.txt", record);
+  LoadInto(engine, State(engine), SaveDirectoryOf(engine.app().dataDirectory) + "/SaveFile.txt",
+           record);
 }
 
 void SaveNLoad::Start() {
@@ -142,19 +135,28 @@ bool SaveNLoad::DirectorySet(const char* what) {
 }
 
 void SaveNLoad::SaveData() {
+  Save(State(engine()));
+}
+
+void SaveNLoad::LoadData() {
+  Load(State(engine()));
+}
+
+void SaveNLoad::Save(GameState& state) {
   if (!DirectorySet("save")) {
     engine().Notify(kSaveFailedNotice + std::string("the game was not ready"));
     return;
   }
-  if (!loadedThisProcess) {
+  if (!state.saveFileLoaded) {
     engine().log().Write("save refused: " + path() +
                          " has not been read in this process, and saving now would replace "
                          "the stored progress");
     engine().Notify(kSaveFailedNotice + std::string("the save file could not be read"));
     return;
   }
-  savedata_ = CaptureState();
-  if (engine::Status written = WriteSaveFiles(engine().files(), path(), EncodeSave(savedata_));
+  savedata_ = CaptureState(state);
+  if (engine::Status written =
+          WriteSaveFiles(engine().files(), state.knownGoodSave, path(), EncodeSave(savedata_));
       !written) {
     engine().log().Write("save failed: " + written.error);
     engine().Notify(kSaveFailedNotice + written.error);
@@ -163,9 +165,9 @@ void SaveNLoad::SaveData() {
   engine().log().Write("저장");
 }
 
-void SaveNLoad::LoadData() {
+void SaveNLoad::Load(GameState& state) {
   if (!DirectorySet("load")) return;
-  LoadInto(engine(), path(), savedata_);
+  LoadInto(engine(), state, path(), savedata_);
 }
 
 void SaveNLoad::Reflect(engine::Registry& registry) {

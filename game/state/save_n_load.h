@@ -10,6 +10,7 @@
 
 #include "engine/object.h"
 #include "game/state/categories.h"
+#include "game/state/game_state.h"
 
 namespace engine {
 class Engine;
@@ -23,7 +24,7 @@ namespace game {
 // field of the same name; copies go by name, never by position in the state.
 struct SaveField {
   std::string_view key;
-  std::int32_t* state;
+  std::int32_t GameState::*field;
 };
 inline constexpr std::size_t kSaveFieldCount = 2 + kCategories.size();
 const std::array<SaveField, kSaveFieldCount>& SaveFields();
@@ -43,8 +44,8 @@ struct SaveRecord {
   friend bool operator==(const SaveRecord&, const SaveRecord&) = default;
 };
 
-SaveRecord CaptureState();
-void ApplyState(const SaveRecord& record);
+SaveRecord CaptureState(const GameState& state);
+void ApplyState(const SaveRecord& record, GameState& state);
 
 // The file's text for a record, and back. DecodeSave returns the reason it refused, or "".
 std::string EncodeSave(const SaveRecord& record);
@@ -55,12 +56,8 @@ std::string PreviousCopyPath(const std::string& savePath);
 // Where a damaged file that a load found is kept, so that no later save destroys it.
 std::string DamagedCopyPath(const std::string& savePath);
 
-// Whether this process has loaded the save file, or found that there is none. Until then a
-// save would overwrite the stored progress with the start values, so saves are refused.
-bool SaveFileLoadedThisProcess();
-void ForgetSaveFileLoad();  // back to the state of a fresh process
-
-// Loads the save file of a data directory into the state, as the program does once at start.
+// Loads the save file of the engine's data directory into its game's state, as the program does
+// once at start.
 void LoadSaveFileAtStart(engine::Engine& engine);
 
 // What the player reads when a save failed or was refused; the reason follows.
@@ -69,8 +66,13 @@ inline constexpr const char* kSaveFailedNotice = "Progress could not be saved: "
 class SaveNLoad : public engine::Component {
  public:
   void Start() override;
+  // The operations a control calls, on the state of this component's game.
   void SaveData();
   void LoadData();
+  // The same on a state at hand: a save writes the record of `state`, a load replaces its wallet
+  // and counters.
+  void Save(GameState& state);
+  void Load(GameState& state);
 
   const SaveRecord& savedata() const { return savedata_; }
   std::string path() const { return saveDirectory_ + saveFileName_; }

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "app/session.h"
-#include "game/components.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,12 +26,10 @@ TEST(CheckedPack, APassedPackIsRememberedAndAChangedOneIsCheckedAgain) {
   app::SessionOptions options{pack, data.path(), false};
   const std::string remembered = data.path() + "/checked-packs.txt";
 
-  game::ResetProcessState();
   ASSERT_TRUE(app::Session::Start(options));
   const std::string first = Lines(remembered);
   EXPECT_EQ(first.size(), 65u) << "one key and its line break";
 
-  game::ResetProcessState();
   ASSERT_TRUE(app::Session::Start(options));
   EXPECT_EQ(Lines(remembered), first) << "the same files, the same key, nothing new";
 
@@ -43,10 +40,8 @@ TEST(CheckedPack, APassedPackIsRememberedAndAChangedOneIsCheckedAgain) {
   ASSERT_NE(at, std::string::npos);
   text[at + 9] = 'Q';
   std::ofstream(scene, std::ios::trunc) << text;
-  game::ResetProcessState();
   EXPECT_FALSE(app::Session::Start(options)) << "a pack changed after its check is checked again";
   EXPECT_EQ(Lines(remembered), first) << "a refused pack is never remembered";
-  game::ResetProcessState();
 }
 
 }  // namespace

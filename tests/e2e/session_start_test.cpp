@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/session.h"
-#include "game/components.h"
+#include "game/state/game_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using testing_support::TempDir;
 
 TEST(SessionStartAside, HandsOverTheStartedGameToTheThreadThatAsked) {
-  game::ResetProcessState();
   TempDir data;
   app::SessionOptions options;
   options.dataDirectory = data.path();
@@ -24,10 +23,10 @@ TEST(SessionStartAside, HandsOverTheStartedGameToTheThreadThatAsked) {
   ASSERT_TRUE(session);
   EXPECT_EQ(session->engine().sceneName(), "Start");
   EXPECT_TRUE(session->engine().mainThread().OnMainThread());
+  EXPECT_EQ(&game::State(session->engine()), &session->state()) << "the session's state plays";
   EXPECT_EQ(session->engine().app().dataDirectory, data.path());
   EXPECT_TRUE(std::filesystem::is_regular_file(data.path() + "/tovi.log"));
   EXPECT_FALSE(starting.Join()) << "the game is handed over once";
-  game::ResetProcessState();
 }
 
 TEST(SessionStartAside, AGameThatCannotStartIsNone) {

@@ -9,8 +9,16 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/text/text_play.h"
+#include "game/state/game_state.h"
 
 namespace {
+
+// An engine that plays a game of its own: each screen shows that game's wallet.
+struct Game {
+  Game() { engine.SetGameState(&state); }
+  game::GameState state;
+  engine::Engine engine;
+};
 
 // Notes the frame time of every frame it sees.
 class FrameClock : public engine::Component {
@@ -43,7 +51,8 @@ int NumberOf(const std::string& screen, const std::string& caption) {
 }
 
 TEST(TextPlay, APressIsFollowedByFramesOfTheFixedFrameTime) {
-  engine::Engine engine;
+  Game game;
+  engine::Engine& engine = game.engine;
   std::vector<std::string> pressed;
   FrameClock* clock = nullptr;
   engine.AddScene("S", [&](engine::Object& root) {
@@ -59,7 +68,8 @@ TEST(TextPlay, APressIsFollowedByFramesOfTheFixedFrameTime) {
 }
 
 TEST(TextPlay, AControlKeepsItsNumberWhenAPressRevealsAnother) {
-  engine::Engine engine;
+  Game game;
+  engine::Engine& engine = game.engine;
   std::vector<std::string> pressed;
   engine.AddScene("S", [&](engine::Object& root) {
     auto& reveal = Pressable(root, "Reveal", 0, pressed);
@@ -84,7 +94,8 @@ TEST(TextPlay, AControlKeepsItsNumberWhenAPressRevealsAnother) {
 }
 
 TEST(TextPlay, TheEnginesNoticeShowsOnTheNextScreen) {
-  engine::Engine engine;
+  Game game;
+  engine::Engine& engine = game.engine;
   std::vector<std::string> pressed;
   engine.AddScene("S", [&](engine::Object& root) {
     auto& save = Pressable(root, "Save", 0, pressed);
@@ -100,6 +111,24 @@ TEST(TextPlay, TheEnginesNoticeShowsOnTheNextScreen) {
   EXPECT_EQ(screens.find("Progress could not be saved"),
             screens.rfind("Progress could not be saved"))
       << "only after the failed save";
+}
+
+TEST(TextPlay, EachScreenShowsTheWalletOfTheGameItPlays) {
+  Game game;
+  std::vector<std::string> pressed;
+  game.engine.AddScene("S", [&](engine::Object& root) {
+    auto& spend = Pressable(root, "Spend", 0, pressed);
+    spend.Get<engine::Button>()->onClick.push_back({"spend", [&game] { game.state.meso = 250; }});
+  });
+  ASSERT_TRUE(game.engine.LoadSceneNow("S"));
+  game.state.hint = 3;
+  std::stringstream in("1\nq\n"), out;
+  frontend::RunTextPlay(game.engine, in, out);
+  const std::string screens = out.str();
+  EXPECT_NE(screens.find("== S   (Tovi Coins 1000, hint items 3)\n"), std::string::npos) << screens;
+  EXPECT_NE(screens.substr(screens.rfind("== ")).find("(Tovi Coins 250, hint items 3)"),
+            std::string::npos)
+      << screens;
 }
 
 }  // namespace

@@ -165,7 +165,6 @@ TEST_F(WindowDraw, AButtonLooksHoveredAndPressed) {
 
 // A save that fails says so on screen, over the scene, until its time runs out.
 TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
-  game::ResetProcessState();
   game::RegisterGameComponents(engine_.registry());
   // A file where the save directory should be: the save cannot be written, even by root.
   testing_support::WriteFile(data_.path() + "/Saves", "in the way");
@@ -193,7 +192,6 @@ TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
       << "its text";
   for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
   EXPECT_EQ(band(Picture().get()), 0) << "gone after its time";
-  game::ResetProcessState();
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ class WindowFixture : public ::testing::Test {
   }
 
   WindowFixture() {
+    engine_.SetGameState(&state_);
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     engine_.SetAssets(
@@ -158,6 +159,7 @@ class WindowFixture : public ::testing::Test {
 
   testing_support::TempDir data_;
   std::shared_ptr<engine::CaptureLogSink> log_ = std::make_shared<engine::CaptureLogSink>();
+  game::GameState state_;  // declared before the engine, whose components reach it as they go
   engine::Engine engine_;
   frontend::sdl::AdScreen* ads_ = nullptr;
   std::unique_ptr<frontend::sdl::GameWindow> window_;

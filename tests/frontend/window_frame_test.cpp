@@ -9,7 +9,7 @@
 #include "engine/registry.h"
 #include "game/quiz/feedback_label.h"
 #include "game/shell/canvas_fit.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "window_fixture.h"
 
 namespace {
@@ -68,16 +68,16 @@ TEST_F(WindowFrame, AnIdleGameIsNotSteppedUntilSomethingIsPending) {
       {"a change made outside a step", [&] { label->SetText(std::to_string(++texts)); }},
       {"a scene load", [&] { engine_.LoadScene("Test"); }},
       {"work from another thread", [&] { engine_.mainThread().Post([] {}); }},
-      {"a success message", [] { game::DirectScript::yesanswer = 1; }},
-      {"a wrong-answer message", [] { game::DirectScript::noanswer = 0.5f; }},
-      {"a not-enough-coins message", [] { game::DirectScript::nomoney = 1; }},
+      {"a success message", [&] { state_.yesanswer = 1; }},
+      {"a wrong-answer message", [&] { state_.noanswer = 0.5f; }},
+      {"a not-enough-coins message", [&] { state_.nomoney = 1; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Settle(*play_);
     c.make();
     EXPECT_TRUE(play_->StepWanted());
-    game::DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(MusicTest, FirstMusicPlaysOnAcrossLoadsAndNoOtherEverSounds) {
   EXPECT_EQ(SceneMusic(), nullptr);
   auto* playing = KeptMusic()->Get<engine::AudioSource>();
   auto* registered = KeptMusic()->Get<game::BGM>();
-  EXPECT_EQ(game::BGM::background, registered);
+  EXPECT_EQ(state_.background, registered);
   EXPECT_TRUE(playing->isPlaying());
   EXPECT_TRUE(playing->loop);
   EXPECT_EQ(playing->volume, 0.1f);
@@ -75,7 +75,7 @@ TEST_F(MusicTest, FirstMusicPlaysOnAcrossLoadsAndNoOtherEverSounds) {
 
   ASSERT_EQ(KeptMusic(), &registered->object());
   EXPECT_EQ(engine_.persistentRoot().children().size(), 1u);
-  EXPECT_EQ(game::BGM::background, registered);
+  EXPECT_EQ(state_.background, registered);
   EXPECT_TRUE(playing->isPlaying());
   EXPECT_EQ(playing->playCount(), 1u) << "never restarted";
   EXPECT_EQ(KeptMusic()->Get<FrameProbe>()->updates, 7) << "one call in each frame since A";

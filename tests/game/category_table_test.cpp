@@ -16,7 +16,6 @@
 
 namespace {
 
-using game::DirectScript;
 using testing_support::AddNamed;
 using testing_support::Call;
 using testing_support::Ref;
@@ -28,7 +27,7 @@ constexpr float kFrame = 1 / 30.0f;
 // its levels and scenes carry (absent: no scene's code selects it).
 struct Row {
   const char* counter;
-  std::int32_t* state;
+  std::int32_t game::GameState::*state;
   std::optional<std::int32_t> code;
   const char* input;
   std::size_t savePlace;  // the key's place in the file; meso is 0, hint 1
@@ -37,32 +36,32 @@ struct Row {
   const char* secondPage;  // empty: no pages
 };
 
-using D = DirectScript;
+using S = game::GameState;
 const Row kRows[] = {
-    {"count", &D::count, 1, "InputButton", 2, true, true, "Level 2"},
-    {"count2", &D::count2, std::nullopt, "InputButton2", 3, false, false, "evel 2"},
-    {"count34", &D::count34, 34, "InputButton", 4, true, true, "Tevel 2"},
-    {"count56", &D::count56, 56, "InputButton", 5, true, true, "Fevel 2"},
-    {"count78", &D::count78, 78, "InputButton", 6, true, true, "Gevel 2"},
-    {"count9", &D::count9, 9, "InputButton", 7, true, true, "Nevel 2"},
-    {"count8", &D::count8, 8, "InputButton", 8, true, true, "Oevel 2"},
-    {"count18", &D::count18, 18, "InputButton", 9, true, true, "Aevel 2"},
-    {"count0", &D::count0, 101, "InputButton", 10, false, false, "0Level 2"},
-    {"count02", &D::count02, std::nullopt, nullptr, 11, false, false, ""},
-    {"count034", &D::count034, 1034, "InputButton", 12, false, false, "0Tevel 2"},
-    {"count056", &D::count056, 1056, "InputButton", 13, false, false, "0Fevel 2"},
-    {"count078", &D::count078, 1078, "InputButton", 14, false, false, "0Gevel 2"},
-    {"count09", &D::count09, 109, "InputButton", 15, false, false, "0Nevel 2"},
-    {"count08", &D::count08, 108, "InputButton", 16, false, false, "0Oevel 2"},
-    {"count018", &D::count018, 1018, "InputButton", 17, false, false, "0Aevel 2"},
+    {"count", &S::count, 1, "InputButton", 2, true, true, "Level 2"},
+    {"count2", &S::count2, std::nullopt, "InputButton2", 3, false, false, "evel 2"},
+    {"count34", &S::count34, 34, "InputButton", 4, true, true, "Tevel 2"},
+    {"count56", &S::count56, 56, "InputButton", 5, true, true, "Fevel 2"},
+    {"count78", &S::count78, 78, "InputButton", 6, true, true, "Gevel 2"},
+    {"count9", &S::count9, 9, "InputButton", 7, true, true, "Nevel 2"},
+    {"count8", &S::count8, 8, "InputButton", 8, true, true, "Oevel 2"},
+    {"count18", &S::count18, 18, "InputButton", 9, true, true, "Aevel 2"},
+    {"count0", &S::count0, 101, "InputButton", 10, false, false, "0Level 2"},
+    {"count02", &S::count02, std::nullopt, nullptr, 11, false, false, ""},
+    {"count034", &S::count034, 1034, "InputButton", 12, false, false, "0Tevel 2"},
+    {"count056", &S::count056, 1056, "InputButton", 13, false, false, "0Fevel 2"},
+    {"count078", &S::count078, 1078, "InputButton", 14, false, false, "0Gevel 2"},
+    {"count09", &S::count09, 109, "InputButton", 15, false, false, "0Nevel 2"},
+    {"count08", &S::count08, 108, "InputButton", 16, false, false, "0Oevel 2"},
+    {"count018", &S::count018, 1018, "InputButton", 17, false, false, "0Aevel 2"},
 };
-
-void SetAllCounters(std::int32_t value) {
-  for (const Row& row : kRows) *row.state = value;
-}
 
 class CategoryTableTest : public testing_support::GameFixture {
  protected:
+  void SetAllCounters(std::int32_t value) {
+    for (const Row& row : kRows) state_.*row.state = value;
+  }
+
   // A menu scene with a started save component; the state has been read, from no file.
   void Page() {
     std::filesystem::remove(SavePath());
@@ -109,10 +108,11 @@ TEST_F(CategoryTableTest, AClearThroughEachCodeRaisesItsCounterAndTheSaveHoldsIt
   for (const Row& row : kRows) {
     if (!row.input) continue;  // count02: no level clears it
     SCOPED_TRACE(row.counter);
-    game::ResetProcessState();
+    state_ = game::GameState();
     Page();
     ClearALevel(row);
-    for (const Row& other : kRows) EXPECT_EQ(*other.state, &other == &row ? 2 : 1) << other.counter;
+    for (const Row& other : kRows)
+      EXPECT_EQ(state_.*other.state, &other == &row ? 2 : 1) << other.counter;
     const auto saved = SavedJson();
     ASSERT_EQ(saved.size(), 18u);
     auto at = std::next(saved.items().begin(), static_cast<std::ptrdiff_t>(row.savePlace));
@@ -126,23 +126,23 @@ TEST_F(CategoryTableTest, EachLevelClearRaisesTheCounterOfItsNameAndOnlyIt) {
   for (const game::Category& category : game::kCategories) {
     SCOPED_TRACE(category.levelClear);
     SetAllCounters(1);
-    DirectScript::LevelClear(category);
+    state_.LevelClear(category);
     for (const Row& row : kRows)
-      EXPECT_EQ(*row.state, row.counter == category.counterName ? 2 : 1) << row.counter;
+      EXPECT_EQ(state_.*row.state, row.counter == category.counterName ? 2 : 1) << row.counter;
   }
 }
 
 TEST_F(CategoryTableTest, EveryCounterHasItsOwnPlaceInTheSaveFile) {
   Page();
   std::int32_t value = 100;
-  for (const Row& row : kRows) *row.state = value++;
+  for (const Row& row : kRows) state_.*row.state = value++;
   saver_->SaveData();
   const auto saved = SavedJson();
   ASSERT_EQ(saved.size(), 18u);
   for (const Row& row : kRows) {
     auto at = std::next(saved.items().begin(), static_cast<std::ptrdiff_t>(row.savePlace));
     EXPECT_EQ(at.key(), row.counter);
-    EXPECT_EQ(at.value(), *row.state) << row.counter;
+    EXPECT_EQ(at.value(), state_.*row.state) << row.counter;
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(CategoryTableTest, TheResetCoversExactlyTheMainCategories) {
   auto& reset = testing_support::AddControl(engine_.sceneRoot(), "Reset", saver_);
   SetAllCounters(40);
   Call(reset, "Reset1");
-  for (const Row& row : kRows) EXPECT_EQ(*row.state, row.reset ? 1 : 40) << row.counter;
+  for (const Row& row : kRows) EXPECT_EQ(state_.*row.state, row.reset ? 1 : 40) << row.counter;
 }
 
 TEST_F(CategoryTableTest, ALockWithACodeReadsTheCounterOfThatCodeOrCount) {
@@ -159,7 +159,7 @@ TEST_F(CategoryTableTest, ALockWithACodeReadsTheCounterOfThatCodeOrCount) {
     if (!row.code) continue;
     SCOPED_TRACE(row.counter);
     SetAllCounters(1);
-    *row.state = 5;  // only this category has reached level 5
+    state_.*row.state = 5;  // only this category has reached level 5
     LoadScene("Level", [&row](engine::Object& root) {
       AddNamed(root.AddChild("Lock"), "LevelLockOff",
                {{"code", *row.code}, {"levelcount", std::int32_t{5}}});
@@ -176,7 +176,7 @@ TEST_F(CategoryTableTest, BackRoutesByTheCounterOfTheSceneCode) {
     if (!row.code) continue;
     SCOPED_TRACE(row.counter);
     SetAllCounters(1);
-    *row.state = 22;  // the first counter of page 2
+    state_.*row.state = 22;  // the first counter of page 2
     Page();
     auto& back =
         AddNamed(engine_.sceneRoot().AddChild("Director"), "DirectScript", {{"mycode", *row.code}});

@@ -11,8 +11,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 constexpr float kFrame = engine::kFixedFrameTime;
 constexpr const char* kYes = "That's the answer!";
 constexpr const char* kNo = "Think about it again!";
@@ -54,7 +52,7 @@ class FeedbackLabelTest : public testing_support::GameFixture {
 };
 
 TEST_F(FeedbackLabelTest, MessageLastsAboutAHundredFramesAtThirtyPerSecond) {
-  DirectScript::yesanswer = 1;
+  state_.yesanswer = 1;
   float expectedTimer = 1;
   int frames = 0;
   for (;;) {
@@ -63,62 +61,62 @@ TEST_F(FeedbackLabelTest, MessageLastsAboutAHundredFramesAtThirtyPerSecond) {
     if (expectedTimer <= 0.01f) break;
     ++frames;
     ASSERT_EQ(label_->text(), kYes) << "frame " << frames;
-    ASSERT_EQ(DirectScript::yesanswer, expectedTimer) << "frame " << frames;
+    ASSERT_EQ(state_.yesanswer, expectedTimer) << "frame " << frames;
   }
   EXPECT_EQ(frames, ExpectedMessageFrames(1, kFrame));
   EXPECT_EQ(frames, 99);
   EXPECT_EQ(label_->text(), "") << "cleared in the frame the timer runs out";
-  EXPECT_EQ(DirectScript::yesanswer, 0.0f);
-  EXPECT_FALSE(std::signbit(DirectScript::yesanswer));
+  EXPECT_EQ(state_.yesanswer, 0.0f);
+  EXPECT_FALSE(std::signbit(state_.yesanswer));
 }
 
 TEST_F(FeedbackLabelTest, EveryMessageHasItsOwnTimer) {
   struct Case {
-    float* timer;
+    float game::GameState::*timer;
     const char* text;
   };
   const Case cases[] = {
-      {&DirectScript::yesanswer, kYes},
-      {&DirectScript::noanswer, kNo},
-      {&DirectScript::nomoney, kNoMoney},
+      {&game::GameState::yesanswer, kYes},
+      {&game::GameState::noanswer, kNo},
+      {&game::GameState::nomoney, kNoMoney},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    *c.timer = 1;
+    state_.*c.timer = 1;
     EXPECT_EQ(FramesShowing(c.text), 99);
     EXPECT_EQ(label_->text(), "");
-    EXPECT_EQ(*c.timer, 0.0f);
+    EXPECT_EQ(state_.*c.timer, 0.0f);
   }
 }
 
 TEST_F(FeedbackLabelTest, TwoMessagesStartedTogetherShowOneAfterTheOther) {
-  DirectScript::yesanswer = 1;
-  DirectScript::noanswer = 1;
+  state_.yesanswer = 1;
+  state_.noanswer = 1;
   int frames = 0;
   for (engine_.Step(kFrame); label_->text() == kYes; engine_.Step(kFrame)) {
     ++frames;
-    ASSERT_EQ(DirectScript::noanswer, 1.0f) << "waits while the clear message runs";
+    ASSERT_EQ(state_.noanswer, 1.0f) << "waits while the clear message runs";
   }
   EXPECT_EQ(frames, 99);
   EXPECT_EQ(label_->text(), "") << "one empty frame between the two";
-  EXPECT_EQ(DirectScript::noanswer, 1.0f);
+  EXPECT_EQ(state_.noanswer, 1.0f);
   EXPECT_EQ(FramesShowing(kNo), 99);
-  EXPECT_EQ(DirectScript::noanswer, 0.0f);
+  EXPECT_EQ(state_.noanswer, 0.0f);
 }
 
 TEST_F(FeedbackLabelTest, FailedTradeWaitsForTheWrongAnswerMessage) {
-  DirectScript::noanswer = 1;
+  state_.noanswer = 1;
   for (int i = 0; i < 30; ++i) engine_.Step(kFrame);
-  const float noanswerBefore = DirectScript::noanswer;
-  DirectScript::nomoney = 1;
+  const float noanswerBefore = state_.noanswer;
+  state_.nomoney = 1;
   int frames = 0;
   for (engine_.Step(kFrame); label_->text() == kNo; engine_.Step(kFrame)) {
     ++frames;
-    ASSERT_EQ(DirectScript::nomoney, 1.0f);
+    ASSERT_EQ(state_.nomoney, 1.0f);
   }
   EXPECT_EQ(frames, ExpectedMessageFrames(noanswerBefore, kFrame));
   EXPECT_EQ(frames, 69);
-  EXPECT_EQ(DirectScript::noanswer, 0.0f);
+  EXPECT_EQ(state_.noanswer, 0.0f);
   EXPECT_EQ(FramesShowing(kNoMoney), 99);
 }
 
@@ -126,32 +124,32 @@ TEST_F(FeedbackLabelTest, TimerOutsideTheRunningRangeIsSkippedAndUntouched) {
   const float idle[] = {2.0f, 2.5f, 1e9f, INFINITY, 0.0f, -0.0f, -0.5f, -INFINITY};
   for (float value : idle) {
     SCOPED_TRACE(value);
-    DirectScript::ResetToInitialValues();
-    DirectScript::yesanswer = value;
-    DirectScript::noanswer = 1;
+    state_ = game::GameState();
+    state_.yesanswer = value;
+    state_.noanswer = 1;
     engine_.Step(kFrame);
-    EXPECT_EQ(std::signbit(DirectScript::yesanswer), std::signbit(value));
-    EXPECT_EQ(DirectScript::yesanswer, value);
-    EXPECT_EQ(DirectScript::noanswer, 1 - 0.3f * kFrame);
+    EXPECT_EQ(std::signbit(state_.yesanswer), std::signbit(value));
+    EXPECT_EQ(state_.yesanswer, value);
+    EXPECT_EQ(state_.noanswer, 1 - 0.3f * kFrame);
     EXPECT_EQ(label_->text(), kNo);
   }
 }
 
 TEST_F(FeedbackLabelTest, JustBelowTwoRuns) {
   const float almostTwo = std::nextafter(2.0f, 0.0f);
-  DirectScript::yesanswer = almostTwo;
-  DirectScript::noanswer = 1;
+  state_.yesanswer = almostTwo;
+  state_.noanswer = 1;
   engine_.Step(kFrame);
-  EXPECT_EQ(DirectScript::yesanswer, almostTwo - 0.3f * kFrame);
-  EXPECT_EQ(DirectScript::noanswer, 1.0f);
+  EXPECT_EQ(state_.yesanswer, almostTwo - 0.3f * kFrame);
+  EXPECT_EQ(state_.noanswer, 1.0f);
   EXPECT_EQ(label_->text(), kYes);
 }
 
 TEST_F(FeedbackLabelTest, ZeroFrameTimeKeepsTheMessage) {
-  DirectScript::nomoney = 1;
+  state_.nomoney = 1;
   for (int i = 0; i < 500; ++i) engine_.Step(0);
   EXPECT_EQ(label_->text(), kNoMoney);
-  EXPECT_EQ(DirectScript::nomoney, 1.0f);
+  EXPECT_EQ(state_.nomoney, 1.0f);
 }
 
 TEST_F(FeedbackLabelTest, ThresholdIsStrict) {
@@ -173,30 +171,30 @@ TEST_F(FeedbackLabelTest, ThresholdIsStrict) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
     label_->SetText("before");
-    DirectScript::yesanswer = c.start;
+    state_.yesanswer = c.start;
     engine_.Step(dt);
     EXPECT_EQ(label_->text(), c.text);
-    EXPECT_EQ(DirectScript::yesanswer, c.after);
-    DirectScript::yesanswer = 0;
+    EXPECT_EQ(state_.yesanswer, c.after);
+    state_.yesanswer = 0;
   }
 }
 
 TEST_F(FeedbackLabelTest, LongFrameEndsTheMessageAtOnce) {
-  DirectScript::yesanswer = 1;
+  state_.yesanswer = 1;
   engine_.Step(kFrame);
   EXPECT_EQ(label_->text(), kYes);
   engine_.Step(10);
   EXPECT_EQ(label_->text(), "");
-  EXPECT_EQ(DirectScript::yesanswer, 0.0f) << "set to 0, not left below it";
-  EXPECT_FALSE(std::signbit(DirectScript::yesanswer));
+  EXPECT_EQ(state_.yesanswer, 0.0f) << "set to 0, not left below it";
+  EXPECT_FALSE(std::signbit(state_.yesanswer));
 }
 
 TEST_F(FeedbackLabelTest, IdleLabelKeepsItsText) {
   label_->SetText("Welcome");
-  DirectScript::yesanswer = 2;
+  state_.yesanswer = 2;
   for (int i = 0; i < 5; ++i) engine_.Step(kFrame);
   EXPECT_EQ(label_->text(), "Welcome");
-  DirectScript::nomoney = 1;
+  state_.nomoney = 1;
   FramesShowing(kNoMoney);
   EXPECT_EQ(label_->text(), "");
   for (int i = 0; i < 5; ++i) engine_.Step(kFrame);
@@ -209,9 +207,9 @@ TEST_F(FeedbackLabelTest, IdleLabelKeepsItsText) {
 TEST_F(FeedbackLabelTest, TwoLabelsInOneSceneRunAMessageOutTwiceAsFast) {
   auto& second = AddFeedbackLabel("Feedback2");
   engine_.Step(kFrame);
-  DirectScript::yesanswer = 1;
+  state_.yesanswer = 1;
   int frames = 0;
-  while (DirectScript::yesanswer != 0 && frames < 1000) {
+  while (state_.yesanswer != 0 && frames < 1000) {
     engine_.Step(kFrame);
     ++frames;
   }
@@ -229,7 +227,7 @@ TEST_F(FeedbackLabelTest, StartTakesTheLabelOnItsOwnObject) {
   ASSERT_NE(field, nullptr);
   ASSERT_EQ(field->set(text, &elsewhere), "");
   EXPECT_EQ(text.correctanswer, &elsewhere);
-  DirectScript::noanswer = 1;
+  state_.noanswer = 1;
   engine_.Step(kFrame);
   EXPECT_EQ(text.correctanswer, &own);
   EXPECT_EQ(own.text(), kNo);

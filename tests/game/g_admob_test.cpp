@@ -16,7 +16,6 @@
 
 namespace {
 
-using game::DirectScript;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kAdUnit = "pack-ad-unit/level";
@@ -107,17 +106,17 @@ TEST_F(GAdmobTest, WatchedToTheEndPaysExactly1000SavesAndClosesOnDismissal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     std::filesystem::remove(SavePath());
     UseFreshService();
     Visit();
-    DirectScript::meso = c.meso;
+    state_.meso = c.meso;
     Ad().CompleteLoad();
     OpenOffer();
     Confirm();
     EXPECT_EQ(Shows(), 1);
     Ad().EarnReward(c.reported);
-    EXPECT_EQ(DirectScript::meso, c.mesoAfter);
+    EXPECT_EQ(state_.meso, c.mesoAfter);
     EXPECT_EQ(SavedMeso(), c.mesoAfter);
     EXPECT_EQ(engine_.notice(), "+1000 Tovi Coins") << "every front end shows the notice";
     EXPECT_TRUE(engine_.noticeIsGood());
@@ -134,7 +133,7 @@ TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   OpenOffer();
   Confirm();
   Ad().Dismiss();
-  EXPECT_EQ(DirectScript::meso, 1000);
+  EXPECT_EQ(state_.meso, 1000);
   EXPECT_EQ(engine_.notice(), "") << "no reward, no news";
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(TakeLog(), (Strings{"광고 로드 완료", "광고 시청 실패"}));
@@ -169,7 +168,7 @@ TEST_F(GAdmobTest, ASecondConfirmAfterTheAdWasShownDoesNothing) {
   Ad().EarnReward({"coins", 10});  // a stray report from the service is dropped too
   EXPECT_EQ(Shows(), 1);
   EXPECT_TRUE(popup_->activeSelf());
-  EXPECT_EQ(DirectScript::meso, 2000);
+  EXPECT_EQ(state_.meso, 2000);
   EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -181,7 +180,7 @@ TEST_F(GAdmobTest, EachVisitOfTheScenePreparesANewAdThatPaysAgain) {
     OpenOffer();
     Confirm();
     Confirm();
-    EXPECT_EQ(DirectScript::meso, 1000 + 1000 * visit);
+    EXPECT_EQ(state_.meso, 1000 + 1000 * visit);
     EXPECT_EQ(SavedMeso(), 1000 + 1000 * visit);
     EXPECT_FALSE(popup_->activeSelf());
   }
@@ -198,7 +197,7 @@ TEST_F(GAdmobTest, AFailedLoadLeavesConfirmWithoutEffect) {
   Confirm();
   EXPECT_EQ(Shows(), 0);
   EXPECT_TRUE(popup_->activeSelf());
-  EXPECT_EQ(DirectScript::meso, 1000);
+  EXPECT_EQ(state_.meso, 1000);
   EXPECT_TRUE(TakeLog().empty()) << "a failed load is not logged";
 }
 
@@ -240,7 +239,7 @@ TEST_F(GAdmobTest, TheDesktopAdPaysThroughTheMainThreadQueue) {
   EXPECT_TRUE(desktop.overlay().showing);
   desktop.Advance(2);
   engine_.Step(1 / 30.0f);
-  EXPECT_EQ(DirectScript::meso, 2000);
+  EXPECT_EQ(state_.meso, 2000);
   EXPECT_EQ(SavedMeso(), 2000);
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(TakeLog(), (Strings{"광고 로드 완료", "저장", "광고 시청 완료", "광고 시청 실패"}));

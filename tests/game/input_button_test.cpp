@@ -8,8 +8,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 class InputButtonTest : public testing_support::GameFixture {
  protected:
   // One level: an input, a clear panel (hidden), a not-cleared mark, a sound, a save component.
@@ -81,16 +79,16 @@ TEST_F(InputButtonTest, AnswerCheckTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     auto& level = Level();
     level.answers[0] = c.slot0;
     if (c.otherSlot >= 0) level.answers[c.otherSlot] = c.otherValue;
     input_->SetText(c.typed);
     level.Inputbutton();
-    EXPECT_EQ(DirectScript::count, c.clears ? 2 : 1);
-    EXPECT_EQ(DirectScript::meso, c.clears ? 1050 : 1000);
-    EXPECT_EQ(DirectScript::yesanswer, c.clears ? 1.0f : 0.0f);
-    EXPECT_EQ(DirectScript::noanswer, c.wrongMessage ? 1.0f : 0.0f);
+    EXPECT_EQ(state_.count, c.clears ? 2 : 1);
+    EXPECT_EQ(state_.meso, c.clears ? 1050 : 1000);
+    EXPECT_EQ(state_.yesanswer, c.clears ? 1.0f : 0.0f);
+    EXPECT_EQ(state_.noanswer, c.wrongMessage ? 1.0f : 0.0f);
     EXPECT_EQ(clear_->activeSelf(), c.clears);
     EXPECT_EQ(noclear_->activeSelf(), !c.clears);
     EXPECT_EQ(sound_->playCount(), c.clears ? 1u : 0u);
@@ -102,14 +100,14 @@ TEST_F(InputButtonTest, AnswerCheckTable) {
 TEST_F(InputButtonTest, EachSlotAloneClearsTheLevel) {
   for (std::size_t slot = 0; slot < 16; ++slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     auto& level = Level();
     level.answers[0] = slot == 0 ? "paris" : "Paris";
     level.answers[slot] = "paris";
     input_->SetText("paris");
     level.Inputbutton();
-    EXPECT_EQ(DirectScript::count, 2);
-    EXPECT_EQ(DirectScript::noanswer, 0.0f);
+    EXPECT_EQ(state_.count, 2);
+    EXPECT_EQ(state_.noanswer, 0.0f);
   }
 }
 
@@ -118,8 +116,8 @@ TEST_F(InputButtonTest, ClearSequenceSavesTheWholeState) {
   level.answers[0] = "Seoul";
   input_->SetText("Seoul");
   level.Inputbutton();
-  EXPECT_EQ(DirectScript::count0, 2);
-  EXPECT_EQ(DirectScript::count, 1);
+  EXPECT_EQ(state_.count0, 2);
+  EXPECT_EQ(state_.count, 1);
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
   auto saved = Saved();
   EXPECT_EQ(saved["count0"], 2);
@@ -128,12 +126,12 @@ TEST_F(InputButtonTest, ClearSequenceSavesTheWholeState) {
 
 TEST_F(InputButtonTest, UnlistedCodesClearCategoryOne) {
   for (std::int32_t code : {0, 2, 777}) {
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     auto& level = Level(code);
     level.answers[0] = "x";
     input_->SetText("x");
     level.Inputbutton();
-    EXPECT_EQ(DirectScript::count, 2) << code;
+    EXPECT_EQ(state_.count, 2) << code;
   }
 }
 
@@ -143,52 +141,52 @@ TEST_F(InputButtonTest, AnsweringAgainPaysAgain) {
   input_->SetText("Nile");
   level.Inputbutton();
   level.Inputbutton();
-  EXPECT_EQ(DirectScript::count, 3);
-  EXPECT_EQ(DirectScript::meso, 1100);
+  EXPECT_EQ(state_.count, 3);
+  EXPECT_EQ(state_.meso, 1100);
   EXPECT_EQ(sound_->playCount(), 2u);
 }
 
 TEST_F(InputButtonTest, HintUseSpendsOneItemAndClears) {
-  DirectScript::hint = 3;
+  state_.hint = 3;
   auto& level = Level(56);
   input_->SetText("anything");
   level.HintUse();
-  EXPECT_EQ(DirectScript::hint, 2);
-  EXPECT_EQ(DirectScript::count56, 2);
-  EXPECT_EQ(DirectScript::meso, 1050);
-  EXPECT_EQ(DirectScript::yesanswer, 1.0f);
-  EXPECT_EQ(DirectScript::noanswer, 0.0f);
+  EXPECT_EQ(state_.hint, 2);
+  EXPECT_EQ(state_.count56, 2);
+  EXPECT_EQ(state_.meso, 1050);
+  EXPECT_EQ(state_.yesanswer, 1.0f);
+  EXPECT_EQ(state_.noanswer, 0.0f);
   EXPECT_EQ(Saved().hint, 2);
   EXPECT_EQ(Saved()["count56"], 2);
 }
 
 TEST_F(InputButtonTest, HintUse34ClearsCategory34WhateverTheCode) {
-  DirectScript::hint = 1;
+  state_.hint = 1;
   auto& level = Level(1);
   level.HintUse34();
-  EXPECT_EQ(DirectScript::count34, 2);
-  EXPECT_EQ(DirectScript::count, 1);
-  EXPECT_EQ(DirectScript::hint, 0);
+  EXPECT_EQ(state_.count34, 2);
+  EXPECT_EQ(state_.count, 1);
+  EXPECT_EQ(state_.hint, 0);
 }
 
 TEST_F(InputButtonTest, HintUseWithoutItemsDoesNothing) {
   for (std::int32_t items : {0, -1}) {
-    DirectScript::ResetToInitialValues();
-    DirectScript::hint = items;
+    state_ = game::GameState();
+    state_.hint = items;
     auto& level = Level(8);
     level.HintUse();
     level.HintUse34();
-    EXPECT_EQ(DirectScript::hint, items);
-    EXPECT_EQ(DirectScript::count8, 1);
-    EXPECT_EQ(DirectScript::count34, 1);
-    EXPECT_EQ(DirectScript::meso, 1000);
+    EXPECT_EQ(state_.hint, items);
+    EXPECT_EQ(state_.count8, 1);
+    EXPECT_EQ(state_.count34, 1);
+    EXPECT_EQ(state_.meso, 1000);
     EXPECT_FALSE(clear_->activeSelf());
     EXPECT_TRUE(TakeLog().empty()) << "nothing saved";
   }
 }
 
 TEST_F(InputButtonTest, ClearedDisplayFollowsTheCounterAtStart) {
-  DirectScript::count9 = 5;
+  state_.count9 = 5;
   Level(9, 5);
   EXPECT_FALSE(clear_->activeSelf()) << "level 5 is the next to solve";
   EXPECT_TRUE(noclear_->activeSelf());
@@ -235,11 +233,11 @@ TEST_F(UncodedLevelTest, InputButton2ClearsTheCategoryWithoutACode) {
   button.answers[0] = "Owl";
   input->SetText("Owl");
   button.Inputbutton();
-  EXPECT_EQ(DirectScript::count2, 2);
-  EXPECT_EQ(DirectScript::count, 1);
-  DirectScript::hint = 1;
+  EXPECT_EQ(state_.count2, 2);
+  EXPECT_EQ(state_.count, 1);
+  state_.hint = 1;
   button.HintUse();
-  EXPECT_EQ(DirectScript::count2, 3);
+  EXPECT_EQ(state_.count2, 3);
 }
 
 }  // namespace

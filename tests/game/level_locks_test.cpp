@@ -12,19 +12,17 @@
 
 namespace {
 
-using game::DirectScript;
 using testing_support::AddNamed;
 using testing_support::NamedValues;
 using testing_support::Ref;
 
 constexpr float kFrame = 1 / 30.0f;
 
-void SetAllCounters(std::int32_t value) {
-  for (const auto& c : game::kCategories) *c.counter = value;
-}
-
 class LevelLockTest : public testing_support::GameFixture {
  protected:
+  void SetAllCounters(std::int32_t value) {
+    for (const auto& c : game::kCategories) state_.Counter(c) = value;
+  }
   // One lock object, with a picture under it, carrying the component; after its first frame.
   void LockScene(std::string type, NamedValues fields) {
     LoadScene("Level", [type, fields](engine::Object& root) {
@@ -41,26 +39,26 @@ struct OnceLockCase {
   const char* name;
   const char* type;
   std::optional<std::int32_t> code;  // LevelLockOff only; empty leaves its creation value
-  std::int32_t* counter;
+  std::int32_t game::GameState::*counter;
 };
 
 TEST_F(LevelLockTest, LocksTestedAtStartReadTheirOwnCounter) {
-  using D = DirectScript;
+  using S = game::GameState;
   const OnceLockCase cases[] = {
-      {"code 1", "LevelLockOff", 1, &D::count},
-      {"code 8", "LevelLockOff", 8, &D::count8},
-      {"code 9", "LevelLockOff", 9, &D::count9},
-      {"code 18", "LevelLockOff", 18, &D::count18},
-      {"code 34", "LevelLockOff", 34, &D::count34},
-      {"code 56", "LevelLockOff", 56, &D::count56},
-      {"code 78", "LevelLockOff", 78, &D::count78},
-      {"code 101 is not in the lock's table", "LevelLockOff", 101, &D::count},
-      {"code 1034 is not in the lock's table", "LevelLockOff", 1034, &D::count},
-      {"code 2", "LevelLockOff", 2, &D::count},
-      {"code left at its creation value", "LevelLockOff", std::nullopt, &D::count},
-      {"LevelLockOff2", "LevelLockOff2", std::nullopt, &D::count2},
-      {"LevelLockOff34", "LevelLockOff34", std::nullopt, &D::count34},
-      {"TevelLockOff", "TevelLockOff", std::nullopt, &D::count},
+      {"code 1", "LevelLockOff", 1, &S::count},
+      {"code 8", "LevelLockOff", 8, &S::count8},
+      {"code 9", "LevelLockOff", 9, &S::count9},
+      {"code 18", "LevelLockOff", 18, &S::count18},
+      {"code 34", "LevelLockOff", 34, &S::count34},
+      {"code 56", "LevelLockOff", 56, &S::count56},
+      {"code 78", "LevelLockOff", 78, &S::count78},
+      {"code 101 is not in the lock's table", "LevelLockOff", 101, &S::count},
+      {"code 1034 is not in the lock's table", "LevelLockOff", 1034, &S::count},
+      {"code 2", "LevelLockOff", 2, &S::count},
+      {"code left at its creation value", "LevelLockOff", std::nullopt, &S::count},
+      {"LevelLockOff2", "LevelLockOff2", std::nullopt, &S::count2},
+      {"LevelLockOff34", "LevelLockOff34", std::nullopt, &S::count34},
+      {"TevelLockOff", "TevelLockOff", std::nullopt, &S::count},
   };
   for (const auto& c : cases) {
     for (bool reached : {false, true}) {
@@ -68,7 +66,7 @@ TEST_F(LevelLockTest, LocksTestedAtStartReadTheirOwnCounter) {
       // Every other counter on the other side of the line: a lock that reads the wrong one
       // comes out wrong either way.
       SetAllCounters(reached ? 1 : 500);
-      *c.counter = reached ? 10 : 9;
+      state_.*c.counter = reached ? 10 : 9;
       NamedValues fields{{"levelcount", 10}};
       if (c.code) fields.push_back({"code", *c.code});
       LockScene(c.type, fields);
@@ -80,16 +78,16 @@ TEST_F(LevelLockTest, LocksTestedAtStartReadTheirOwnCounter) {
 }
 
 TEST_F(LevelLockTest, TevelLockOffGoesByCountNotCount34) {
-  DirectScript::count = 30;
-  DirectScript::count34 = 1;
+  state_.count = 30;
+  state_.count34 = 1;
   LockScene("TevelLockOff", {{"levelcount", 20}});
   EXPECT_FALSE(Lock()->activeSelf());
 }
 
 TEST_F(LevelLockTest, LocksTestedAtStartIgnoreLaterClears) {
-  DirectScript::count34 = 9;
+  state_.count34 = 9;
   LockScene("LevelLockOff34", {{"levelcount", 10}});
-  DirectScript::LevelClear(game::CategoryFor(34));
+  state_.LevelClear(game::CategoryFor(34));
   for (int i = 0; i < 3; ++i) engine_.Step(kFrame);
   EXPECT_TRUE(Lock()->activeSelf());
 }
@@ -115,19 +113,19 @@ TEST_F(LevelLockTest, DirectLevelOffGoesOneLevelEarly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", count " + std::to_string(c.count));
-    DirectScript::count = c.count;
+    state_.count = c.count;
     LockScene("DirectLevelOff", {{"level", c.level}});
     EXPECT_EQ(Lock() == nullptr, c.gone);
   }
 }
 
 TEST_F(LevelLockTest, DirectLevelOffFollowsCountLive) {
-  DirectScript::count = 8;
+  state_.count = 8;
   LockScene("DirectLevelOff", {{"level", 10}});
   for (int i = 0; i < 3; ++i) engine_.Step(kFrame);
   ASSERT_NE(Lock(), nullptr);
   EXPECT_TRUE(Lock()->activeSelf());
-  DirectScript::LevelClear(game::CategoryFor(1));
+  state_.LevelClear(game::CategoryFor(1));
   engine_.Step(kFrame);
   EXPECT_EQ(Lock(), nullptr) << "gone at the end of the first frame with count 9";
 }
@@ -142,7 +140,7 @@ TEST_F(LevelLockTest, ClearNoClaerMarksSolvedLevels) {
   const MarkCase cases[] = {{5, 5, false}, {5, 6, true}, {5, 4, false}, {INT32_MIN, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE("mylevel " + std::to_string(c.mylevel) + ", count " + std::to_string(c.count));
-    DirectScript::count = c.count;
+    state_.count = c.count;
     LoadScene("Level", [mylevel = c.mylevel](engine::Object& root) {
       auto& noclear = root.AddChild("NoClear");
       auto& clear = root.AddChild("Clear");
@@ -181,14 +179,14 @@ class CorrectLevelTextTest : public LevelLockTest {
 constexpr const char* kUnlockAt20 = "20 레벨 클리어시 잠금 해제됩니다.";
 
 TEST_F(CorrectLevelTextTest, MessageAppearsOnceCountPassesTheLevel) {
-  DirectScript::count = 20;
+  state_.count = 20;
   Scene(21);
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), "Locked");
-  DirectScript::count = 21;
+  state_.count = 21;
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), "Locked") << "count 21 is not past level 21";
-  DirectScript::LevelClear(game::CategoryFor(1));
+  state_.LevelClear(game::CategoryFor(1));
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), kUnlockAt20);
   EXPECT_EQ(OtherText(), "other") << "the message goes to the label on its own object";
@@ -196,7 +194,7 @@ TEST_F(CorrectLevelTextTest, MessageAppearsOnceCountPassesTheLevel) {
 }
 
 TEST_F(CorrectLevelTextTest, OnlyAFrameOfAboutThreePointThreeTwoSecondsEmptiesIt) {
-  DirectScript::count = 22;
+  state_.count = 22;
   Scene(21);
   engine_.Step(kFrame);
   ASSERT_EQ(Text(), kUnlockAt20);
@@ -213,7 +211,7 @@ TEST_F(CorrectLevelTextTest, OnlyAFrameOfAboutThreePointThreeTwoSecondsEmptiesIt
 }
 
 TEST_F(CorrectLevelTextTest, LevelBeforeTheLowestWraps) {
-  DirectScript::count = 0;
+  state_.count = 0;
   Scene(INT32_MIN);
   engine_.Step(kFrame);
   EXPECT_EQ(Text(), "2147483647 레벨 클리어시 잠금 해제됩니다.");
@@ -248,7 +246,7 @@ class LockNoticeTest : public testing_support::GameFixture {
 
 TEST_F(LockNoticeTest, ATapSaysWhyForItsTimeAndMovesNothing) {
   PageScene();
-  DirectScript::meso = 1234;
+  state_.meso = 1234;
   testing_support::Call(*tile_, "Tell");
   EXPECT_EQ(notice_->text(), "Clear level 2 to open level 3.");
   EXPECT_TRUE(shower_->WantsFrames());
@@ -261,7 +259,7 @@ TEST_F(LockNoticeTest, ATapSaysWhyForItsTimeAndMovesNothing) {
   EXPECT_GE(shown, game::LockNotice::kSeconds - 2 * kFrame);
   EXPECT_LE(shown, game::LockNotice::kSeconds + 2 * kFrame);
   EXPECT_EQ(notice_->text(), "");
-  EXPECT_EQ(DirectScript::meso, 1234) << "no coins move";
+  EXPECT_EQ(state_.meso, 1234) << "no coins move";
 }
 
 TEST_F(LockNoticeTest, AFeedbackMessageWinsTheLine) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-using game::DirectScript;
 using testing_support::AddNamed;
 using testing_support::Call;
 using testing_support::Ref;
@@ -39,11 +38,11 @@ TEST_F(LevelWidgetsTest, CoinCounterFollowsTheWalletInTheNextFrame) {
   Widget("HintCount");
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x 1000");
-  DirectScript::PlusMeso(-800);
+  state_.PlusMeso(-800);
   EXPECT_EQ(Text("Widget"), "x 1000") << "written by the frame, not by the trade";
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x 200");
-  DirectScript::meso = -35;
+  state_.meso = -35;
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x -35");
 }
@@ -66,13 +65,13 @@ TEST_F(LevelWidgetsTest, AWalletChangeShowsASignBesideTheCounterUntilItsTimeIsUp
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::meso = c.from;
+    state_.meso = c.from;
     auto& counter = Widget("HintCount");
     auto* label = Find("Widget")->Get<engine::Label>();
     engine_.Step(kFrame);
     EXPECT_EQ(label->sign(), "") << "the wallet the scene starts with is no change";
     EXPECT_FALSE(counter.WantsFrames());
-    DirectScript::meso = c.to;
+    state_.meso = c.to;
     engine_.Step(kFrame);
     EXPECT_EQ(Text("Widget"), c.counter);
     EXPECT_EQ(label->sign(), c.sign);
@@ -96,7 +95,7 @@ TEST_F(LevelWidgetsTest, HintCounterShowsHintItemsNotCoins) {
   Widget("UseHint");
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x 0");
-  DirectScript::hint = 12345;
+  state_.hint = 12345;
   engine_.Step(kFrame);
   EXPECT_EQ(Text("Widget"), "x 12345");
 }

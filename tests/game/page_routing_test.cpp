@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "game/navigation/page_routing.h"
+#include "game/state/direct_script.h"
 #include "support/by_name.h"
 #include "support/game_fixture.h"
 #include "support/press_in_frame.h"
 
 namespace {
 
-using game::DirectScript;
 using testing_support::PressInFrame;
 
 constexpr float kFrame = 1 / 30.0f;
@@ -109,10 +109,10 @@ class PageRoutingTest : public testing_support::GameFixture {
     return testing_support::AddControl(engine_.sceneRoot(), typeName, saver_);
   }
 
-  DirectScript& Back(std::int32_t mycode) {
+  game::DirectScript& Back(std::int32_t mycode) {
     auto& back = Control("DirectScript");
     EXPECT_EQ(back.type()->Field("mycode")->set(back, mycode), "");
-    return static_cast<DirectScript&>(back);
+    return static_cast<game::DirectScript&>(back);
   }
 
   // Where the player is after the operation and two more frames.
@@ -144,40 +144,40 @@ TEST_F(PageRoutingTest, EveryEntryWithoutSaveFileOpensItsFirstPage) {
     Menu();
     EXPECT_EQ(Destination(Control(c.type), "LevelSceneMove"), c.firstPage);
     EXPECT_TRUE(TakeLog().empty()) << "no file, nothing loaded";
-    EXPECT_EQ(DirectScript::meso, 1000);
+    EXPECT_EQ(state_.meso, 1000);
   }
 }
 
 struct CounterCase {
   const char* type;
-  std::int32_t* counter;
+  std::int32_t game::GameState::*counter;
   std::int32_t value;
   const char* page;
 };
 
 TEST_F(PageRoutingTest, EntryReadsOnlyItsOwnCounter) {
-  using D = DirectScript;
+  using S = game::GameState;
   const CounterCase cases[] = {
-      {"StartScene", &D::count, 22, "Level 2"},
-      {"Start2Scene", &D::count2, 261, "evel 13"},
-      {"StartScene8", &D::count8, 42, "Oevel 3"},
-      {"StartScene9", &D::count9, 262, "Nevel"},
-      {"StartScene34", &D::count34, 241, "Tevel 12"},
-      {"StartScene56", &D::count56, 0, "Fevel"},
-      {"StartScene78", &D::count78, INT32_MAX, "Gevel"},
-      {"StartScene18", &D::count18, 262, "Aevel 14"},
-      {"StartScene18", &D::count18, 981, "Aevel 49"},
-      {"StartScene18", &D::count18, 982, "Aevel 50"},
-      {"StartScene18", &D::count18, 1161, "Aevel 58"},
-      {"StartScene18", &D::count18, 1162, "Aevel"},
-      {"StartScene18", &D::count18, INT32_MIN, "Aevel"},
+      {"StartScene", &S::count, 22, "Level 2"},
+      {"Start2Scene", &S::count2, 261, "evel 13"},
+      {"StartScene8", &S::count8, 42, "Oevel 3"},
+      {"StartScene9", &S::count9, 262, "Nevel"},
+      {"StartScene34", &S::count34, 241, "Tevel 12"},
+      {"StartScene56", &S::count56, 0, "Fevel"},
+      {"StartScene78", &S::count78, INT32_MAX, "Gevel"},
+      {"StartScene18", &S::count18, 262, "Aevel 14"},
+      {"StartScene18", &S::count18, 981, "Aevel 49"},
+      {"StartScene18", &S::count18, 982, "Aevel 50"},
+      {"StartScene18", &S::count18, 1161, "Aevel 58"},
+      {"StartScene18", &S::count18, 1162, "Aevel"},
+      {"StartScene18", &S::count18, INT32_MIN, "Aevel"},
   };
   AddPageScenes();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.value));
     // Every other counter points at page 5, which no case expects.
-    for (const auto& row : game::kCategories) *row.counter = 85;
-    *c.counter = c.value;
+    for (const auto& row : game::kCategories) state_.Counter(row) = 85;
+    state_.*c.counter = c.value;
     Menu();
     EXPECT_EQ(Destination(Control(c.type), "LevelSceneMove"), c.page);
   }
@@ -186,53 +186,53 @@ TEST_F(PageRoutingTest, EntryReadsOnlyItsOwnCounter) {
 TEST_F(PageRoutingTest, EntryRoutesByTheSavedCounter) {
   AddPageScenes();
   const CounterCase cases[] = {
-      {"StartScene34", &DirectScript::count34, 50, "Tevel 3"},
-      {"StartScene18", &DirectScript::count18, 300, "Aevel 15"},
-      {"StartScene", &DirectScript::count, 1, "Level"},
+      {"StartScene34", &game::GameState::count34, 50, "Tevel 3"},
+      {"StartScene18", &game::GameState::count18, 300, "Aevel 15"},
+      {"StartScene", &game::GameState::count, 1, "Level"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    DirectScript::ResetToInitialValues();
-    *c.counter = c.value;
-    testing_support::WriteFile(SavePath(), game::EncodeSave(game::CaptureState()));
-    *c.counter = 130;  // page 7 in memory, never saved
+    state_ = game::GameState();
+    state_.*c.counter = c.value;
+    testing_support::WriteFile(SavePath(), game::EncodeSave(game::CaptureState(state_)));
+    state_.*c.counter = 130;  // page 7 in memory, never saved
     Menu();
     EXPECT_EQ(Destination(Control(c.type), "LevelSceneMove"), c.page);
-    EXPECT_EQ(*c.counter, c.value);
+    EXPECT_EQ(state_.*c.counter, c.value);
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"로드"});
   }
 }
 
 TEST_F(PageRoutingTest, CategoryEighteenEntersFiftyEightPagesButGoesBackToThirteen) {
   AddPageScenes();
-  DirectScript::count18 = 262;
+  state_.count18 = 262;
   Menu();
   EXPECT_EQ(Destination(Control("StartScene18"), "LevelSceneMove"), "Aevel 14");
   Menu();
   EXPECT_EQ(Destination(Back(18), "BackMain"), "Aevel");
-  DirectScript::count18 = 250;
+  state_.count18 = 250;
   Menu();
   EXPECT_EQ(Destination(Back(18), "BackMain"), "Aevel 13");
 }
 
 struct BackCode {
   std::int32_t mycode;
-  std::int32_t* counter;
+  std::int32_t game::GameState::*counter;
   std::string prefix;
 };
 
 TEST_F(PageRoutingTest, BackMainRoutesByTheCodesCounterInMemory) {
-  using D = DirectScript;
+  using S = game::GameState;
   const BackCode codes[] = {
-      {0, &D::count, "Level"},        {2, &D::count, "Level"},
-      {777, &D::count, "Level"},      {-1, &D::count, "Level"},
-      {1, &D::count, "Level"},        {8, &D::count8, "Oevel"},
-      {108, &D::count08, "0Oevel"},   {56, &D::count56, "Fevel"},
-      {9, &D::count9, "Nevel"},       {34, &D::count34, "Tevel"},
-      {78, &D::count78, "Gevel"},     {101, &D::count0, "0Level"},
-      {109, &D::count09, "0Nevel"},   {1018, &D::count018, "0Aevel"},
-      {1034, &D::count034, "0Tevel"}, {1056, &D::count056, "0Fevel"},
-      {1078, &D::count078, "0Gevel"},
+      {0, &S::count, "Level"},        {2, &S::count, "Level"},
+      {777, &S::count, "Level"},      {-1, &S::count, "Level"},
+      {1, &S::count, "Level"},        {8, &S::count8, "Oevel"},
+      {108, &S::count08, "0Oevel"},   {56, &S::count56, "Fevel"},
+      {9, &S::count9, "Nevel"},       {34, &S::count34, "Tevel"},
+      {78, &S::count78, "Gevel"},     {101, &S::count0, "0Level"},
+      {109, &S::count09, "0Nevel"},   {1018, &S::count018, "0Aevel"},
+      {1034, &S::count034, "0Tevel"}, {1056, &S::count056, "0Fevel"},
+      {1078, &S::count078, "0Gevel"},
   };
   struct At {
     std::int32_t value;
@@ -241,16 +241,16 @@ TEST_F(PageRoutingTest, BackMainRoutesByTheCodesCounterInMemory) {
   const At values[] = {{0, ""}, {300, ""}, {30, " 2"}, {261, " 13"}};
   AddPageScenes();
   // A saved counter that the back operation must not read.
-  for (const auto& row : game::kCategories) *row.counter = 105;
-  testing_support::WriteFile(SavePath(), game::EncodeSave(game::CaptureState()));
+  for (const auto& row : game::kCategories) state_.Counter(row) = 105;
+  testing_support::WriteFile(SavePath(), game::EncodeSave(game::CaptureState(state_)));
   for (const auto& code : codes) {
     for (const auto& at : values) {
       SCOPED_TRACE("mycode " + std::to_string(code.mycode) + " at " + std::to_string(at.value));
-      for (const auto& row : game::kCategories) *row.counter = 85;  // page 5
-      *code.counter = at.value;
+      for (const auto& row : game::kCategories) state_.Counter(row) = 85;  // page 5
+      state_.*code.counter = at.value;
       Menu();
       EXPECT_EQ(Destination(Back(code.mycode), "BackMain"), code.prefix + at.suffix);
-      EXPECT_EQ(*code.counter, at.value);
+      EXPECT_EQ(state_.*code.counter, at.value);
       EXPECT_TRUE(TakeLog().empty()) << "nothing loaded";
     }
   }
@@ -258,9 +258,9 @@ TEST_F(PageRoutingTest, BackMainRoutesByTheCodesCounterInMemory) {
 
 TEST_F(PageRoutingTest, FixedBackOperationsIgnoreMycode) {
   AddPageScenes();
-  DirectScript::count2 = 30;
-  DirectScript::count34 = 45;
-  DirectScript::count = 200;
+  state_.count2 = 30;
+  state_.count34 = 45;
+  state_.count = 200;
   Menu();
   EXPECT_EQ(Destination(Back(34), "BackMain2"), "evel 2");
   Menu();
@@ -271,7 +271,7 @@ TEST_F(PageRoutingTest, BackMain34MatchesBackMainWithCode34) {
   AddPageScenes();
   for (std::int32_t value : {1, 21, 22, 241, 242, 261, 262, 0, -1, INT32_MIN, INT32_MAX}) {
     SCOPED_TRACE(value);
-    DirectScript::count34 = value;
+    state_.count34 = value;
     Menu();
     std::string byCode = Destination(Back(34), "BackMain");
     Menu();
@@ -281,7 +281,7 @@ TEST_F(PageRoutingTest, BackMain34MatchesBackMainWithCode34) {
 
 TEST_F(PageRoutingTest, EntryReplacesTheSceneAtTheEndOfTheFrameOfThePress) {
   AddPageScenes();
-  DirectScript::count9 = 30;
+  state_.count9 = 30;
   Menu();
   auto& entry = Control("StartScene9");
   engine_.sceneRoot().AddChild("Press").Add<PressInFrame>().action = [&] {
@@ -293,7 +293,7 @@ TEST_F(PageRoutingTest, EntryReplacesTheSceneAtTheEndOfTheFrameOfThePress) {
 
 TEST_F(PageRoutingTest, BackActivatesAtTheNextFrameBoundary) {
   AddPageScenes();
-  DirectScript::count9 = 30;
+  state_.count9 = 30;
   Menu();
   auto& back = Back(9);
   engine_.sceneRoot().AddChild("Press").Add<PressInFrame>().action = [&] {
@@ -308,8 +308,8 @@ TEST_F(PageRoutingTest, BackActivatesAtTheNextFrameBoundary) {
 TEST_F(PageRoutingTest, MissingPageSceneLogsOneLineAndThePlayerStays) {
   // Only the first pages are in this build.
   for (const auto& c : kEntries) engine_.AddScene(c.firstPage, [](engine::Object&) {});
-  DirectScript::count = 30;
-  DirectScript::count34 = 30;
+  state_.count = 30;
+  state_.count34 = 30;
   for (const auto& [type, op] : std::vector<std::pair<std::string, std::string>>{
            {"StartScene", "LevelSceneMove"}, {"DirectScript", "BackMain34"}}) {
     SCOPED_TRACE(type);

@@ -8,8 +8,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 class PreferenceKeysTest : public testing_support::GameFixture {
  protected:
   // A scene holding a SaveLoad; loading it wakes the component.
@@ -23,10 +21,10 @@ class PreferenceKeysTest : public testing_support::GameFixture {
 };
 
 TEST_F(PreferenceKeysTest, WakingWithAnEmptyStoreLogsCountAndHint) {
-  const game::SaveRecord before = game::CaptureState();
+  const game::SaveRecord before = game::CaptureState(state_);
   Scene();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"1", "0"}));
-  EXPECT_EQ(game::CaptureState(), before);
+  EXPECT_EQ(game::CaptureState(state_), before);
   EXPECT_FALSE(engine_.prefs().HasKey("Meso"));
   EXPECT_FALSE(std::filesystem::exists(PrefsPath())) << "reading writes nothing";
 }
@@ -35,13 +33,13 @@ TEST_F(PreferenceKeysTest, WakingWithFilledKeysLeavesTheStateAlone) {
   engine_.prefs().SetInt("Meso", 5000);
   engine_.prefs().SetInt("Count", 40);
   engine_.prefs().SetInt("Hint", 3);
-  DirectScript::meso = 1200;
-  DirectScript::count = 7;
-  DirectScript::hint = 2;
-  const game::SaveRecord before = game::CaptureState();
+  state_.meso = 1200;
+  state_.count = 7;
+  state_.hint = 2;
+  const game::SaveRecord before = game::CaptureState(state_);
   Scene();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"7", "2"}));
-  EXPECT_EQ(game::CaptureState(), before);
+  EXPECT_EQ(game::CaptureState(state_), before);
   EXPECT_EQ(engine_.prefs().GetInt("Count"), 40);
 }
 
@@ -50,17 +48,17 @@ TEST_F(PreferenceKeysTest, LoadWithoutMesoStillTakesNothing) {
   engine_.prefs().SetInt("Hint", 3);
   Scene();
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"1", "0"}));
-  EXPECT_EQ(DirectScript::count, 1);
-  EXPECT_EQ(DirectScript::hint, 0);
+  EXPECT_EQ(state_.count, 1);
+  EXPECT_EQ(state_.hint, 0);
 }
 
 TEST_F(PreferenceKeysTest, SaveWritesTheThreeKeysAndLeavesTheSaveFile) {
   testing_support::WriteFile(SavePath(), "untouched");
   auto& prefs = Scene();
-  DirectScript::meso = 1200;
-  DirectScript::count = 7;
-  DirectScript::hint = 2;
-  DirectScript::count34 = 99;
+  state_.meso = 1200;
+  state_.count = 7;
+  state_.hint = 2;
+  state_.count34 = 99;
   testing_support::Call(prefs, "Save");
   EXPECT_EQ(engine_.prefs().GetInt("Meso", -1), 1200);
   EXPECT_EQ(engine_.prefs().GetInt("Count", -1), 7);

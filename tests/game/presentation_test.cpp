@@ -14,8 +14,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 class PresentationTest : public testing_support::GameFixture {};
 
 TEST_F(PresentationTest, CategoryProgressCountsTheSolvedWrittenLevels) {
@@ -35,8 +33,8 @@ TEST_F(PresentationTest, CategoryProgressCountsTheSolvedWrittenLevels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::ResetToInitialValues();
-    DirectScript::count0 = c.counter;
+    state_ = game::GameState();
+    state_.count0 = c.counter;
     LoadScene("Select", [](engine::Object&) {});
     auto& button = engine_.sceneRoot().AddChild("Space");
     auto& tick = button.AddChild("Done");
@@ -55,19 +53,19 @@ TEST_F(PresentationTest, CategoryProgressCountsTheSolvedWrittenLevels) {
 TEST_F(PresentationTest, TheSevenCategoriesFromSpaceOnAreEnteredByProgress) {
   struct Case {
     const char* prefix;
-    std::int32_t* counter;
+    std::int32_t game::GameState::*counter;
     std::int32_t value;
     const char* page;
   } cases[] = {
-      {"0Level", &DirectScript::count0, 1, "0Level"},
-      {"0Level", &DirectScript::count0, 22, "0Level 2"},
-      {"0Oevel", &DirectScript::count08, 42, "0Oevel 3"},
-      {"0Gevel", &DirectScript::count078, 262, "0Gevel"},  // past the pages: the first
+      {"0Level", &game::GameState::count0, 1, "0Level"},
+      {"0Level", &game::GameState::count0, 22, "0Level 2"},
+      {"0Oevel", &game::GameState::count08, 42, "0Oevel 3"},
+      {"0Gevel", &game::GameState::count078, 262, "0Gevel"},  // past the pages: the first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.prefix) + " at " + std::to_string(c.value));
-    DirectScript::ResetToInitialValues();
-    *c.counter = c.value;
+    state_ = game::GameState();
+    state_.*c.counter = c.value;
     for (const char* page : {"0Level", "0Level 2", "0Oevel 3", "0Gevel"})
       if (!engine_.HasScene(page)) engine_.AddScene(page, [](engine::Object&) {});
     LoadScene("Select", [](engine::Object&) {});
@@ -92,7 +90,7 @@ TEST_F(PresentationTest, TheSellCoverFollowsTheHintItems) {
     bool covered;
   } steps[] = {{0, true}, {1, false}, {3, false}, {0, true}, {-1, true}};
   for (const auto& s : steps) {
-    DirectScript::hint = s.hint;
+    state_.hint = s.hint;
     engine_.Step(0.1f);
     EXPECT_EQ(cover.activeSelf(), s.covered) << "hint " << s.hint;
   }
@@ -110,7 +108,7 @@ TEST_F(PresentationTest, AWrongAnswerShakesTheFieldOnceAndPlaysItsSound) {
   EXPECT_EQ(sound.playCount(), 0u);
   EXPECT_FALSE(cue.WantsFrames());
 
-  DirectScript::noanswer = 1;  // what a wrong answer does
+  state_.noanswer = 1;  // what a wrong answer does
   bool moved = false;
   for (int frame = 0; frame < 20; ++frame) {
     engine_.Step(1 / 30.0f);
@@ -123,10 +121,10 @@ TEST_F(PresentationTest, AWrongAnswerShakesTheFieldOnceAndPlaysItsSound) {
   EXPECT_EQ(field.localPosition().x, 45) << "back where it was";
   EXPECT_EQ(field.localPosition().y, 522);
 
-  DirectScript::noanswer = 0.5f;  // the message runs down (the feedback label's work)
+  state_.noanswer = 0.5f;  // the message runs down (the feedback label's work)
   engine_.Step(1 / 30.0f);
   EXPECT_EQ(sound.playCount(), 1u);
-  DirectScript::noanswer = 1;  // the next wrong answer, while the message still runs
+  state_.noanswer = 1;  // the next wrong answer, while the message still runs
   engine_.Step(1 / 30.0f);
   EXPECT_EQ(sound.playCount(), 2u);
   EXPECT_TRUE(cue.WantsFrames());
@@ -231,8 +229,8 @@ TEST_F(PresentationTest, AClearPanelLightsUpOnlyRightAfterAClear) {
   constexpr engine::Color kTeal = 0x1f7a70ff;
   for (bool justCleared : {true, false}) {
     SCOPED_TRACE(justCleared ? "just cleared" : "a solved level opened again");
-    DirectScript::ResetToInitialValues();
-    DirectScript::yesanswer = justCleared ? 1 : 0;
+    state_ = game::GameState();
+    state_.yesanswer = justCleared ? 1 : 0;
     LoadScene("Level", [](engine::Object&) {});
     auto& panel = engine_.sceneRoot().AddChild("Clear");
     panel.SetLocalPosition({30, 285, 0});

@@ -11,7 +11,6 @@
 
 namespace {
 
-using game::DirectScript;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -42,11 +41,11 @@ class PreviousCopyTest : public testing_support::GameFixture {
 TEST_F(PreviousCopyTest, HoldsTheSaveBeforeTheLast) {
   auto& saver = Scene();
   saver.LoadData();
-  DirectScript::meso = 1;
+  state_.meso = 1;
   saver.SaveData();
   EXPECT_FALSE(std::filesystem::exists(Previous())) << "the first save has nothing before it";
   for (std::int32_t meso : {2, 3, 4}) {
-    DirectScript::meso = meso;
+    state_.meso = meso;
     saver.SaveData();
     EXPECT_EQ(MesoIn(SavePath()), meso);
     EXPECT_EQ(MesoIn(Previous()), meso - 1);
@@ -59,11 +58,11 @@ TEST_F(PreviousCopyTest, ADamagedSaveFileNeverBecomesThePreviousCopy) {
   WriteFile(SavePath(), "damaged");
   WriteFile(Previous(), game::EncodeSave(Record(70, 2)));
   saver.LoadData();
-  DirectScript::meso = 71;
+  state_.meso = 71;
   saver.SaveData();
   EXPECT_EQ(MesoIn(SavePath()), 71);
   EXPECT_EQ(MesoIn(Previous()), 70);
-  DirectScript::meso = 72;
+  state_.meso = 72;
   saver.SaveData();
   EXPECT_EQ(MesoIn(Previous()), 71);
 }
@@ -107,12 +106,12 @@ TEST_F(PreviousCopyTest, ASaveFileChangedSinceTheLastSaveIsReadAgain) {
     std::filesystem::remove_all(std::filesystem::path(SavePath()).parent_path());
     auto& saver = Scene();
     saver.LoadData();
-    DirectScript::meso = 40;
+    state_.meso = 40;
     saver.SaveData();
-    DirectScript::meso = 41;
+    state_.meso = 41;
     saver.SaveData();  // the previous copy now holds 40
     c.change(SavePath());
-    DirectScript::meso = 42;
+    state_.meso = 42;
     saver.SaveData();
     EXPECT_EQ(MesoIn(SavePath()), 42);
     if (c.kept)
@@ -226,10 +225,9 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
     if (c.main) WriteFile(SavePath(), *c.main);
     if (c.previous) WriteFile(Previous(), *c.previous);
     for (const auto& stray : c.strays) WriteFile(saves + stray, "half a sa");
-    DirectScript::ResetToInitialValues();
-    game::ForgetSaveFileLoad();
-    DirectScript::meso = 4321;
-    const game::SaveRecord stateBefore = game::CaptureState();
+    state_ = game::GameState();
+    state_.meso = 4321;
+    const game::SaveRecord stateBefore = game::CaptureState(state_);
     const game::SaveRecord recordBefore = saver.savedata();
 
     saver.LoadData();
@@ -238,10 +236,10 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
     for (const auto& line : c.log) expectedLog.push_back(Expand(line, saver.path()));
     EXPECT_EQ(TakeLog(), expectedLog);
     if (c.loaded) {
-      EXPECT_EQ(game::CaptureState(), *c.loaded);
+      EXPECT_EQ(game::CaptureState(state_), *c.loaded);
       EXPECT_EQ(saver.savedata(), *c.loaded);
     } else {
-      EXPECT_EQ(game::CaptureState(), stateBefore);
+      EXPECT_EQ(game::CaptureState(state_), stateBefore);
       EXPECT_EQ(saver.savedata(), recordBefore);
     }
     for (const auto& stray : c.strays) EXPECT_FALSE(std::filesystem::exists(saves + stray));
@@ -260,12 +258,12 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
     }
 
     // Whatever the load found, the next save goes through and writes the state in memory.
-    DirectScript::count78 = 12;
+    state_.count78 = 12;
     saver.SaveData();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
     game::SaveRecord saved;
     ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), saved), "");
-    EXPECT_EQ(saved, game::CaptureState());
+    EXPECT_EQ(saved, game::CaptureState(state_));
   }
 }
 

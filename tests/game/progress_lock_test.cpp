@@ -7,27 +7,25 @@
 
 namespace {
 
-using game::DirectScript;
-
 class ProgressLockTest : public testing_support::GameFixture {};
 
 struct LockCase {
   const char* prefix;
-  std::int32_t* counter;
+  std::int32_t game::GameState::*counter;
 };
 
 TEST_F(ProgressLockTest, FollowsTheCounterOfItsCategory) {
-  using D = DirectScript;
-  const LockCase cases[] = {{"Level", &D::count},
-                            {"evel", &D::count2},
-                            {"Aevel", &D::count18},
-                            {"0Level", &D::count0},
-                            {"0Gevel", &D::count078}};
+  using S = game::GameState;
+  const LockCase cases[] = {{"Level", &S::count},
+                            {"evel", &S::count2},
+                            {"Aevel", &S::count18},
+                            {"0Level", &S::count0},
+                            {"0Gevel", &S::count078}};
   for (const auto& c : cases) {
     for (std::int32_t counter : {4, 5}) {
       SCOPED_TRACE(std::string(c.prefix) + " at " + std::to_string(counter));
-      DirectScript::ResetToInitialValues();
-      *c.counter = counter;
+      state_ = game::GameState();
+      state_.*c.counter = counter;
       LoadScene("Page", [](engine::Object&) {});
       auto& lock = AddComponent<game::ProgressLock>(engine_.sceneRoot().AddChild("Lock"));
       lock.prefix = c.prefix;

@@ -6,8 +6,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 class ProgressResetTest : public testing_support::GameFixture {
  protected:
   engine::Component& Scene() {
@@ -32,35 +30,34 @@ TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
   Saver().LoadData();  // no file yet: the process may save from now on
   // Every counter different, so that one reset too many or too few shows.
   std::int32_t value = 10;
-  for (const auto& c : game::kCategories) *c.counter = value++;
-  DirectScript::count = 40;
-  DirectScript::count34 = 12;
-  DirectScript::count0 = 9;
-  DirectScript::count2 = 5;
-  DirectScript::meso = 3000;
-  DirectScript::hint = 4;
-  DirectScript::yesanswer = 0.5f;
-  DirectScript::noanswer = 0.25f;
-  DirectScript::nomoney = 0.125f;
-  const game::SaveRecord before = game::CaptureState();
+  for (const auto& c : game::kCategories) state_.Counter(c) = value++;
+  state_.count = 40;
+  state_.count34 = 12;
+  state_.count0 = 9;
+  state_.count2 = 5;
+  state_.meso = 3000;
+  state_.hint = 4;
+  state_.yesanswer = 0.5f;
+  state_.noanswer = 0.25f;
+  state_.nomoney = 0.125f;
+  const game::SaveRecord before = game::CaptureState(state_);
   TakeLog();
 
   testing_support::Call(reset, "Reset1");
 
-  using D = DirectScript;
   game::SaveRecord expected = before;
   for (const char* key : {"count", "count34", "count56", "count78", "count9", "count18", "count8"})
     expected[key] = 1;
-  EXPECT_EQ(game::CaptureState(), expected);
-  EXPECT_EQ(D::count, 1);
-  EXPECT_EQ(D::count34, 1);
-  EXPECT_EQ(D::count0, 9);
-  EXPECT_EQ(D::count2, 5);
-  EXPECT_EQ(D::meso, 3000);
-  EXPECT_EQ(D::hint, 4);
-  EXPECT_EQ(D::yesanswer, 0.5f);
-  EXPECT_EQ(D::noanswer, 0.25f);
-  EXPECT_EQ(D::nomoney, 0.125f);
+  EXPECT_EQ(game::CaptureState(state_), expected);
+  EXPECT_EQ(state_.count, 1);
+  EXPECT_EQ(state_.count34, 1);
+  EXPECT_EQ(state_.count0, 9);
+  EXPECT_EQ(state_.count2, 5);
+  EXPECT_EQ(state_.meso, 3000);
+  EXPECT_EQ(state_.hint, 4);
+  EXPECT_EQ(state_.yesanswer, 0.5f);
+  EXPECT_EQ(state_.noanswer, 0.25f);
+  EXPECT_EQ(state_.nomoney, 0.125f);
   EXPECT_EQ(Saved(), expected);
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"저장", "로드"}));
 }
@@ -68,12 +65,12 @@ TEST_F(ProgressResetTest, ResetsTheSevenMainCountersSavesAndLoads) {
 TEST_F(ProgressResetTest, BeforeTheFirstLoadTheStoredProgressWins) {
   // A process that has not read its save file may not save over it; the reset's own load then
   // brings the stored progress back instead of losing it.
-  game::SaveRecord stored = game::CaptureState();
+  game::SaveRecord stored = game::CaptureState(state_);
   stored["count"] = 40;
   testing_support::WriteFile(SavePath(), game::EncodeSave(stored));
   auto& reset = Scene();
   testing_support::Call(reset, "Reset1");
-  EXPECT_EQ(DirectScript::count, 40);
+  EXPECT_EQ(state_.count, 40);
   EXPECT_EQ(Saved(), stored);
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-using game::DirectScript;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -33,7 +32,7 @@ TEST_F(SaveFileTest, FirstStartWithoutFileLoadsNothingThenSaveCreatesIt) {
   auto& saver = Scene();
   saver.LoadData();
   EXPECT_TRUE(TakeLog().empty());
-  EXPECT_EQ(DirectScript::meso, 1000);
+  EXPECT_EQ(state_.meso, 1000);
   saver.SaveData();
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
   EXPECT_TRUE(std::filesystem::is_regular_file(data_.path() + "/Saves/SaveFile.txt"));
@@ -52,19 +51,19 @@ TEST_F(SaveFileTest, InitialStateSavesAsBase64OfCompactJsonInRecordOrder) {
 TEST_F(SaveFileTest, CountersRoundTripByNameNotPosition) {
   auto& saver = Scene();
   saver.LoadData();
-  DirectScript::count8 = 5;
-  DirectScript::count18 = 7;
-  DirectScript::count08 = 11;
-  DirectScript::count018 = 13;
-  DirectScript::meso = -42;
+  state_.count8 = 5;
+  state_.count18 = 7;
+  state_.count08 = 11;
+  state_.count018 = 13;
+  state_.meso = -42;
   saver.SaveData();
-  DirectScript::ResetToInitialValues();
+  state_ = game::GameState();
   saver.LoadData();
-  EXPECT_EQ(DirectScript::count8, 5);
-  EXPECT_EQ(DirectScript::count18, 7);
-  EXPECT_EQ(DirectScript::count08, 11);
-  EXPECT_EQ(DirectScript::count018, 13);
-  EXPECT_EQ(DirectScript::meso, -42);
+  EXPECT_EQ(state_.count8, 5);
+  EXPECT_EQ(state_.count18, 7);
+  EXPECT_EQ(state_.count08, 11);
+  EXPECT_EQ(state_.count018, 13);
+  EXPECT_EQ(state_.meso, -42);
   EXPECT_EQ(saver.savedata()["count18"], 7);
   EXPECT_EQ(TakeLog().back(), "로드");
 }
@@ -73,23 +72,23 @@ TEST_F(SaveFileTest, LoadKeepsTheTimers) {
   auto& saver = Scene();
   saver.LoadData();
   saver.SaveData();
-  DirectScript::yesanswer = 0.5f;
-  DirectScript::nomoney = 0.25f;
+  state_.yesanswer = 0.5f;
+  state_.nomoney = 0.25f;
   saver.LoadData();
-  EXPECT_EQ(DirectScript::yesanswer, 0.5f);
-  EXPECT_EQ(DirectScript::nomoney, 0.25f);
+  EXPECT_EQ(state_.yesanswer, 0.5f);
+  EXPECT_EQ(state_.nomoney, 0.25f);
 }
 
 TEST_F(SaveFileTest, ExtraKeysAreIgnoredAndMissingKeysReadAsZero) {
   auto& saver = Scene();
   WriteFile(SavePath(), engine::Base64Encode(R"({"count9":4,"meso":77,"future":12,"count":3})"));
   saver.LoadData();
-  EXPECT_EQ(DirectScript::meso, 77);
-  EXPECT_EQ(DirectScript::count, 3);
-  EXPECT_EQ(DirectScript::count9, 4);
-  EXPECT_EQ(DirectScript::count09, 0);
-  EXPECT_EQ(DirectScript::hint, 0);
-  EXPECT_EQ(DirectScript::count2, 0);
+  EXPECT_EQ(state_.meso, 77);
+  EXPECT_EQ(state_.count, 3);
+  EXPECT_EQ(state_.count9, 4);
+  EXPECT_EQ(state_.count09, 0);
+  EXPECT_EQ(state_.hint, 0);
+  EXPECT_EQ(state_.count2, 0);
 }
 
 TEST_F(SaveFileTest, ExtremeValuesAreTakenUnchanged) {
@@ -97,9 +96,9 @@ TEST_F(SaveFileTest, ExtremeValuesAreTakenUnchanged) {
   WriteFile(SavePath(),
             engine::Base64Encode(R"({"meso":-2147483648,"hint":2147483647,"count":-3})"));
   saver.LoadData();
-  EXPECT_EQ(DirectScript::meso, INT32_MIN);
-  EXPECT_EQ(DirectScript::hint, INT32_MAX);
-  EXPECT_EQ(DirectScript::count, -3);
+  EXPECT_EQ(state_.meso, INT32_MIN);
+  EXPECT_EQ(state_.hint, INT32_MAX);
+  EXPECT_EQ(state_.count, -3);
 }
 
 struct DamagedCase {
@@ -125,9 +124,9 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
   auto& saver = Scene();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::ResetToInitialValues();
-    DirectScript::meso = 4321;
-    DirectScript::count56 = 9;
+    state_ = game::GameState();
+    state_.meso = 4321;
+    state_.count56 = 9;
     WriteFile(SavePath(), c.contents);
     std::filesystem::remove(SavePath() + ".damaged");
     game::SaveRecord before = saver.savedata();
@@ -138,8 +137,8 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("load failed: " + saver.path()), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
-    EXPECT_EQ(DirectScript::meso, 4321);
-    EXPECT_EQ(DirectScript::count56, 9);
+    EXPECT_EQ(state_.meso, 4321);
+    EXPECT_EQ(state_.count56, 9);
     EXPECT_EQ(saver.savedata(), before);
     EXPECT_EQ(ReadFile(SavePath() + ".damaged"), c.contents);
 
@@ -166,11 +165,11 @@ TEST_F(SaveFileTest, SaveBeforeAnyLoadIsRefused) {
 TEST_F(SaveFileTest, StartUpLoadLetsLaterSavesThrough) {
   WriteFile(SavePath(), engine::Base64Encode(R"({"meso":250,"count":22})"));
   game::LoadSaveFileAtStart(engine_);
-  EXPECT_EQ(DirectScript::meso, 250);
-  EXPECT_EQ(DirectScript::count, 22);
-  EXPECT_TRUE(game::SaveFileLoadedThisProcess());
+  EXPECT_EQ(state_.meso, 250);
+  EXPECT_EQ(state_.count, 22);
+  EXPECT_TRUE(state_.saveFileLoaded);
   auto& saver = Scene();
-  DirectScript::meso = 300;
+  state_.meso = 300;
   saver.SaveData();
   game::SaveRecord reread;
   ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), reread), "");
@@ -182,13 +181,13 @@ TEST_F(SaveFileTest, SaveIntoARemovedDirectoryFailsAndKeepsTheState) {
   auto& saver = Scene();
   saver.LoadData();
   std::filesystem::remove_all(data_.path() + "/Saves");
-  DirectScript::meso = 5;
+  state_.meso = 5;
   saver.SaveData();
   auto log = TakeLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("save failed"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(data_.path() + "/Saves"));
-  EXPECT_EQ(DirectScript::meso, 5);
+  EXPECT_EQ(state_.meso, 5);
 }
 
 TEST_F(SaveFileTest, StartCreatesTheSaveDirectoryWithParents) {

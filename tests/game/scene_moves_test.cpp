@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "game/navigation/loading_scene.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-using game::DirectScript;
 using game::LoadingScene;
 using testing_support::PressInFrame;
 
@@ -137,23 +137,62 @@ TEST_F(SceneMovesTest, EveryMoveReachesItsTargetWithItsKindOfLoad) {
   }
 }
 
+TEST_F(SceneMovesTest, ScenesSeeTheFieldsAndOperationsByName) {
+  const struct {
+    const char* type;
+    std::vector<std::string> fields;
+    std::vector<std::string> ops;
+  } cases[] = {
+      {"StartSceneMove", {}, {"Startscenemove"}},
+      {"SelectSceneMove", {}, {"Startscenemove"}},
+      {"SelectScene1", {"theSaveNLoad"}, {"LevelSceneMove"}},
+      {"ShopMove", {"theSaveNLoad"}, {"Shopmove"}},
+      {"ShopSceneMove", {"theSaveNLoad"}, {"Shopscenemove"}},
+      {"MainToLevelMove", {}, {"MainAsLevelMove"}},
+      {"SwordMain", {}, {"Sword"}},
+      {"SceneMove", {"sname"}, {"Startscenemove"}},
+      {"NextLevel", {"Scenename"}, {"NextScene"}},
+      {"PageMove", {"Page"}, {"NextPage"}},
+      {"Level1ToMainMove", {"scenename"}, {"LvMove"}},
+      {"SceneLoadTest", {"scenename"}, {"LvMove"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const engine::TypeInfo* info = engine_.registry().Find(c.type);
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> fields;
+    for (const auto& f : info->fields) fields.push_back(f.name);
+    EXPECT_EQ(fields, c.fields);
+    for (const auto& op : c.ops) EXPECT_NE(info->Operation(op), nullptr) << op;
+    EXPECT_EQ(info->operations.size(), c.ops.size());
+    if (const engine::FieldInfo* saver = info->Field("theSaveNLoad")) {
+      EXPECT_EQ(saver->kind, engine::FieldKind::Component);
+      EXPECT_EQ(saver->componentType, std::type_index(typeid(game::SaveNLoad)));
+    }
+    for (const auto& f : info->fields) {
+      if (f.name == "theSaveNLoad") continue;
+      EXPECT_EQ(f.kind, engine::FieldKind::Text) << f.name;
+    }
+  }
+}
+
 TEST_F(SceneMovesTest, MovesWithoutSaveStepsCarryTheStateOver) {
   AddTargets();
   for (const auto& c : kMoves) {
     if (engine_.registry().Find(c.type)->Field("theSaveNLoad")) continue;
     SCOPED_TRACE(c.type);
     Origin();
-    DirectScript::meso = 4321;
-    DirectScript::count56 = 77;
+    state_.meso = 4321;
+    state_.count56 = 77;
     auto& control = Control(c.type);
     if (c.field) control.type()->Field(c.field)->set(control, std::string(c.target));
     PressNextFrame(control, c.op);
     Scenes(2);
     EXPECT_EQ(engine_.sceneName(), c.target);
-    EXPECT_EQ(DirectScript::meso, 4321);
-    EXPECT_EQ(DirectScript::count56, 77);
+    EXPECT_EQ(state_.meso, 4321);
+    EXPECT_EQ(state_.count56, 77);
     EXPECT_TRUE(TakeLog().empty()) << "nothing saved or loaded";
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
   }
 }
 
@@ -194,7 +233,7 @@ TEST_F(SceneMovesTest, EveryMoveToAMissingSceneLogsOneLineAndThePlayerStays) {
     EXPECT_NE(log[0].find("\"" + std::string(c.missing) + "\""), std::string::npos) << log[0];
     EXPECT_NE(engine_.sceneRoot().Find("Save"), nullptr) << "the scene the player is in stays";
     EXPECT_FALSE(engine_.loading());
-    EXPECT_EQ(LoadingScene::nextscene, "") << "a missing name is not kept";
+    EXPECT_EQ(state_.nextscene, "") << "a missing name is not kept";
   }
 }
 
@@ -227,19 +266,19 @@ TEST_F(SceneMovesTest, UnsavedWalletChangeIsWrittenByShopMoveAndDroppedByTheLoad
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     std::filesystem::remove(SavePath());
     Origin();
     saver_->SaveData();  // the stored wallet: 1000 coins
     TakeLog();
-    DirectScript::meso = 1234;
-    DirectScript::hint = 3;
+    state_.meso = 1234;
+    state_.hint = 3;
     auto& control = Control(c.type);
     PressNextFrame(control, c.op);
     Scenes(2);
     EXPECT_EQ(engine_.sceneName(), c.target);
-    EXPECT_EQ(DirectScript::meso, c.keepsTheChange ? 1234 : 1000);
-    EXPECT_EQ(DirectScript::hint, c.keepsTheChange ? 3 : 0);
+    EXPECT_EQ(state_.meso, c.keepsTheChange ? 1234 : 1000);
+    EXPECT_EQ(state_.hint, c.keepsTheChange ? 3 : 0);
     EXPECT_EQ(Saved().meso, c.keepsTheChange ? 1234 : 1000);
     EXPECT_EQ(Saved().hint, c.keepsTheChange ? 3 : 0);
     EXPECT_EQ(TakeLog(), c.log);
@@ -255,15 +294,15 @@ TEST_F(SceneMovesTest, LoadingMovesWithoutSaveFileKeepTheStateInMemory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Origin();
-    DirectScript::meso = 1234;
-    DirectScript::count34 = 40;
+    state_.meso = 1234;
+    state_.count34 = 40;
     PressNextFrame(Control(c.type), c.op);
     EXPECT_EQ(Scenes(1), std::vector<std::string>{c.target});
-    EXPECT_EQ(DirectScript::meso, 1234);
-    EXPECT_EQ(DirectScript::count34, 40);
+    EXPECT_EQ(state_.meso, 1234);
+    EXPECT_EQ(state_.count34, 40);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
     EXPECT_TRUE(TakeLog().empty());
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
   }
 }
 
@@ -272,11 +311,11 @@ TEST_F(SceneMovesTest, LoadingSceneOpensAtOnceAndGivesWayToTheTargetByItself) {
   Origin();
   PressNextFrame([this] { LoadingScene::LoadScene(engine_, "Shop"); });
   EXPECT_EQ(Scenes(1), std::vector<std::string>{"Loading"}) << "at the end of the press's frame";
-  EXPECT_EQ(LoadingScene::nextscene, "Shop");
+  EXPECT_EQ(state_.nextscene, "Shop");
   // The loader starts in the next frame and asks for the target, which replaces it at the
   // frame boundary after that.
   EXPECT_EQ(Scenes(3), (std::vector<std::string>{"Loading", "Shop", "Shop"}));
-  EXPECT_EQ(LoadingScene::nextscene, "Shop") << "kept for the process";
+  EXPECT_EQ(state_.nextscene, "Shop") << "kept for the game";
   EXPECT_TRUE(TakeLog().empty());
   EXPECT_FALSE(engine_.loading());
 }
@@ -289,7 +328,7 @@ TEST_F(SceneMovesTest, TwoCallsGoOnToTheLastName) {
     LoadingScene::LoadScene(engine_, "Shop");
   });
   EXPECT_EQ(Scenes(4), (std::vector<std::string>{"Loading", "Loading", "Shop", "Shop"}));
-  EXPECT_EQ(LoadingScene::nextscene, "Shop");
+  EXPECT_EQ(state_.nextscene, "Shop");
 }
 
 TEST_F(SceneMovesTest, MissingSecondNameLeavesTheFirstOnItsWay) {
@@ -300,7 +339,7 @@ TEST_F(SceneMovesTest, MissingSecondNameLeavesTheFirstOnItsWay) {
     LoadingScene::LoadScene(engine_, "Nowhere");
   });
   EXPECT_EQ(Scenes(3), (std::vector<std::string>{"Loading", "Loading", "Shop"}));
-  EXPECT_EQ(LoadingScene::nextscene, "Shop");
+  EXPECT_EQ(state_.nextscene, "Shop");
   EXPECT_EQ(TakeLog().size(), 1u);
 }
 
@@ -311,7 +350,7 @@ TEST_F(SceneMovesTest, SceneSetNameReachesTheLoaderExactly) {
   ASSERT_EQ(control.type()->Field("scenename")->set(control, std::string("Level 2")), "");
   PressNextFrame(control, "LvMove");
   EXPECT_EQ(Scenes(3), (std::vector<std::string>{"Loading", "Loading", "Level 2"}));
-  EXPECT_EQ(LoadingScene::nextscene, "Level 2");
+  EXPECT_EQ(state_.nextscene, "Level 2");
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 constexpr std::int32_t kPrice = 800;
 
 class TradesTest : public testing_support::GameFixture {
@@ -112,10 +110,10 @@ TEST_F(TradesTest, BuyingTableAtAndAroundThePrice) {
   for (const auto& trade : kBuyingTrades) {
     for (const auto& wallet : kWallets) {
       SCOPED_TRACE(std::string(trade.type) + "." + trade.op + ", " + wallet.name);
-      DirectScript::ResetToInitialValues();
+      state_ = game::GameState();
       Scene();
-      DirectScript::meso = wallet.meso;
-      DirectScript::hint = 2;
+      state_.meso = wallet.meso;
+      state_.hint = 2;
       SaveBaseline();
       engine::Object* closes = Thing("Closes", true);
       auto& component = Make(trade.type, {{trade.priceField, kPrice}, {trade.closesField, closes}});
@@ -126,14 +124,14 @@ TEST_F(TradesTest, BuyingTableAtAndAroundThePrice) {
       const bool buys = wallet.buys;
       const std::int32_t meso = wallet.mesoAfterPurchase;
       const std::int32_t hint = buys && trade.saves ? 3 : 2;
-      EXPECT_EQ(DirectScript::meso, meso);
-      EXPECT_EQ(DirectScript::hint, hint);
+      EXPECT_EQ(state_.meso, meso);
+      EXPECT_EQ(state_.hint, hint);
       EXPECT_EQ(Saved().meso, buys && trade.saves ? meso : wallet.meso);
       EXPECT_EQ(Saved().hint, hint);
       EXPECT_EQ(TakeLog(), buys && trade.saves ? std::vector<std::string>{"저장"}
                                                : std::vector<std::string>{});
       EXPECT_EQ(closes->activeSelf(), buys ? false : !trade.closesOnFailure);
-      EXPECT_EQ(DirectScript::nomoney, buys ? 0.0f : 1.0f);
+      EXPECT_EQ(state_.nomoney, buys ? 0.0f : 1.0f);
     }
   }
 }
@@ -156,10 +154,10 @@ TEST_F(TradesTest, SellingOneHintItem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     Scene();
-    DirectScript::hint = c.hint;
-    DirectScript::meso = c.meso;
+    state_.hint = c.hint;
+    state_.meso = c.meso;
     SaveBaseline();
     engine::Object* popup = Thing("Mesobuy", true);
     auto& sell = Make("BuyMesoHintCash", {{"price", c.price}, {"popup", popup}});
@@ -168,13 +166,13 @@ TEST_F(TradesTest, SellingOneHintItem) {
     Press(sell, "MesoBuy");
 
     const std::int32_t hintAfter = c.sells ? c.hint - 1 : c.hint;
-    EXPECT_EQ(DirectScript::hint, hintAfter);
-    EXPECT_EQ(DirectScript::meso, c.mesoAfter);
+    EXPECT_EQ(state_.hint, hintAfter);
+    EXPECT_EQ(state_.meso, c.mesoAfter);
     EXPECT_EQ(Saved().hint, hintAfter);
     EXPECT_EQ(Saved().meso, c.mesoAfter);
     EXPECT_EQ(TakeLog().size(), c.sells ? 1u : 0u);
     EXPECT_FALSE(popup->activeSelf()) << "the popup closes either way";
-    EXPECT_EQ(DirectScript::nomoney, c.sells ? 0.0f : 1.0f);
+    EXPECT_EQ(state_.nomoney, c.sells ? 0.0f : 1.0f);
   }
 }
 
@@ -185,18 +183,18 @@ TEST_F(TradesTest, BuyHint1OffersToUseAnItemInHandOtherwiseToBuyOne) {
   } cases[] = {{-1, false}, {0, false}, {1, true}, {7, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hint);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     Scene();
-    DirectScript::hint = c.hint;
+    state_.hint = c.hint;
     engine::Object* buyPopup = Thing("Hint");
     engine::Object* usePopup = Thing("HintUse");
     auto& buy = Make("Buy", {{"popuphint", buyPopup}, {"popuphintuse", usePopup}});
     Press(buy, "BuyHint1");
     EXPECT_EQ(usePopup->activeSelf(), c.offersUse);
     EXPECT_EQ(buyPopup->activeSelf(), !c.offersUse);
-    EXPECT_EQ(DirectScript::hint, c.hint);
-    EXPECT_EQ(DirectScript::meso, 1000);
-    EXPECT_EQ(DirectScript::nomoney, 0.0f);
+    EXPECT_EQ(state_.hint, c.hint);
+    EXPECT_EQ(state_.meso, 1000);
+    EXPECT_EQ(state_.nomoney, 0.0f);
     EXPECT_TRUE(TakeLog().empty());
   }
 }
@@ -230,9 +228,9 @@ TEST_F(TradesTest, OpenersShowTheirPopupOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.op);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     Scene();
-    DirectScript::meso = 0;  // openers never look at the wallet
+    state_.meso = 0;  // openers never look at the wallet
     std::vector<std::pair<std::string, engine::Object*>> popups;
     for (const char* name : c.popups) popups.emplace_back(name, Thing(name));
     auto& opener = Make(c.type, {});
@@ -240,8 +238,8 @@ TEST_F(TradesTest, OpenersShowTheirPopupOnly) {
       EXPECT_EQ(opener.type()->Field(name)->set(opener, object), "");
     Press(opener, c.op);
     for (auto& [name, object] : popups) EXPECT_EQ(object->activeSelf(), name == c.shows) << name;
-    EXPECT_EQ(DirectScript::meso, 0);
-    EXPECT_EQ(DirectScript::nomoney, 0.0f);
+    EXPECT_EQ(state_.meso, 0);
+    EXPECT_EQ(state_.nomoney, 0.0f);
     EXPECT_TRUE(TakeLog().empty());
   }
 }
@@ -253,14 +251,14 @@ TEST_F(TradesTest, UnlockIsNotSavedAndALoadBeforeTheNextSaveRestoresTheBalance) 
   auto& unlock = Make("HintUnlock", {{"unlock", 300}, {"lockhintbar", lock}});
 
   Press(unlock, "Unlock");
-  EXPECT_EQ(DirectScript::meso, 700);
+  EXPECT_EQ(state_.meso, 700);
   EXPECT_FALSE(lock->activeSelf());
-  EXPECT_EQ(DirectScript::nomoney, 0.0f);
+  EXPECT_EQ(state_.nomoney, 0.0f);
   EXPECT_TRUE(TakeLog().empty());
   EXPECT_EQ(Saved().meso, 1000);
 
   saver_->LoadData();
-  EXPECT_EQ(DirectScript::meso, 1000);
+  EXPECT_EQ(state_.meso, 1000);
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"로드"});
 }
 
@@ -277,30 +275,30 @@ TEST_F(TradesTest, UnlockReachesTheFileWithTheNextSaveOfAnotherTrade) {
 
 TEST_F(TradesTest, UnlockWithoutEnoughCoinsKeepsTheLockAndClosesNothing) {
   Scene();
-  DirectScript::meso = 299;
+  state_.meso = 299;
   engine::Object* lock = Thing("Lock", true);
   engine::Object* popup = Thing("Popup", true);  // whatever else is open stays open
   auto& unlock = Make("HintUnlock", {{"unlock", 300}, {"lockhintbar", lock}});
   Press(unlock, "Unlock");
-  EXPECT_EQ(DirectScript::meso, 299);
+  EXPECT_EQ(state_.meso, 299);
   EXPECT_TRUE(lock->activeSelf());
   EXPECT_TRUE(popup->activeSelf());
-  EXPECT_EQ(DirectScript::nomoney, 1.0f);
+  EXPECT_EQ(state_.nomoney, 1.0f);
 }
 
 TEST_F(TradesTest, HintBarRevealIsFreeWithAnEmptyWallet) {
   Scene();
-  DirectScript::meso = 0;
-  DirectScript::hint = 0;
+  state_.meso = 0;
+  state_.hint = 0;
   engine::Object* popup = Thing("BarPopup", true);
   engine::Object* bar = Thing("Cover", true);
   auto& reveal = Make("BuyHintBar", {{"bar", bar}, {"popup", popup}});
   Press(reveal, "HintBarBuy");
   EXPECT_FALSE(popup->activeSelf());
   EXPECT_FALSE(bar->activeSelf());
-  EXPECT_EQ(DirectScript::meso, 0);
-  EXPECT_EQ(DirectScript::hint, 0);
-  EXPECT_EQ(DirectScript::nomoney, 0.0f);
+  EXPECT_EQ(state_.meso, 0);
+  EXPECT_EQ(state_.hint, 0);
+  EXPECT_EQ(state_.nomoney, 0.0f);
   EXPECT_TRUE(TakeLog().empty()) << "nothing saved";
 }
 
@@ -319,15 +317,15 @@ TEST_F(TradesTest, AFailedTradeWhileTheMessageRunsRestartsIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.op);
-    DirectScript::ResetToInitialValues();
+    state_ = game::GameState();
     Scene();
-    DirectScript::meso = 10;
-    DirectScript::hint = 0;
-    DirectScript::nomoney = 0.4f;
+    state_.meso = 10;
+    state_.hint = 0;
+    state_.nomoney = 0.4f;
     auto& trade = Make(c.type, {{c.priceField, kPrice}, {c.closesField, Thing("Popup", true)}});
     Press(trade, c.op);
-    EXPECT_EQ(DirectScript::nomoney, 1.0f);
-    EXPECT_EQ(DirectScript::meso, 10);
+    EXPECT_EQ(state_.nomoney, 1.0f);
+    EXPECT_EQ(state_.meso, 10);
   }
 }
 
@@ -365,15 +363,18 @@ TEST_F(TradesTest, ScenesSeeTheFieldsAndOperationsByName) {
 
 TEST_F(TradesTest, NewComponentsHoldNoPricesOrReferences) {
   game::Buy buy;
-  game::BuyHint buyHint;
-  game::BuyMesoHintCash cash;
   game::HintUnlock unlock;
   EXPECT_EQ(buy.price, 0);
   EXPECT_EQ(buy.popuphint, nullptr);
-  EXPECT_EQ(buyHint.price, 0);
-  EXPECT_EQ(cash.price, 0);
   EXPECT_EQ(unlock.unlock, 0);
   EXPECT_EQ(unlock.lockhintbar, nullptr);
+  for (const char* name : {"BuyHint", "BuyMesoHintCash"}) {
+    SCOPED_TRACE(name);
+    auto made = engine_.registry().Create(*engine_.registry().Find(name));
+    auto& trade = dynamic_cast<game::PopupTrade&>(*made);
+    EXPECT_EQ(trade.price, 0);
+    EXPECT_EQ(trade.popup, nullptr);
+  }
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-using game::DirectScript;
-
 class BrokenDiskTest : public ::testing::Test {
  protected:
   std::string Saves() const { return data_.path() + "/Saves"; }
@@ -22,7 +20,7 @@ class BrokenDiskTest : public ::testing::Test {
 
   // Saves `meso` and returns the log lines of that save.
   static std::vector<std::string> Save(robust::GameProcess& game, std::int32_t meso) {
-    DirectScript::meso = meso;
+    game.state().meso = meso;
     game.TakeLog();
     game.saver().SaveData();
     return game.TakeLog();
@@ -47,10 +45,11 @@ class BrokenDiskTest : public ::testing::Test {
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
 
-  std::int32_t ReloadedMeso() const {
+  // What the next run of the game loads.
+  game::SaveRecord Reloaded() const {
     robust::GameProcess next(data_.path());
     next.saver().LoadData();
-    return DirectScript::meso;
+    return game::CaptureState(next.state());
   }
 
   testing_support::TempDir data_;
@@ -75,13 +74,13 @@ TEST_F(BrokenDiskTest, FullDiskKeepsTheOldFileAndSavesOnceThereIsRoom) {
     EXPECT_EQ(errno, ENOSPC);
     ::close(fd);
 
-    DirectScript::count34 = 7;
+    game.state().count34 = 7;
     ExpectOneFailure(Save(game, 333), "No space left on device");
     EXPECT_EQ(MesoIn(Main()), 222) << "the save file keeps the last save";
     EXPECT_EQ(MesoIn(game::PreviousCopyPath(Main())), 111);
     ExpectNoTemporaryFile();
-    EXPECT_EQ(DirectScript::meso, 333);
-    EXPECT_EQ(DirectScript::count34, 7);
+    EXPECT_EQ(game.state().meso, 333);
+    EXPECT_EQ(game.state().count34, 7);
 
     // The game goes on: the next change fails to save the same way, and nothing is lost.
     ExpectOneFailure(Save(game, 444), "No space left on device");
@@ -90,8 +89,9 @@ TEST_F(BrokenDiskTest, FullDiskKeepsTheOldFileAndSavesOnceThereIsRoom) {
     std::filesystem::remove(filler);
     EXPECT_EQ(Save(game, 555), std::vector<std::string>{"저장"});
   }
-  EXPECT_EQ(ReloadedMeso(), 555);
-  EXPECT_EQ(DirectScript::count34, 7);
+  const game::SaveRecord reloaded = Reloaded();
+  EXPECT_EQ(reloaded.meso, 555);
+  EXPECT_EQ(reloaded["count34"], 7);
 }
 
 TEST_F(BrokenDiskTest, ReadOnlySaveDirectoryKeepsTheOldFileAndSavesOnceWritable) {
@@ -106,14 +106,14 @@ TEST_F(BrokenDiskTest, ReadOnlySaveDirectoryKeepsTheOldFileAndSavesOnceWritable)
 
     ExpectOneFailure(Save(game, 222), "Read-only file system");
     EXPECT_EQ(MesoIn(Main()), 111);
-    EXPECT_EQ(DirectScript::meso, 222);
+    EXPECT_EQ(game.state().meso, 222);
     ExpectOneFailure(Save(game, 333), "Read-only file system");
 
     ASSERT_EQ(disk.Remount(false), "");
     EXPECT_EQ(Save(game, 444), std::vector<std::string>{"저장"});
     ExpectNoTemporaryFile();
   }
-  EXPECT_EQ(ReloadedMeso(), 444);
+  EXPECT_EQ(Reloaded().meso, 444);
 }
 
 TEST_F(BrokenDiskTest, SaveDirectoryRemovedAfterStartFailsUntilASceneStartsAgain) {
@@ -125,13 +125,13 @@ TEST_F(BrokenDiskTest, SaveDirectoryRemovedAfterStartFailsUntilASceneStartsAgain
 
     ExpectOneFailure(Save(game, 222), "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(Saves())) << "a save does not make the directory";
-    EXPECT_EQ(DirectScript::meso, 222);
+    EXPECT_EQ(game.state().meso, 222);
 
     // The next scene's SaveNLoad makes the directory when it starts, and saving works again.
     game.EnterScene();
     EXPECT_EQ(Save(game, 333), std::vector<std::string>{"저장"});
   }
-  EXPECT_EQ(ReloadedMeso(), 333);
+  EXPECT_EQ(Reloaded().meso, 333);
 }
 
 }  // namespace

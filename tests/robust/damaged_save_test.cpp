@@ -132,9 +132,9 @@ TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSav
 
   faulty.Arm("ReadAll SaveFile.txt", robust::FaultyFileSystem::Fault::Fail);
   game.saver().LoadData();
-  EXPECT_EQ(game::DirectScript::meso, 4321);
+  EXPECT_EQ(game.state().meso, 4321);
   game.TakeLog();
-  game::DirectScript::meso = 5000;
+  game.state().meso = 5000;
   game.saver().SaveData();
   EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
   game::SaveRecord reread;
@@ -169,8 +169,8 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
     testing_support::WriteFile(path, file);
     if (withPrevious)
       testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
-    game::ApplyState(Untouched());
-    game::ForgetSaveFileLoad();
+    game::ApplyState(Untouched(), game.state());
+    game.state().saveFileLoaded = false;
     const game::SaveRecord recordBefore = game.saver().savedata();
     game.TakeLog();
 
@@ -182,7 +182,7 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
     if (decodes) {
       ++loaded;
       ASSERT_EQ(log, std::vector<std::string>{"로드"});
-      EXPECT_EQ(game::CaptureState(), expected);
+      EXPECT_EQ(game::CaptureState(game.state()), expected);
       EXPECT_LE(FieldsDiffering(expected, Saved()), 2);
     } else if (withPrevious) {
       ++recovered;
@@ -192,19 +192,20 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
                 0u)
           << log[0];
       EXPECT_EQ(log[1], "로드");
-      EXPECT_EQ(game::CaptureState(), previous);
+      EXPECT_EQ(game::CaptureState(game.state()), previous);
       EXPECT_EQ(testing_support::ReadFile(game::DamagedCopyPath(path)), file);
     } else {
       ++refused;
       ASSERT_EQ(log.size(), 1u);
       EXPECT_EQ(log[0].rfind("load failed: " + path + ": ", 0), 0u) << log[0];
-      EXPECT_EQ(game::CaptureState(), Untouched()) << "a refused load changed the state";
+      EXPECT_EQ(game::CaptureState(game.state()), Untouched())
+          << "a refused load changed the state";
       EXPECT_EQ(game.saver().savedata(), recordBefore);
       EXPECT_EQ(testing_support::ReadFile(game::DamagedCopyPath(path)), file);
     }
     EXPECT_EQ(game.saver().savedata(),
-              decodes || withPrevious ? game::CaptureState() : recordBefore);
-    EXPECT_TRUE(game::SaveFileLoadedThisProcess()) << "saves stay refused after this load";
+              decodes || withPrevious ? game::CaptureState(game.state()) : recordBefore);
+    EXPECT_TRUE(game.state().saveFileLoaded) << "saves stay refused after this load";
     if (::testing::Test::HasFailure()) return;
   }
   std::printf("%zu changed files: %ld loaded, %ld recovered from the previous copy, %ld refused\n",

@@ -1,5 +1,5 @@
-// One run of the game reduced to its save file: the state at its start values as in a fresh
-// process, an engine over a chosen file system and log sink, and a started SaveNLoad. The tests
+// One run of the game reduced to its save file: a game state at its start values, an engine over
+// a chosen file system and log sink that plays it, and a started SaveNLoad. The tests
 // of this folder and the save harness program share it, so both play the game the same way.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "game/components.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 
 namespace robust {
@@ -36,7 +36,7 @@ class GameProcess {
       std::unique_ptr<engine::FileSystem> fs = std::make_unique<engine::PosixFileSystem>(),
       std::shared_ptr<engine::LogSink> alsoLogTo = nullptr)
       : engine_(std::move(fs)), log_(std::make_shared<TeeLogSink>(std::move(alsoLogTo))) {
-    game::ResetProcessState();
+    engine_.SetGameState(&state_);
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(dataDirectory);
     game::RegisterGameComponents(engine_.registry());
@@ -54,11 +54,13 @@ class GameProcess {
   }
 
   game::SaveNLoad& saver() { return *saver_; }
+  game::GameState& state() { return state_; }
   engine::Engine& engine() { return engine_; }
 
   std::vector<std::string> TakeLog() { return log_->Take(); }  // the lines since the last call
 
  private:
+  game::GameState state_;  // declared before the engine, whose components reach it as they go
   engine::Engine engine_;
   std::shared_ptr<TeeLogSink> log_;
   game::SaveNLoad* saver_ = nullptr;

@@ -18,8 +18,7 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 game::SaveRecord Record(std::int32_t meso) {
-  game::DirectScript::ResetToInitialValues();
-  game::SaveRecord record = game::CaptureState();
+  game::SaveRecord record = game::CaptureState(game::GameState());
   record.meso = meso;
   return record;
 }
@@ -63,9 +62,9 @@ TEST(LinkedSaveTest, NoLinkIsFollowedAndTheSaveLands) {
       {
         robust::GameProcess game(data.path());
         game.saver().LoadData();
-        EXPECT_EQ(game::DirectScript::meso, 500) << "the link was followed, or the copy missed";
+        EXPECT_EQ(game.state().meso, 500) << "the link was followed, or the copy missed";
         for (std::int32_t meso : {777, 778}) {
-          game::DirectScript::meso = meso;
+          game.state().meso = meso;
           game.saver().SaveData();
         }
         auto log = game.TakeLog();
@@ -121,7 +120,7 @@ TEST(LinkedSaveTest, AnUnreadableSaveFileIsMovedAsideBeforeAnySaveReplacesIt) {
     robust::GameProcess game(data.path(), std::make_unique<UnreadableSaveFile>(renameFails));
     const std::string path = game.saver().path();
     game.saver().LoadData();
-    EXPECT_EQ(game::DirectScript::meso, 800) << "the previous copy is loaded";
+    EXPECT_EQ(game.state().meso, 800) << "the previous copy is loaded";
     auto log = game.TakeLog();
     ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
     EXPECT_EQ(log[0].rfind("load recovered from " + path + ".bak: " + path + ": cannot read " +
@@ -130,7 +129,7 @@ TEST(LinkedSaveTest, AnUnreadableSaveFileIsMovedAsideBeforeAnySaveReplacesIt) {
               0u)
         << log[0];
 
-    game::DirectScript::meso = 801;
+    game.state().meso = 801;
     game.saver().SaveData();
     log = game.TakeLog();
     ASSERT_EQ(log.size(), 1u);

@@ -18,8 +18,7 @@ using robust::FaultyFileSystem;
 using Fault = FaultyFileSystem::Fault;
 
 game::SaveRecord Initial() {
-  game::DirectScript::ResetToInitialValues();
-  return game::CaptureState();
+  return game::CaptureState(game::GameState());
 }
 
 game::SaveRecord With(std::int32_t meso, std::int32_t count, std::int32_t count018) {
@@ -92,7 +91,7 @@ class SaveCrashTest : public ::testing::Test {
     if (!save) faulty.Record();
     game.saver().LoadData();
     if (save) {
-      game::ApplyState(kNew);
+      game::ApplyState(kNew, game.state());
       faulty.Record();
       game.TakeLog();
       game.saver().SaveData();
@@ -113,7 +112,7 @@ class SaveCrashTest : public ::testing::Test {
       if (!save) faulty.Arm(at, Fault::Stop);
       game.saver().LoadData();
       if (save) {
-        game::ApplyState(kNew);
+        game::ApplyState(kNew, game.state());
         faulty.Arm(at, Fault::Stop);
         game.saver().SaveData();
       }
@@ -130,18 +129,19 @@ class SaveCrashTest : public ::testing::Test {
     {
       robust::GameProcess next(dataDirectory);
       next.saver().LoadData();
-      EXPECT_EQ(game::CaptureState(), expected)
-          << "found " << Describe(game::CaptureState()) << ", expected " << Describe(expected);
+      EXPECT_EQ(game::CaptureState(next.state()), expected)
+          << "found " << Describe(game::CaptureState(next.state())) << ", expected "
+          << Describe(expected);
       for (const auto& entry : std::filesystem::directory_iterator(dataDirectory + "/Saves"))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-      game::ApplyState(kLater);
+      game::ApplyState(kLater, next.state());
       next.TakeLog();
       next.saver().SaveData();
       EXPECT_EQ(next.TakeLog(), std::vector<std::string>{"저장"});
     }
     robust::GameProcess after(dataDirectory);
     after.saver().LoadData();
-    EXPECT_EQ(game::CaptureState(), kLater);
+    EXPECT_EQ(game::CaptureState(after.state()), kLater);
   }
 
   static int Position(const std::vector<std::string>& operations, const std::string& name) {
@@ -181,7 +181,7 @@ TEST_F(SaveCrashTest, EveryStepOfASaveFailingOrStoppingKeepsTheOldOrTheNewState)
           auto& faulty = *fs;
           robust::GameProcess game(data->path(), std::move(fs));
           game.saver().LoadData();
-          game::ApplyState(kNew);
+          game::ApplyState(kNew, game.state());
           game.TakeLog();
           faulty.Arm(at, Fault::Fail);
           game.saver().SaveData();
@@ -193,13 +193,13 @@ TEST_F(SaveCrashTest, EveryStepOfASaveFailingOrStoppingKeepsTheOldOrTheNewState)
             EXPECT_EQ(log[0].rfind("save failed: ", 0), 0u) << log[0];
             EXPECT_NE(log[0].find("injected failure"), std::string::npos) << log[0];
           }
-          EXPECT_EQ(game::CaptureState(), kNew) << "the state in memory stays";
+          EXPECT_EQ(game::CaptureState(game.state()), kNew) << "the state in memory stays";
           std::filesystem::copy(data->path(), snapshot.path(),
                                 std::filesystem::copy_options::recursive);
           // The next save tries again, and goes through.
           game.saver().SaveData();
           EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
-          EXPECT_EQ(game::CaptureState(), kNew);
+          EXPECT_EQ(game::CaptureState(game.state()), kNew);
         }
         NextProcessFinds(snapshot.path(), probe || at > replaced ? kNew : start.old);
         NextProcessFinds(data->path(), kNew);

@@ -26,7 +26,7 @@ int Usage() {
 
 // Saves the coin count `meso`; prints it when the save went through.
 void SaveAndReport(robust::GameProcess& game, std::int32_t meso) {
-  game::DirectScript::meso = meso;
+  game.state().meso = meso;
   game.TakeLog();
   game.saver().SaveData();
   auto log = game.TakeLog();
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "loop") {
-    for (std::int32_t meso = game::DirectScript::meso;;) {
+    for (std::int32_t meso = game.state().meso;;) {
       meso = game::WrapAdd(meso, 1);
       SaveAndReport(game, meso);
     }

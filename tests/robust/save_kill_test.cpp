@@ -69,7 +69,7 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
     robust::GameProcess reload(data.path());
     reload.saver().LoadData();
     ASSERT_EQ(reload.TakeLog().back(), "로드");
-    const std::int32_t meso = game::DirectScript::meso;
+    const std::int32_t meso = reload.state().meso;
     ASSERT_TRUE(meso == printed || meso == game::WrapAdd(printed, 1))
         << "printed " << printed << ", reloaded " << meso;
     EXPECT_EQ(onDisk.meso, meso);

@@ -177,8 +177,7 @@ class SaveSequenceTest : public ::testing::Test {
   }
 
   static game::SaveRecord Record(std::int32_t meso) {
-    game::DirectScript::ResetToInitialValues();
-    game::SaveRecord record = game::CaptureState();
+    game::SaveRecord record = game::CaptureState(game::GameState());
     record.meso = meso;
     return record;
   }

@@ -1,5 +1,5 @@
-// A fresh "process" for each test: the state at its start values, an engine whose log is
-// captured, and a temporary data directory that is removed afterwards.
+// A fresh game for each test: a game state at its start values, an engine that plays it with its
+// log captured, and a temporary data directory that is removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "game/components.h"
-#include "game/state/direct_script.h"
+#include "game/state/game_state.h"
 #include "game/state/save_n_load.h"
 #include "support/temp_dir.h"
 
@@ -19,12 +19,11 @@ namespace testing_support {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
-    game::ResetProcessState();
+    engine_.SetGameState(&state_);
     engine_.log().SetSink(log_);
     engine_.SetDataDirectory(data_.path());
     game::RegisterGameComponents(engine_.registry());
   }
-  ~GameFixture() override { game::ResetProcessState(); }
 
   std::string SavePath() const { return data_.path() + "/Saves/SaveFile.txt"; }
   std::vector<std::string> TakeLog() { return log_->Take(); }
@@ -43,6 +42,7 @@ class GameFixture : public ::testing::Test {
 
   TempDir data_;
   std::shared_ptr<engine::CaptureLogSink> log_ = std::make_shared<engine::CaptureLogSink>();
+  game::GameState state_;  // declared before the engine, whose components reach it as they go
   engine::Engine engine_;
 };
 
