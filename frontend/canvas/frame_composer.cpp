@@ -100,8 +100,8 @@ void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reduce
   fade_.Advance(sceneLoads, seconds, reducedMotion);
 }
 
-Frame FrameComposer::Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
-                             TextMeasure& measure) {
+const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
+                                    const FrameInput& input, TextMeasure& measure) {
   PaintState state;
   // Under the ad nothing of the scene is in reach, so nothing of it answers the pointer.
   if (!input.ad) {
@@ -133,12 +133,12 @@ Frame FrameComposer::Compose(const std::vector<engine::Object*>& visible, const 
   frame.damage = DamageSince(frame, input);
 
   composed_ = true;
-  last_ = frame;
+  last_ = std::move(frame);
   lastFit_ = input.fit;
   lastWidth_ = input.width;
   lastHeight_ = input.height;
   lastLoads_ = input.sceneLoads;
-  return frame;
+  return last_;
 }
 
 std::vector<Damage> FrameComposer::DamageSince(const Frame& frame, const FrameInput& input) const {

@@ -86,10 +86,12 @@ class FrameComposer {
   bool Fading() const { return fade_.Running(); }
   engine::Color Cover() const { return fade_.Cover(); }
 
-  // The frame that shows `visible` (VisibleObjects) with `input`; the next frame's damage is
-  // counted from it.
-  Frame Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
-                TextMeasure& measure);
+  // The frame that shows `visible` (VisibleObjects) with `input`, kept until the next one, whose
+  // damage is counted from it.
+  const Frame& Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
+                       TextMeasure& measure);
+  // The last frame composed.
+  const Frame& frame() const { return last_; }
 
  private:
   std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;

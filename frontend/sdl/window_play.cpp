@@ -240,10 +240,10 @@ void WindowPlay::Draw() {
   if (frame.ad) frame.pointer = adPointer_;
   frame.notice = engine_.notice();
   frame.noticeGood = engine_.noticeIsGood();
-  // The whole output is painted again; frame_.damage says how little would do.
-  frame_ = composer_.Compose(visible_, frame, window_.text());
+  // The whole output is painted again; the frame's damage says how little would do.
+  const canvas::Frame& composed = composer_.Compose(visible_, frame, window_.text());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  PaintSteps(renderer, window_.text(), frame_.steps, &pictures_);
+  PaintSteps(renderer, window_.text(), composed.steps, &pictures_);
   window_.text().EndDraw();
   pictures_.EndDraw();
   if (screenshotWanted_) SaveScreenshot();

@@ -67,7 +67,7 @@ class WindowPlay {
 
   const canvas::CanvasFit& fit() const { return fit_; }
   // The steps the last draw ran and what they changed (canvas::FrameComposer).
-  const canvas::Frame& frame() const { return frame_; }
+  const canvas::Frame& frame() const { return composer_.frame(); }
   SceneInput& input() { return input_; }
   PicturePainter& pictures() { return pictures_; }
   // From the first frame on screen (nullptr before).
@@ -106,7 +106,6 @@ class WindowPlay {
   bool drawnCaret_ = false;
   std::optional<canvas::AdCountdown> drawnAd_;
   canvas::FrameComposer composer_;
-  canvas::Frame frame_;
   engine::Color drawnCover_ = 0;
   bool dirty_ = true;
   bool presented_ = false;  // a frame has reached the screen

@@ -243,7 +243,7 @@ nlohmann::json Paint(View& view, bool overlay) {
   input.notice = engine.notice();
   input.noticeGood = engine.noticeIsGood();
   PageMeasure measure;
-  frontend::canvas::Frame frame = view.composer.Compose(visible, input, measure);
+  const frontend::canvas::Frame& frame = view.composer.Compose(visible, input, measure);
   nlohmann::json steps = nlohmann::json::array();
   for (const frontend::canvas::PaintStep& step : frame.steps) steps.push_back(StepJson(step));
   if (input.ad) field = nullptr;  // under the ad, nothing of the scene is in reach
