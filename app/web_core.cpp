@@ -23,10 +23,12 @@
 #include "engine/player_settings.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/focus.h"
+#include "frontend/canvas/frame_composer.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
 #include "game/state/save_n_load.h"
+#include "tests/support/frame_case_scene.h"
 
 // Text is measured by the page's Canvas 2D with the web font (page/src/painter.js), so that the
 // shared layout wraps and centres it exactly as the page then draws it.
@@ -55,28 +57,34 @@ class PageMeasure : public frontend::canvas::TextMeasure {
   }
 };
 
-struct Core {
-  std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
-  std::unique_ptr<app::Session> session;
-  std::unique_ptr<frontend::canvas::Focus> focus;  // the keyboard's place, kept between commands
-  std::string reply;  // what the last call returned; the page copies it out at once
-  std::uint64_t shownRevision = 0;
-  // What the pointer went down on, and what a mouse is over (a finger hovers nothing), both of
-  // the scene that was shown then: objects of an older one are never touched.
-  engine::Object* pressed = nullptr;
-  engine::Object* hovered = nullptr;
+// An engine as the page shows it: the keyboard's place, the pointer and the frames composed of
+// it, kept between calls. The game has one; the composer's test entry makes its own.
+struct View {
+  explicit View(engine::Engine& shown) : engine(shown), focus(shown) {}
+  engine::Engine& engine;
+  frontend::canvas::Focus focus;
+  // Where the pointer is and what it went down on, of the scene that was shown then: objects
+  // of an older one are never touched.
+  frontend::canvas::Pointer pointer;
   std::uint64_t pointerLoads = 0;
-  std::string asset;  // the bytes of the last picture or clip asked for
+  frontend::canvas::FrameComposer composer;
   // The simulated rewarded ad, owned by the engine; nullptr where the driver's scripted ads
   // play instead (the tests that script them).
   engine::DesktopAdService* ads = nullptr;
-  bool closePressed = false;  // the pointer went down on the ad's "Close"
-  frontend::canvas::SceneFade fade;
 };
 
-std::optional<frontend::canvas::AdCountdown> AdShowing(const Core& core) {
-  if (!core.ads) return std::nullopt;
-  engine::AdOverlay overlay = core.ads->overlay();
+struct Core {
+  std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
+  std::unique_ptr<app::Session> session;
+  std::unique_ptr<View> view;
+  std::string reply;  // what the last call returned; the page copies it out at once
+  std::uint64_t shownRevision = 0;
+  std::string asset;  // the bytes of the last picture or clip asked for
+};
+
+std::optional<frontend::canvas::AdCountdown> AdShowing(const View& view) {
+  if (!view.ads) return std::nullopt;
+  engine::AdOverlay overlay = view.ads->overlay();
   if (!overlay.showing) return std::nullopt;
   return frontend::canvas::AdCountdown{overlay.secondsLeft, overlay.seconds};
 }
@@ -144,50 +152,136 @@ nlohmann::json StepJson(const frontend::canvas::PaintStep& step) {
   return {{"k", "none"}};  // not reached: every kind is above
 }
 
-// A pointer going down, moving off, or coming up at a point of the canvas in device pixels:
+nlohmann::json Boxes(const std::vector<frontend::canvas::Damage>& damage) {
+  nlohmann::json boxes = nlohmann::json::array();
+  for (const frontend::canvas::Damage& box : damage) boxes.push_back({box.x, box.y, box.w, box.h});
+  return boxes;
+}
+
+// A pointer moving, going down, coming up or leaving at a point of the canvas in device pixels:
 // the same press as the window's (frontend/sdl/scene_input.cpp). It goes down on the topmost
 // object that takes the pointer; it presses a button when it comes up on the same one and the
-// button is still reachable; going down on a reachable text input gives it the keyboard.
-void Pointer(Core& core, const nlohmann::json& command) {
-  engine::Engine& engine = core.session->engine();
+// button is still reachable; going down on a reachable text input gives it the keyboard. How
+// the controls look meanwhile is the composer's rule (canvas::LooksOf), told whether a mouse
+// ("mouse": true) or a finger points.
+void Pointer(View& view, const nlohmann::json& command) {
+  engine::Engine& engine = view.engine;
   std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
-  float x = command.value("x", -1.0f), y = command.value("y", -1.0f);
+  frontend::canvas::CanvasFit fit = Fit(engine, visible);
   std::string phase = command.value("phase", "");
-  if (AdShowing(core)) {
+  frontend::canvas::Pointer& pointer = view.pointer;
+  if (view.pointerLoads != engine.sceneLoads()) {
+    pointer.down = nullptr;
+    view.pointerLoads = engine.sceneLoads();
+  }
+  pointer.x = command.value("x", -1.0f);
+  pointer.y = command.value("y", -1.0f);
+  pointer.mouse = command.value("mouse", false);
+  bool lifted = phase == "up" || phase == "cancel";
+  // A lifted finger is nowhere; a mouse stays where it is.
+  pointer.over = phase != "leave" && (!lifted || pointer.mouse);
+  if (AdShowing(view)) {
     // The ad covers the game: only its close control takes the pointer.
-    core.pressed = nullptr;
-    bool onClose = frontend::canvas::AdCloseRect(Fit(engine, visible)).Contains(x, y);
-    if (phase == "down") {
-      core.closePressed = onClose;
-    } else {
-      if (phase == "up" && onClose && core.closePressed) core.ads->CloseEarly();
-      core.closePressed = false;
-    }
+    pointer.down = nullptr;
+    bool onClose = frontend::canvas::AdCloseRect(fit).Contains(pointer.x, pointer.y);
+    if (phase == "down") pointer.downOnClose = onClose;
+    if (!lifted) return;
+    if (phase == "up" && onClose && pointer.downOnClose) view.ads->CloseEarly();
+    pointer.downOnClose = false;
     return;
   }
-  engine::Object* target = frontend::canvas::PointerTarget(visible, Fit(engine, visible), x, y);
-  if (core.pointerLoads != engine.sceneLoads()) {
-    core.pressed = core.hovered = nullptr;
-    core.pointerLoads = engine.sceneLoads();
-  }
-  if (phase == "move" || phase == "leave") {
-    core.hovered = phase == "move" ? target : nullptr;
-    return;
-  }
+  pointer.downOnClose = false;
+  engine::Object* target = frontend::canvas::PointerTarget(visible, fit, pointer.x, pointer.y);
   if (phase == "down") {
-    core.pressed = target;
-    if (core.focus->focused() != target) core.focus->Set(nullptr);
+    pointer.down = target;
+    if (view.focus.focused() != target) view.focus.Set(nullptr);
     if (target && target->Get<engine::TextInput>() &&
         frontend::canvas::Reachable(engine, visible, *target))
-      core.focus->Set(target);
+      view.focus.Set(target);
     return;
   }
-  engine::Object* pressed = core.pressed;
-  core.pressed = nullptr;
+  if (!lifted) return;
+  engine::Object* pressed = pointer.down;
+  pointer.down = nullptr;
   if (phase != "up" || !pressed || pressed != target) return;
   // Judged again on release: the press may have opened a popup over it in between.
   if (!Shown(visible, pressed) || !frontend::canvas::Reachable(engine, visible, *pressed)) return;
   if (auto* button = pressed->Get<engine::Button>()) button->Press();
+}
+
+// One frame of `seconds` of the page's clock, counted as the window counts it.
+void StepFrame(View& view, float seconds) {
+  engine::Engine& engine = view.engine;
+  float frame = frontend::canvas::FrameTime(seconds);
+  engine.Step(frame);
+  view.composer.Advance(engine.sceneLoads(), frame,
+                        engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
+  if (view.ads) view.ads->Advance(frame);
+  view.focus.Follow();
+}
+
+// What the page paints now (tovi_paint): the composer's frame with its texts laid out in runs,
+// how many steps each of its parts painted and what changed since the frame before, where each
+// listed object is, and the answer field the page lays its <input> over ({} when none is
+// reachable). With `overlay`, that field's text is the <input>'s to show and only its box is
+// painted.
+nlohmann::json Paint(View& view, bool overlay) {
+  engine::Engine& engine = view.engine;
+  std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+  frontend::canvas::FrameInput input;
+  input.fit = Fit(engine, visible);
+  input.width = engine.app().screenWidth;
+  input.height = engine.app().screenHeight;
+  input.sceneLoads = engine.sceneLoads();
+  input.pointer = view.pointer;
+  if (view.pointerLoads != engine.sceneLoads()) input.pointer.down = nullptr;  // an older scene's
+  input.focused = view.focus.focused();
+  engine::Object* field = FieldOf(visible);
+  if (overlay) input.overlaid = field;
+  input.textScale = engine::PlayerSettings::Read(engine.prefs()).textScale();
+  input.ad = AdShowing(view);
+  input.notice = engine.notice();
+  input.noticeGood = engine.noticeIsGood();
+  PageMeasure measure;
+  const frontend::canvas::Frame& frame = view.composer.Compose(visible, input, measure);
+  nlohmann::json steps = nlohmann::json::array();
+  for (const frontend::canvas::PaintStep& step : frame.steps) steps.push_back(StepJson(step));
+  if (input.ad) field = nullptr;  // under the ad, nothing of the scene is in reach
+  const frontend::canvas::CanvasFit& fit = input.fit;
+  nlohmann::json fieldJson = nlohmann::json::object();
+  if (field) {
+    auto* textInput = field->Get<engine::TextInput>();
+    frontend::canvas::PixelRect rect = fit.ToPixels(*field);
+    frontend::canvas::FieldGeometry geometry = frontend::canvas::MeasureField(
+        measure, *textInput, rect, fit.scale, textInput->text().size(), {});
+    fieldJson = {{"path", field->Path()},
+                 {"r", Rect(rect)},
+                 {"inner", Rect(geometry.inner)},
+                 {"s", geometry.pixelSize},
+                 {"c", textInput->color},
+                 {"text", textInput->text()},
+                 {"placeholder", textInput->placeholder}};
+  }
+  // Where each listed object is, for the page's accessible elements laid over the canvas.
+  nlohmann::json places = nlohmann::json::object();
+  for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
+    places[item.path] = Rect(fit.ToPixels(*item.object));
+  return {
+      {"width", input.width},
+      {"height", input.height},
+      {"letterbox", frontend::canvas::kLetterbox},
+      {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
+      {"steps", steps},
+      {"layers",
+       {{"scene", frame.scene}, {"fade", frame.fade}, {"ad", frame.ad}, {"notice", frame.notice}}},
+      {"damage", Boxes(frame.damage)},
+      {"field", fieldJson},
+      {"places", places},
+      {"ad", input.ad ? nlohmann::json{{"secondsShown", frontend::canvas::SecondsShown(*input.ad)},
+                                       {"close", Rect(frontend::canvas::AdCloseRect(fit))}}
+                      : nlohmann::json(nullptr)},
+      {"wantsFrames", engine.WantsFrames()},
+      {"inputOpen", engine.InputOpen()}};
 }
 
 Core& TheCore() {
@@ -217,14 +311,14 @@ EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
   core.session = app::Session::Start(options, core.log);
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
+  core.view = std::make_unique<View>(engine);
   if (simulatedAds) {
     engine::DesktopAdOptions ads;
     ads.worker = false;
     auto service = std::make_unique<engine::DesktopAdService>(engine.mainThread(), ads);
-    core.ads = service.get();
+    core.view->ads = service.get();
     engine.SetAds(std::move(service));
   }
-  core.focus = std::make_unique<frontend::canvas::Focus>(engine);
   return 1;
 }
 
@@ -235,31 +329,28 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_command(const char* line) {
   // The page's own command: a pointer at a point of the canvas; the reply is the state's.
   nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
   if (command.is_object() && command.value("cmd", "") == "pointer") {
-    Pointer(core, command);
+    Pointer(*core.view, command);
     line = R"({"cmd": "state"})";
   }
-  core.reply = frontend::DriveReply(core.session->engine(), *core.log, *core.focus, line);
+  core.reply = frontend::DriveReply(core.session->engine(), *core.log, core.view->focus, line);
   core.shownRevision = core.session->engine().revision();
   return core.reply.c_str();
 }
 
-// One frame of `seconds`. Bit 1: there is something new to show (the scene changed since the
-// last reply, or log lines wait); bit 2: the engine wants the next frame (Engine::WantsFrames).
+// One frame of `seconds` (at most canvas::kLongestFrame of them count, as in the window). Bit 1:
+// there is something new to show (the scene changed since the last reply, or log lines wait);
+// bit 2: the engine wants the next frame (Engine::WantsFrames).
 EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   Core& core = TheCore();
   if (!core.session) return 0;
-  engine::Engine& engine = core.session->engine();
-  engine.Step(seconds);
-  bool fading = core.fade.Running();
-  core.fade.Advance(engine.sceneLoads(), seconds,
-                    engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
-  if (core.ads) core.ads->Advance(seconds);
-  core.focus->Follow();
+  View& view = *core.view;
+  bool fading = view.composer.Fading();
+  StepFrame(view, seconds);
   // A fade that ran in this frame has a new cover to paint.
-  bool news = engine.revision() != core.shownRevision || !core.log->Lines().empty() || fading ||
-              core.fade.Running();
+  bool news = view.engine.revision() != core.shownRevision || !core.log->Lines().empty() ||
+              fading || view.composer.Fading();
   // The ad's countdown and the fade run on frame time, so frames go on while they show.
-  bool wants = engine.WantsFrames() || AdShowing(core) || core.fade.Running();
+  bool wants = view.engine.WantsFrames() || AdShowing(view) || view.composer.Fading();
   return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 
@@ -288,79 +379,58 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_sounds() {
   return core.reply.c_str();
 }
 
-// What the page paints now, as JSON: the canvas fit, the paint list of the shared layer
-// (frontend/canvas/paint_list.h) with its texts laid out in runs, the object the pointer holds
-// down, where each listed object is, and the answer field the page lays its <input> over ({} when
-// none is reachable). With `overlay` 1, that field's text is the <input>'s to show and only its box
-// is painted.
+// What the page paints now, as JSON (Paint above).
 EMSCRIPTEN_KEEPALIVE const char* tovi_paint(int overlay) {
   Core& core = TheCore();
   if (!core.session) return "{}";
-  engine::Engine& engine = core.session->engine();
-  std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
-  frontend::canvas::CanvasFit fit = Fit(engine, visible);
-  engine::Object* field = FieldOf(visible);
-  frontend::canvas::PaintState state;
-  bool sameScene = core.pointerLoads == engine.sceneLoads();
-  if (sameScene && Shown(visible, core.hovered)) state.hovered = core.hovered;
-  // Pressed looks pressed while the pointer stays on it, as in the window.
-  if (sameScene && Shown(visible, core.pressed) && (!core.hovered || core.hovered == core.pressed))
-    state.pressed = core.pressed;
-  if (overlay) state.overlaid = field;
-  state.textScale = engine::PlayerSettings::Read(engine.prefs()).textScale();
-  PageMeasure measure;
-  std::vector<frontend::canvas::PaintStep> list =
-      frontend::canvas::PaintList(visible, fit, state, measure);
-  for (auto& step : core.fade.List(engine.app().screenWidth, engine.app().screenHeight))
-    list.push_back(std::move(step));
-  std::optional<frontend::canvas::AdCountdown> ad = AdShowing(core);
-  std::vector<frontend::canvas::PaintStep> over;
-  if (ad)
-    over = frontend::canvas::AdOverlayList(fit, engine.app().screenWidth, engine.app().screenHeight,
-                                           *ad,
-                                           core.closePressed ? frontend::canvas::CloseLook::Pressed
-                                                             : frontend::canvas::CloseLook::Normal,
-                                           measure);
-  if (!engine.notice().empty())
-    for (auto& step :
-         frontend::canvas::NoticeList(fit, engine.notice(), engine.noticeIsGood(), measure))
-      over.push_back(std::move(step));
-  for (auto& step : over) list.push_back(std::move(step));
-  nlohmann::json steps = nlohmann::json::array();
-  for (const frontend::canvas::PaintStep& step : list) steps.push_back(StepJson(step));
-  if (ad) field = nullptr;  // under the ad, nothing of the scene is in reach
-  nlohmann::json fieldJson = nlohmann::json::object();
-  if (field) {
-    auto* input = field->Get<engine::TextInput>();
-    frontend::canvas::PixelRect rect = fit.ToPixels(*field);
-    frontend::canvas::FieldGeometry geometry =
-        frontend::canvas::MeasureField(measure, *input, rect, fit.scale, input->text().size(), {});
-    fieldJson = {{"path", field->Path()},
-                 {"r", Rect(rect)},
-                 {"inner", Rect(geometry.inner)},
-                 {"s", geometry.pixelSize},
-                 {"c", input->color},
-                 {"text", input->text()},
-                 {"placeholder", input->placeholder}};
+  core.reply = Paint(*core.view, overlay != 0)
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return core.reply.c_str();
+}
+
+// For the page's test of the frame composer: one case of tests/frontend/frame_cases.json (its
+// small scene, fade, ad, notice and pointer) played on an engine of its own, through the same
+// frames, pointer and paint as the game's; returns the paint reply of its frame.
+EMSCRIPTEN_KEEPALIVE const char* tovi_compose_case(const char* text) {
+  Core& core = TheCore();
+  nlohmann::json testCase = nlohmann::json::parse(text);
+  engine::Engine engine;
+  engine.log().SetSink(std::make_shared<engine::CaptureLogSink>());
+  engine.app().screenWidth = 540;
+  engine.app().screenHeight = 960;
+  engine.AddScene("Case", [&testCase](engine::Object& root) {
+    testing_support::BuildCaseScene(testCase.at("scene"), root);
+  });
+  engine.LoadSceneNow("Case");
+  View view(engine);
+  std::unique_ptr<engine::RewardedAd> ad;
+  const nlohmann::json& adCase = testCase.value("ad", nlohmann::json());
+  if (adCase.is_object()) {
+    engine::DesktopAdOptions options;
+    options.worker = false;
+    options.countdownSeconds = adCase.at("seconds").get<float>();
+    auto service = std::make_unique<engine::DesktopAdService>(engine.mainThread(), options);
+    view.ads = service.get();
+    engine.SetAds(std::move(service));
+    ad = engine.ads().CreateRewardedAd("case");
+    ad->LoadAd();  // loaded in the next frame
   }
-  // Where each listed object is, for the page's accessible elements laid over the canvas.
-  nlohmann::json places = nlohmann::json::object();
-  for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
-    places[item.path] = Rect(fit.ToPixels(*item.object));
-  nlohmann::json paint = {
-      {"width", engine.app().screenWidth},
-      {"height", engine.app().screenHeight},
-      {"letterbox", frontend::canvas::kLetterbox},
-      {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
-      {"steps", steps},
-      {"field", fieldJson},
-      {"places", places},
-      {"ad", ad ? nlohmann::json{{"secondsShown", frontend::canvas::SecondsShown(*ad)},
-                                 {"close", Rect(frontend::canvas::AdCloseRect(fit))}}
-                : nlohmann::json(nullptr)},
-      {"wantsFrames", engine.WantsFrames()},
-      {"inputOpen", engine.InputOpen()}};
-  core.reply = paint.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  StepFrame(view, engine::kFixedFrameTime);
+  if (testCase.value("fade", nlohmann::json()).is_number()) {
+    // A second scene fades in; the case says how far.
+    engine.LoadSceneNow("Case");
+    StepFrame(view, engine::kFixedFrameTime);
+    if (float into = testCase["fade"].get<float>(); into > 0) StepFrame(view, into);
+  }
+  if (ad) {
+    ad->Show();
+    view.ads->Advance(adCase.at("seconds").get<float>() - adCase.at("secondsLeft").get<float>());
+  }
+  if (const nlohmann::json& notice = testCase.value("notice", nlohmann::json()); notice.is_object())
+    engine.Notify(notice.at("text").get<std::string>(), notice.value("good", false));
+  for (const nlohmann::json& command : testCase.value("pointer", nlohmann::json::array()))
+    Pointer(view, command);
+  core.reply = Paint(view, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return core.reply.c_str();
 }
 

@@ -80,6 +80,8 @@ struct PaintStep {
   TextLayout layout;  // Text, and a Picture's alt text
   int pixelSize = 0;
   std::string picture;  // the picture's name in the pack
+  // Equal steps paint the same pixels: what a frame's damage is judged by.
+  friend bool operator==(const PaintStep&, const PaintStep&) = default;
 };
 
 // The steps that paint `visible` (VisibleObjects order) fitted by `fit`.
@@ -133,6 +135,7 @@ class SceneFade {
 // nor leave a seam).
 struct PixelBox {
   int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 PixelBox WholePixels(const PixelRect& rect);
 

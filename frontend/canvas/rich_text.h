@@ -44,11 +44,13 @@ struct LaidOutRun {
   engine::Color color = 0;
   int pixelSize = 0;
   int x = 0, y = 0, width = 0, height = 0;  // from the block's top left
+  friend bool operator==(const LaidOutRun&, const LaidOutRun&) = default;
 };
 
 struct TextLayout {
   std::vector<LaidOutRun> runs;
   int width = 0, height = 0;
+  friend bool operator==(const TextLayout&, const TextLayout&) = default;
 };
 
 // `scale` turns canvas units into output pixels; lines are aligned within `maxWidth` pixels. A

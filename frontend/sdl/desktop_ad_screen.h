@@ -10,10 +10,10 @@ class DesktopAdScreen : public AdScreen {
  public:
   explicit DesktopAdScreen(engine::DesktopAdService& service) : service_(service) {}
 
-  std::optional<AdCountdown> Showing() const override {
+  std::optional<canvas::AdCountdown> Showing() const override {
     engine::AdOverlay overlay = service_.overlay();
     if (!overlay.showing) return std::nullopt;
-    return AdCountdown{overlay.secondsLeft, overlay.seconds};
+    return canvas::AdCountdown{overlay.secondsLeft, overlay.seconds};
   }
   void Advance(float seconds) override { service_.Advance(seconds); }
   void CloseEarly() override { service_.CloseEarly(); }

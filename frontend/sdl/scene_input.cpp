@@ -40,8 +40,7 @@ void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const can
       edit_.Clamp();
     }
   }
-  if (pressed_ && !shown(pressed_)) pressed_ = nullptr;
-  hovered_ = ControlAt(pointerX_, pointerY_);
+  if (pointer_.down && !shown(pointer_.down)) pointer_.down = nullptr;
 }
 
 void SceneInput::TakeFocus() {
@@ -59,7 +58,7 @@ void SceneInput::TakeFocus() {
 
 void SceneInput::Forget() {
   if (focused_) SDL_StopTextInput();
-  hovered_ = pressed_ = focused_ = nullptr;
+  pointer_.down = focused_ = nullptr;
   composition_.clear();
 }
 
@@ -72,41 +71,44 @@ bool SceneInput::CaretOn(double now) const {
   return std::fmod(now - blinkStart_, 1.0) < 0.5;
 }
 
-PaintState SceneInput::paintState(double now) const {
-  PaintState state;
-  // A button that Tab reached looks as if the pointer were over it.
-  engine::Object* tabbed = focus_.focused();
-  state.hovered = hovered_ ? hovered_ : tabbed && tabbed->Get<engine::Button>() ? tabbed : nullptr;
-  state.pressed = pressed_ && hovered_ == pressed_ ? pressed_ : nullptr;
-  state.focused = focused_;
-  state.caret = edit_.caret;
-  state.composition = composition_;
-  state.caretOn = CaretOn(now);
-  return state;
+void SceneInput::Describe(canvas::FrameInput& frame, double now) const {
+  frame.pointer = pointer_;
+  frame.focused = focus_.focused();
+  frame.editing = focused_;
+  frame.caret = edit_.caret;
+  frame.composition = composition_;
+  frame.caretOn = CaretOn(now);
+}
+
+canvas::ControlLooks SceneInput::Looks() const {
+  return canvas::LooksOf(visible_, fit_, pointer_, focus_.focused());
 }
 
 bool SceneInput::Handle(const SDL_Event& event, double now) {
-  PaintState before = paintState(now);
+  canvas::ControlLooks before = Looks();
+  engine::Object* focusedBefore = focused_;
+  std::size_t caret = edit_.caret;
   std::string composing = composition_;
   std::string text = edit_.text;
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      MovePointer(event.motion.x, event.motion.y);
+      MovePointer(event.motion.x, event.motion.y, event.motion.which != SDL_TOUCH_MOUSEID);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) return false;
-      MovePointer(event.button.x, event.button.y);
+      MovePointer(event.button.x, event.button.y, event.button.which != SDL_TOUCH_MOUSEID);
       PressDown();
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) return false;
-      MovePointer(event.button.x, event.button.y);
+      MovePointer(event.button.x, event.button.y, event.button.which != SDL_TOUCH_MOUSEID);
       Release();
+      // A lifted finger is nowhere; a mouse stays where it is.
+      pointer_.over = pointer_.mouse;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event != SDL_WINDOWEVENT_LEAVE) return false;
-      pointerX_ = pointerY_ = -1;
-      hovered_ = nullptr;
+      pointer_.over = false;
       break;
     case SDL_TEXTINPUT:
       if (!focused_) return false;
@@ -124,37 +126,38 @@ bool SceneInput::Handle(const SDL_Event& event, double now) {
     default:
       return false;
   }
-  if (composition_ != composing || edit_.text != text || focused_ != before.focused)
+  if (composition_ != composing || edit_.text != text || focused_ != focusedBefore)
     blinkStart_ = now;  // the caret shows at once after every edit
-  PaintState after = paintState(now);
+  canvas::ControlLooks after = Looks();
   return after.hovered != before.hovered || after.pressed != before.pressed ||
-         after.focused != before.focused || after.caret != before.caret ||
-         composition_ != composing || edit_.text != text;
+         focused_ != focusedBefore || edit_.caret != caret || composition_ != composing ||
+         edit_.text != text;
 }
 
-void SceneInput::MovePointer(int x, int y) {
-  pointerX_ = static_cast<float>(x) * pixelsPerPoint_;
-  pointerY_ = static_cast<float>(y) * pixelsPerPoint_;
-  hovered_ = ControlAt(pointerX_, pointerY_);
+void SceneInput::MovePointer(int x, int y, bool mouse) {
+  pointer_.over = true;
+  pointer_.mouse = mouse;
+  pointer_.x = static_cast<float>(x) * pixelsPerPoint_;
+  pointer_.y = static_cast<float>(y) * pixelsPerPoint_;
 }
 
 void SceneInput::PressDown() {
-  engine::Object* target = ControlAt(pointerX_, pointerY_);
+  engine::Object* target = ControlAt(pointer_.x, pointer_.y);
   if (focused_ && target != focused_) Blur();
-  pressed_ = target;
+  pointer_.down = target;
   if (target && target->Get<engine::TextInput>() && canvas::Reachable(engine_, visible_, *target)) {
     if (focused_ != target) {
       focus_.Set(target);
       TakeFocus();
     }
-    PlaceCaret(pointerX_);
+    PlaceCaret(pointer_.x);
   }
 }
 
 void SceneInput::Release() {
-  engine::Object* target = ControlAt(pointerX_, pointerY_);
-  engine::Object* pressed = pressed_;
-  pressed_ = nullptr;
+  engine::Object* target = ControlAt(pointer_.x, pointer_.y);
+  engine::Object* pressed = pointer_.down;
+  pointer_.down = nullptr;
   if (!pressed || target != pressed) return;
   // Judged again on release: the press may have opened a popup over it in between.
   if (!canvas::Reachable(engine_, canvas::VisibleObjects(engine_), *pressed)) return;

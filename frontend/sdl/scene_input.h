@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "frontend/canvas/canvas_fit.h"
 #include "frontend/canvas/focus.h"
+#include "frontend/canvas/frame_composer.h"
 #include "frontend/canvas/text_edit.h"
 #include "frontend/sdl/scene_painter.h"
 #include "frontend/sdl/text_renderer.h"
@@ -43,12 +44,14 @@ class SceneInput {
   engine::Object* ControlAt(float pixelX, float pixelY) const;
   // The focused text input, whose text the keyboard edits.
   engine::Object* focused() const { return focused_; }
-  PaintState paintState(double now) const;
+  // The pointer and the keyboard as the frame shows them (canvas::FrameComposer).
+  void Describe(canvas::FrameInput& frame, double now) const;
   // The caret blinks at two phases a second while an input has the keyboard.
   bool CaretOn(double now) const;
 
  private:
-  void MovePointer(int x, int y);
+  void MovePointer(int x, int y, bool mouse);
+  canvas::ControlLooks Looks() const;
   void PressDown();
   void Release();
   void Focus(engine::Object& object);
@@ -67,9 +70,7 @@ class SceneInput {
   float pixelsPerPoint_ = 1;
   std::uint64_t sceneLoads_;
 
-  float pointerX_ = -1, pointerY_ = -1;  // output pixels
-  engine::Object* hovered_ = nullptr;
-  engine::Object* pressed_ = nullptr;
+  canvas::Pointer pointer_;
   canvas::Focus focus_;
   engine::Object* focused_ = nullptr;  // the input being edited: focus_'s, when it is an input
   canvas::TextEdit edit_;

@@ -51,13 +51,6 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
   }
 }
 
-void PaintScene(SDL_Renderer* renderer, TextRenderer& text,
-                const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
-                const PaintState& state, PicturePainter* pictures) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  PaintSteps(renderer, text, canvas::PaintList(visible, fit, state, text), pictures);
-}
-
 void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
                 const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures) {
   using Kind = canvas::PaintStep::Kind;

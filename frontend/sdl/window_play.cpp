@@ -21,9 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 // The game's own pace when it sets none.
 constexpr int kDefaultFrameRate = 60;
-// A frame time never exceeds this, so that a stall (a debugger, a suspended laptop) does not
-// run every timer out at once.
-constexpr float kLongestFrame = 1.0f / 3;
 // Quiet steps after a change before the game counts as idle.
 constexpr int kSettleSteps = 2;
 
@@ -65,8 +62,7 @@ bool WindowPlay::Iterate() {
 
   // Step: while the game has something to do, by the time since the previous frame.
   auto now = Clock::now();
-  if (StepWanted())
-    Step(std::min(kLongestFrame, std::chrono::duration<float>(now - lastStep_).count()));
+  if (StepWanted()) Step(canvas::FrameTime(std::chrono::duration<float>(now - lastStep_).count()));
   lastStep_ = now;
   OpenUrls();
   if (ending()) return false;
@@ -163,27 +159,27 @@ void WindowPlay::SetHidden(bool hidden) {
 void WindowPlay::HandleAdEvent(const SDL_Event& event) {
   // The ad covers the game: only its close control takes the pointer.
   input_.Blur();
-  auto at = [&](int x, int y) {
-    pointerX_ = static_cast<float>(x) * window_.PixelsPerPoint();
-    pointerY_ = static_cast<float>(y) * window_.PixelsPerPoint();
-    return AdCloseRect(fit_).Contains(pointerX_, pointerY_);
+  auto at = [&](int x, int y, Uint32 which) {
+    adPointer_.over = true;
+    adPointer_.mouse = which != SDL_TOUCH_MOUSEID;
+    adPointer_.x = static_cast<float>(x) * window_.PixelsPerPoint();
+    adPointer_.y = static_cast<float>(y) * window_.PixelsPerPoint();
+    return canvas::AdCloseRect(fit_).Contains(adPointer_.x, adPointer_.y);
   };
-  CloseLook before = AdCloseLook();
+  canvas::CloseLook before = canvas::CloseLookOf(fit_, adPointer_);
   if (event.type == SDL_MOUSEMOTION) {
-    at(event.motion.x, event.motion.y);
+    at(event.motion.x, event.motion.y, event.motion.which);
   } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-    closePressed_ = at(event.button.x, event.button.y);
+    adPointer_.downOnClose = at(event.button.x, event.button.y, event.button.which);
   } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-    bool close = at(event.button.x, event.button.y) && closePressed_;
-    closePressed_ = false;
+    bool close = at(event.button.x, event.button.y, event.button.which) && adPointer_.downOnClose;
+    adPointer_.downOnClose = false;
+    adPointer_.over = adPointer_.mouse;
     if (close) ads_->CloseEarly();
+  } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+    adPointer_.over = false;
   }
-  if (AdCloseLook() != before) dirty_ = true;
-}
-
-CloseLook WindowPlay::AdCloseLook() const {
-  if (!AdCloseRect(fit_).Contains(pointerX_, pointerY_)) return CloseLook::Normal;
-  return closePressed_ ? CloseLook::Pressed : CloseLook::Hovered;
+  if (canvas::CloseLookOf(fit_, adPointer_) != before) dirty_ = true;
 }
 
 void WindowPlay::Measure() {
@@ -195,14 +191,14 @@ void WindowPlay::Measure() {
 
 bool WindowPlay::StepWanted() const {
   return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.WantsFrames() ||
-         fade_.Running() || (ads_ && ads_->Showing());
+         composer_.Fading() || (ads_ && ads_->Showing());
 }
 
 void WindowPlay::Step(float seconds) {
   Measure();
   engine_.Step(seconds);
-  fade_.Advance(engine_.sceneLoads(), seconds,
-                engine::PlayerSettings::Read(engine_.prefs()).reducedMotion);
+  composer_.Advance(engine_.sceneLoads(), seconds,
+                    engine::PlayerSettings::Read(engine_.prefs()).reducedMotion);
   // A change since the previous step, made by the step or by an event before it.
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
@@ -219,12 +215,12 @@ void WindowPlay::Step(float seconds) {
 bool WindowPlay::NeedsDraw() const {
   if (screenshotWanted_) return true;
   if (hidden_) return false;
-  std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
+  std::optional<canvas::AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
   bool adChanged =
       ad.has_value() != drawnAd_.has_value() ||
       (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
   return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
-         input_.CaretOn(Now()) != drawnCaret_ || fade_.Cover() != drawnCover_;
+         input_.CaretOn(Now()) != drawnCaret_ || composer_.Cover() != drawnCover_;
 }
 
 void WindowPlay::Draw() {
@@ -233,14 +229,21 @@ void WindowPlay::Draw() {
   SDL_SetRenderDrawColor(renderer, canvas::kLetterbox >> 24, (canvas::kLetterbox >> 16) & 0xff,
                          (canvas::kLetterbox >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
-  PaintState paint = input_.paintState(now);
-  paint.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
-  PaintScene(renderer, window_.text(), visible_, fit_, paint, &pictures_);
-  PaintSteps(renderer, window_.text(), fade_.List(outputWidth_, outputHeight_), nullptr);
-  std::optional<AdCountdown> ad = ads_ ? ads_->Showing() : std::nullopt;
-  if (ad) PaintAdOverlay(renderer, window_.text(), fit_, *ad, AdCloseLook());
-  if (!engine_.notice().empty())
-    PaintNotice(renderer, window_.text(), fit_, engine_.notice(), engine_.noticeIsGood());
+  canvas::FrameInput frame;
+  frame.fit = fit_;
+  frame.width = outputWidth_;
+  frame.height = outputHeight_;
+  frame.sceneLoads = engine_.sceneLoads();
+  input_.Describe(frame, now);
+  frame.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
+  frame.ad = ads_ ? ads_->Showing() : std::nullopt;
+  if (frame.ad) frame.pointer = adPointer_;
+  frame.notice = engine_.notice();
+  frame.noticeGood = engine_.noticeIsGood();
+  // The whole output is painted again; the frame's damage says how little would do.
+  const canvas::Frame& composed = composer_.Compose(visible_, frame, window_.text());
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  PaintSteps(renderer, window_.text(), composed.steps, &pictures_);
   window_.text().EndDraw();
   pictures_.EndDraw();
   if (screenshotWanted_) SaveScreenshot();
@@ -257,8 +260,8 @@ void WindowPlay::Draw() {
   drawnRevision_ = engine_.revision();
   drawnFit_ = fit_;
   drawnCaret_ = input_.CaretOn(now);
-  drawnAd_ = ad;
-  drawnCover_ = fade_.Cover();
+  drawnAd_ = frame.ad;
+  drawnCover_ = composer_.Cover();
   dirty_ = false;
 }
 

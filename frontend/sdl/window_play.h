@@ -28,7 +28,7 @@
 
 #include "engine/engine.h"
 #include "frontend/canvas/canvas_fit.h"
-#include "frontend/sdl/ad_overlay.h"
+#include "frontend/canvas/frame_composer.h"
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/game_window.h"
 #include "frontend/sdl/picture_painter.h"
@@ -40,7 +40,7 @@ namespace frontend::sdl {
 class AdScreen {
  public:
   virtual ~AdScreen() = default;
-  virtual std::optional<AdCountdown> Showing() const = 0;
+  virtual std::optional<canvas::AdCountdown> Showing() const = 0;
   virtual void Advance(float seconds) = 0;
   virtual void CloseEarly() = 0;
 };
@@ -66,6 +66,8 @@ class WindowPlay {
   void Draw();
 
   const canvas::CanvasFit& fit() const { return fit_; }
+  // The steps the last draw ran and what they changed (canvas::FrameComposer).
+  const canvas::Frame& frame() const { return composer_.frame(); }
   SceneInput& input() { return input_; }
   PicturePainter& pictures() { return pictures_; }
   // From the first frame on screen (nullptr before).
@@ -84,7 +86,6 @@ class WindowPlay {
   void OpenAudio();
   void OpenUrls();
   void SaveScreenshot();
-  CloseLook AdCloseLook() const;
 
   GameWindow& window_;
   engine::Engine& engine_;
@@ -103,8 +104,8 @@ class WindowPlay {
   std::uint64_t drawnRevision_ = 0;
   canvas::CanvasFit drawnFit_;
   bool drawnCaret_ = false;
-  std::optional<AdCountdown> drawnAd_;
-  canvas::SceneFade fade_;
+  std::optional<canvas::AdCountdown> drawnAd_;
+  canvas::FrameComposer composer_;
   engine::Color drawnCover_ = 0;
   bool dirty_ = true;
   bool presented_ = false;  // a frame has reached the screen
@@ -117,8 +118,8 @@ class WindowPlay {
   bool hidden_ = false;
   bool screenshotWanted_ = false;
   int screenshots_ = 0;
-  bool closePressed_ = false;
-  float pointerX_ = -1, pointerY_ = -1;
+  // The pointer while the ad covers the game: only its Close takes it.
+  canvas::Pointer adPointer_;
 };
 
 }  // namespace frontend::sdl

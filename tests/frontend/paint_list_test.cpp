@@ -11,7 +11,7 @@
 #include "engine/widgets.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
-#include "frontend/canvas/utf8.h"
+#include "support/half_width_font.h"
 
 namespace {
 
@@ -19,17 +19,7 @@ using frontend::canvas::PaintState;
 using frontend::canvas::PaintStep;
 using Kind = PaintStep::Kind;
 
-class HalfWidthFont : public frontend::canvas::TextMeasure {
- public:
-  int Width(std::string_view utf8, int pixelSize, bool) override {
-    int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
-      ++codePoints;
-    return codePoints * (pixelSize / 2);
-  }
-  int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }
-  int LineHeight(int pixelSize, bool) override { return pixelSize; }
-};
+using testing_support::HalfWidthFont;
 
 engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y, float w,
                     float h) {

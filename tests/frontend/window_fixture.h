@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/pack_assets.h"
@@ -49,6 +50,21 @@ inline int CountOther(SDL_Surface* s, int x0, int y0, int x1, int y1, Rgba backg
       if (!(PixelAt(s, x, y) == background)) ++count;
   return count;
 }
+
+// An ad screen whose countdown a test sets; the window's steps run it down.
+class FakeAds : public frontend::sdl::AdScreen {
+ public:
+  std::optional<frontend::canvas::AdCountdown> Showing() const override { return countdown; }
+  void Advance(float seconds) override {
+    if (countdown) countdown->secondsLeft -= seconds;
+  }
+  void CloseEarly() override {
+    ++closes;
+    countdown.reset();
+  }
+  std::optional<frontend::canvas::AdCountdown> countdown;
+  int closes = 0;
+};
 
 class WindowFixture : public ::testing::Test {
  protected:

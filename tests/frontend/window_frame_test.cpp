@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
-#include "frontend/sdl/ad_overlay.h"
+#include "frontend/canvas/paint_list.h"
 
 #include "engine/registry.h"
 #include "game/quiz/feedback_label.h"
@@ -229,20 +228,6 @@ TEST_F(WindowFrame, AResizeAcrossNineBySixteenChangesTheFitOneFrameLater) {
   EXPECT_FLOAT_EQ(play_->fit().scale, 1);
 }
 
-class FakeAds : public frontend::sdl::AdScreen {
- public:
-  std::optional<frontend::sdl::AdCountdown> Showing() const override { return countdown; }
-  void Advance(float seconds) override {
-    if (countdown) countdown->secondsLeft -= seconds;
-  }
-  void CloseEarly() override {
-    ++closes;
-    countdown.reset();
-  }
-  std::optional<frontend::sdl::AdCountdown> countdown;
-  int closes = 0;
-};
-
 class WindowAd : public WindowFixture {
  protected:
   WindowAd() { ads_ = &fake_; }
@@ -257,12 +242,12 @@ class WindowAd : public WindowFixture {
     });
     Frame();
   }
-  FakeAds fake_;
+  window_testing::FakeAds fake_;
   int watchPresses_ = 0;
 };
 
 TEST_F(WindowAd, TheCountdownCoversTheGame) {
-  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  fake_.countdown = frontend::canvas::AdCountdown{5, 5};
   play_->Step(2.5f);  // half the countdown
   ASSERT_TRUE(play_->NeedsDraw());
   auto picture = Picture();
@@ -273,11 +258,11 @@ TEST_F(WindowAd, TheCountdownCoversTheGame) {
   EXPECT_EQ(PixelAt(picture.get(), 170, 510), FromColor(0xffb703ff));
   // "Ad: 3" in the countdown's rectangle.
   EXPECT_GT(CountOther(picture.get(), 20, 360, 520, 460, cover), 300);
-  EXPECT_EQ(frontend::sdl::SecondsShown(*fake_.countdown), 3);
+  EXPECT_EQ(frontend::canvas::SecondsShown(*fake_.countdown), 3);
 }
 
 TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {
-  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  fake_.countdown = frontend::canvas::AdCountdown{5, 5};
   Frame();
   Click(20, 20);
   EXPECT_EQ(fake_.closes, 0);
@@ -291,7 +276,7 @@ TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {
 }
 
 TEST_F(WindowAd, TheCountdownRedrawsAsItRuns) {
-  fake_.countdown = frontend::sdl::AdCountdown{5, 5};
+  fake_.countdown = frontend::canvas::AdCountdown{5, 5};
   Frame();
   play_->Step(engine::kFixedFrameTime);
   EXPECT_TRUE(play_->NeedsDraw());
@@ -305,7 +290,7 @@ struct ShownCase {
 TEST(AdOverlay, TheCountdownShowsWholeSecondsRoundedUp) {
   for (auto [left, shown] : {ShownCase{5, 5}, ShownCase{4.99f, 5}, ShownCase{4, 4},
                              ShownCase{0.01f, 1}, ShownCase{0, 0}, ShownCase{-0.5f, 0}})
-    EXPECT_EQ(frontend::sdl::SecondsShown({left, 5}), shown) << left;
+    EXPECT_EQ(frontend::canvas::SecondsShown({left, 5}), shown) << left;
 }
 
 }  // namespace

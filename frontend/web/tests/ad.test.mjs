@@ -57,3 +57,22 @@ test("the ad's countdown, closed early for nothing, watched to the end for the r
   assert.equal((await state(page)).meso, coins + 1000, "watched to the end: the reward");
   assert.deepEqual(page.errors, []);
 });
+
+test("a stalled frame counts at most a third of a second, as in the window", async () => {
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
+  await tapCanvas(page, "Shop");
+  await tapCanvas(page, "Watch");
+  await tapCanvas(page, "AdPopup/Box/OK");
+  await adClose(page);
+  // Two frames after stalls of ten seconds each: two thirds of a second of the countdown of 5.
+  const ad = await page.evaluate(async () => {
+    await window.tovi.core.frame(10);
+    await window.tovi.core.frame(10);
+    return window.tovi.core.paint(window.tovi.painter.measure, true).ad;
+  });
+  assert.notEqual(ad, null, "the ad is still on screen");
+  assert.ok(ad.secondsShown >= 3, `the countdown shows ${ad.secondsShown}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

@@ -80,7 +80,7 @@ async function main() {
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
   const saveBar = new SaveBar(core);
-  let adShowing = false;
+  let adShowing = null;  // the ad's reply while it shows (its Close's rectangle)
   const adLayer = new AdLayer(document.getElementById("scene"), (close) => {
     send({ cmd: "pointer", phase: "down", x: close.x, y: close.y });
     send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
@@ -104,7 +104,7 @@ async function main() {
     painter.paint(list_);
     list.place(list_.places, list_.field, pixelRatio());
     adLayer.show(list_.ad, pixelRatio());
-    adShowing = list_.ad !== null;
+    adShowing = list_.ad;
     window.tovi.paints++;
     // bench/web_figures.mjs times the first paint from the navigation (the clock's origin).
     window.tovi.firstPaint ??= performance.now();
@@ -122,9 +122,9 @@ async function main() {
   }
   async function frame() {
     const now = performance.now();
-    // After a quiet time the first step counts one frame, as in the window.
-    const seconds = lastStep === null ? FRAME_MS / 1000
-                                      : Math.min(0.1, Math.max(0, (now - lastStep) / 1000));
+    // After a quiet time the first step counts one frame, as in the window; the core counts a
+    // long wait as the window does (canvas::kLongestFrame).
+    const seconds = lastStep === null ? FRAME_MS / 1000 : Math.max(0, (now - lastStep) / 1000);
     lastStep = now;
     window.tovi.frames++;
     let wants = false;
@@ -153,13 +153,16 @@ async function main() {
   }
 
   // Touch and mouse on the canvas, in its device pixels: the core finds what is under the
-  // pointer and judges whether the player can reach it.
+  // pointer and judges whether the player can reach it; a mouse hovers, a finger does not.
   let pointerId = null;
-  const pointer = (phase, event) => {
+  const canvasPoint = (event) => {
     const box = canvas.getBoundingClientRect();
     const ratio = canvas.width / Math.max(1, box.width);
-    return send({ cmd: "pointer", phase, x: (event.clientX - box.left) * ratio,
-                  y: (event.clientY - box.top) * ratio });
+    return [(event.clientX - box.left) * ratio, (event.clientY - box.top) * ratio];
+  };
+  const pointer = (phase, event) => {
+    const [x, y] = canvasPoint(event);
+    return send({ cmd: "pointer", phase, x, y, mouse: event.pointerType === "mouse" });
   };
   canvas.addEventListener("pointerdown", (event) => {
     if (!event.isPrimary || event.button > 0) return;
@@ -167,15 +170,18 @@ async function main() {
     canvas.setPointerCapture?.(event.pointerId);
     pointer("down", event);
   });
-  // A mouse over a button lights it, as in the window; the core is asked only when the pointer
-  // crosses from one listed control to another.
+  // A mouse over a button lights it, and a held button looks pressed while the pointer stays on
+  // it, as in the window; the core is asked only when the pointer crosses from one listed
+  // control (or the ad's Close) to another.
   let over;
+  const onClose = (x, y) => {
+    const [left, top, w, h] = adShowing.close;
+    return x >= left && y >= top && x < left + w && y < top + h ? "close" : null;
+  };
   const hover = (event, phase) => {
-    if (event.pointerType !== "mouse" || adShowing) return;
-    const box = canvas.getBoundingClientRect();
-    const ratio = canvas.width / Math.max(1, box.width);
-    const at = phase === "leave" ? null : list.controlAt((event.clientX - box.left) * ratio,
-                                                         (event.clientY - box.top) * ratio);
+    if (event.pointerType !== "mouse" && event.pointerId !== pointerId) return;
+    const [x, y] = canvasPoint(event);
+    const at = phase === "leave" ? null : adShowing ? onClose(x, y) : list.controlAt(x, y);
     if (at === over) return;
     over = at;
     pointer(phase, event);

@@ -1,5 +1,5 @@
-// Paints the core's paint list (tovi_paint: the steps that frontend/canvas/paint_list.cpp
-// decides for every front end) on a Canvas 2D at the device's pixels, with the web font. It also
+// Paints the core's frame (tovi_paint: the steps that frontend/canvas/frame_composer.h puts
+// together for every front end) on a Canvas 2D at the device's pixels, with the web font. It also
 // measures text for the core, so that the shared layout wraps and centres text exactly as it
 // is drawn here. Pictures come from the pack through the core, one Blob URL each, decoded by the
 // browser and drawn fitted whole and centred in their rectangle, as the window draws them; one

@@ -1,0 +1,183 @@
+#include "frontend/canvas/frame_composer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/widgets.h"
+#include "frontend/canvas/scene_view.h"
+
+namespace frontend::canvas {
+namespace {
+
+// A glyph may reach a little past its advance and its line: the damage of a step with text (a
+// label, a line, a picture's alt text) reaches a quarter of the text's pixel size further.
+int Bleed(const PaintStep& step) {
+  int size = step.pixelSize;
+  for (const LaidOutRun& run : step.layout.runs) size = std::max(size, run.pixelSize);
+  return step.kind == PaintStep::Kind::Text || step.kind == PaintStep::Kind::Line ||
+                 step.kind == PaintStep::Kind::Picture
+             ? (size + 3) / 4
+             : 0;
+}
+
+// Where a step paints: its rectangle, or for rich text, which its block's alignment moves
+// within its width, its runs.
+PixelRect Painted(const PaintStep& step) {
+  if (step.kind != PaintStep::Kind::Text) return step.rect;
+  if (step.layout.runs.empty()) return {};
+  int left = step.layout.runs.front().x, top = step.layout.runs.front().y;
+  int right = left, bottom = top;
+  for (const LaidOutRun& run : step.layout.runs) {
+    left = std::min(left, run.x);
+    top = std::min(top, run.y);
+    right = std::max(right, run.x + run.width);
+    bottom = std::max(bottom, run.y + run.height);
+  }
+  return {step.rect.x + static_cast<float>(left), step.rect.y + static_cast<float>(top),
+          static_cast<float>(right - left), static_cast<float>(bottom - top)};
+}
+
+// The whole pixels a step may touch, within the output; empty for a step that paints nothing.
+Damage Touched(const PaintStep& step, int width, int height) {
+  if (step.kind == PaintStep::Kind::Unclip) return {};
+  PixelRect rect = Painted(step);
+  float bleed = static_cast<float>(Bleed(step));
+  int left = std::max(0, static_cast<int>(std::floor(rect.x - bleed)));
+  int top = std::max(0, static_cast<int>(std::floor(rect.y - bleed)));
+  int right = std::min(width, static_cast<int>(std::ceil(rect.x + rect.w + bleed)));
+  int bottom = std::min(height, static_cast<int>(std::ceil(rect.y + rect.h + bleed)));
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+bool Within(const Damage& inner, const Damage& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Adds `box` unless a rectangle already there holds it; drops those it holds.
+void Add(std::vector<Damage>& damage, const Damage& box) {
+  if (box.w <= 0 || box.h <= 0) return;
+  for (const Damage& kept : damage)
+    if (Within(box, kept)) return;
+  std::erase_if(damage, [&](const Damage& kept) { return Within(kept, box); });
+  damage.push_back(box);
+}
+
+bool SameSteps(const std::vector<PaintStep>& a, std::size_t aFrom, const std::vector<PaintStep>& b,
+               std::size_t bFrom, std::size_t count) {
+  return std::equal(a.begin() + static_cast<std::ptrdiff_t>(aFrom),
+                    a.begin() + static_cast<std::ptrdiff_t>(aFrom + count),
+                    b.begin() + static_cast<std::ptrdiff_t>(bFrom),
+                    b.begin() + static_cast<std::ptrdiff_t>(bFrom + count));
+}
+
+}  // namespace
+
+float FrameTime(float elapsed) {
+  return std::clamp(elapsed, 0.0f, kLongestFrame);
+}
+
+ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                     const Pointer& pointer, const engine::Object* focused) {
+  const engine::Object* under =
+      pointer.over ? PointerTarget(visible, fit, pointer.x, pointer.y) : nullptr;
+  ControlLooks looks;
+  if (pointer.mouse) looks.hovered = under;
+  if (!looks.hovered && focused && focused->Get<engine::Button>()) looks.hovered = focused;
+  if (pointer.down && pointer.down == under) looks.pressed = under;
+  return looks;
+}
+
+CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer) {
+  bool onClose = pointer.over && AdCloseRect(fit).Contains(pointer.x, pointer.y);
+  if (onClose && pointer.downOnClose) return CloseLook::Pressed;
+  if (onClose && pointer.mouse) return CloseLook::Hovered;
+  return CloseLook::Normal;
+}
+
+void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
+  fade_.Advance(sceneLoads, seconds, reducedMotion);
+}
+
+const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
+                                    const FrameInput& input, TextMeasure& measure) {
+  PaintState state;
+  // Under the ad nothing of the scene is in reach, so nothing of it answers the pointer.
+  if (!input.ad) {
+    ControlLooks looks = LooksOf(visible, input.fit, input.pointer, input.focused);
+    state.hovered = looks.hovered;
+    state.pressed = looks.pressed;
+  }
+  state.focused = input.editing;
+  state.caret = input.caret;
+  state.composition = input.composition;
+  state.caretOn = input.caretOn;
+  state.overlaid = input.overlaid;
+  state.textScale = input.textScale;
+
+  Frame frame;
+  frame.steps = PaintList(visible, input.fit, state, measure);
+  frame.scene = frame.steps.size();
+  auto append = [&frame](std::vector<PaintStep> steps) {
+    for (PaintStep& step : steps) frame.steps.push_back(std::move(step));
+    return steps.size();
+  };
+  frame.fade = append(fade_.List(input.width, input.height));
+  if (input.ad)
+    frame.ad = append(AdOverlayList(input.fit, input.width, input.height, *input.ad,
+                                    CloseLookOf(input.fit, input.pointer), measure));
+  if (!input.notice.empty())
+    frame.notice =
+        append(NoticeList(input.fit, std::string(input.notice), input.noticeGood, measure));
+  frame.damage = DamageSince(frame, input);
+
+  composed_ = true;
+  last_ = std::move(frame);
+  lastFit_ = input.fit;
+  lastWidth_ = input.width;
+  lastHeight_ = input.height;
+  lastLoads_ = input.sceneLoads;
+  return last_;
+}
+
+std::vector<Damage> FrameComposer::DamageSince(const Frame& frame, const FrameInput& input) const {
+  std::vector<Damage> damage;
+  const std::vector<PaintStep>& now = frame.steps;
+  const std::vector<PaintStep>& before = last_.steps;
+  // What lies over the scene covers it whole or stands apart from it: a change there, like a new
+  // scene or a new fit, repaints everything.
+  bool whole = !composed_ || input.sceneLoads != lastLoads_ || !(input.fit == lastFit_) ||
+               input.width != lastWidth_ || input.height != lastHeight_ ||
+               frame.fade != last_.fade || frame.ad != last_.ad || frame.notice != last_.notice ||
+               !SameSteps(now, frame.scene, before, last_.scene, now.size() - frame.scene);
+  if (whole) {
+    Add(damage, {0, 0, input.width, input.height});
+    return damage;
+  }
+  auto touched = [&](const PaintStep& step) {
+    Add(damage, Touched(step, input.width, input.height));
+  };
+  if (frame.scene == last_.scene) {
+    // The same steps, some of them changed: each changed one where it was and where it is.
+    for (std::size_t i = 0; i < frame.scene; ++i)
+      if (!(now[i] == before[i])) {
+        touched(before[i]);
+        touched(now[i]);
+      }
+    return damage;
+  }
+  // Steps came or went (an object shown, a caret's blink): what lies between the unchanged
+  // start and the unchanged end.
+  std::size_t start = 0;
+  while (start < frame.scene && start < last_.scene && now[start] == before[start]) ++start;
+  std::size_t end = 0;
+  while (end < frame.scene - start && end < last_.scene - start &&
+         now[frame.scene - 1 - end] == before[last_.scene - 1 - end])
+    ++end;
+  for (std::size_t i = start; i < last_.scene - end; ++i) touched(before[i]);
+  for (std::size_t i = start; i < frame.scene - end; ++i) touched(now[i]);
+  return damage;
+}
+
+}  // namespace frontend::canvas

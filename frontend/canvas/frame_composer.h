@@ -1,0 +1,108 @@
+// One frame as every front end shows it: the scene's paint list with the pointer's and the
+// keyboard's looks, the scene change's fade, the rewarded ad's countdown and the engine's notice,
+// in that order, as one list of paint steps; and what changed since the frame before, as damage
+// rectangles, so that a front end may repaint only those. The window runs the steps with SDL,
+// the browser's page with Canvas 2D; neither decides a look of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+#include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/paint_list.h"
+#include "frontend/canvas/rich_text.h"
+
+namespace frontend::canvas {
+
+// A frame's time never exceeds this, so that a stall (a debugger, a suspended laptop, a tab the
+// browser held back) does not run every timer out at once.
+inline constexpr float kLongestFrame = 1.0f / 3;
+// The seconds a frame counts after `elapsed` seconds of the clock.
+float FrameTime(float elapsed);
+
+// The pointer as a front end last saw it.
+struct Pointer {
+  bool over = false;   // a mouse over the output, or a finger on it
+  bool mouse = false;  // a mouse hovers; a finger hovers nothing
+  float x = 0, y = 0;  // output pixels
+  // What it went down on and is still held on: an object of the scene shown then (the front end
+  // lets go of it when the scene is replaced), or the ad's Close.
+  engine::Object* down = nullptr;
+  bool downOnClose = false;
+};
+
+// The one rule of the pointer's looks: a control looks pressed while the pointer that went down
+// on it stays on it, and hovered while a mouse is over it; a button that the keyboard's focus is
+// on looks hovered too. Another control keeps its colour while one is held (PaintList).
+struct ControlLooks {
+  const engine::Object* hovered = nullptr;
+  const engine::Object* pressed = nullptr;
+};
+ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
+                     const Pointer& pointer, const engine::Object* focused);
+CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer);
+
+// What a frame shows besides the objects themselves.
+struct FrameInput {
+  CanvasFit fit;
+  int width = 0, height = 0;     // the output, in its pixels
+  std::uint64_t sceneLoads = 0;  // the engine's count when the objects were listed
+  Pointer pointer;
+  const engine::Object* focused = nullptr;  // the control that takes the keys (canvas::Focus)
+  // The text input being edited, with its caret and composition (PaintState).
+  const engine::Object* editing = nullptr;
+  std::size_t caret = 0;
+  std::string_view composition;
+  bool caretOn = false;
+  const engine::Object* overlaid = nullptr;  // an input the platform's own field shows
+  float textScale = 1;
+  std::optional<AdCountdown> ad;
+  std::string_view notice;
+  bool noticeGood = false;
+};
+
+// A rectangle of whole output pixels that changed.
+using Damage = PixelBox;
+
+struct Frame {
+  std::vector<PaintStep> steps;
+  // How many of the steps each part painted, in their order.
+  std::size_t scene = 0, fade = 0, ad = 0, notice = 0;
+  // What differs from the frame composed before, in output pixels: the whole output after a
+  // scene change, a fit change, a step of the fade, or a change of the ad or the notice; else
+  // the rectangles of the steps that changed (a blinking caret's own); none when nothing did.
+  std::vector<Damage> damage;
+};
+
+class FrameComposer {
+ public:
+  // After a frame of `seconds`: a new scene (`sceneLoads` grew) starts its fade (SceneFade).
+  void Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion);
+  // While the fade runs, the front end asks for frames.
+  bool Fading() const { return fade_.Running(); }
+  engine::Color Cover() const { return fade_.Cover(); }
+
+  // The frame that shows `visible` (VisibleObjects) with `input`, kept until the next one, whose
+  // damage is counted from it.
+  const Frame& Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
+                       TextMeasure& measure);
+  // The last frame composed.
+  const Frame& frame() const { return last_; }
+
+ private:
+  std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;
+
+  SceneFade fade_;
+  // What the last frame showed.
+  bool composed_ = false;
+  Frame last_;
+  CanvasFit lastFit_;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  std::uint64_t lastLoads_ = 0;
+};
+
+}  // namespace frontend::canvas

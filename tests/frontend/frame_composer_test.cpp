@@ -1,0 +1,328 @@
+// The frame composer: the table of frames (tests/frontend/frame_cases.json, which the page's
+// test plays too) composed as the window composes them, the damage a frame reports against the
+// one before, and the longest frame time that both front ends count.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/canvas/frame_composer.h"
+#include "frontend/canvas/scene_view.h"
+#include "support/frame_case_scene.h"
+#include "support/half_width_font.h"
+#include "window_fixture.h"
+
+namespace frontend::canvas {
+// Damage as a failing case shows it.
+inline void PrintTo(const PixelBox& box, std::ostream* out) {
+  *out << "{" << box.x << ", " << box.y << ", " << box.w << ", " << box.h << "}";
+}
+}  // namespace frontend::canvas
+
+namespace {
+
+using frontend::canvas::Damage;
+using frontend::canvas::Frame;
+using frontend::canvas::FrameInput;
+using frontend::canvas::PaintStep;
+using testing_support::HalfWidthFont;
+
+const nlohmann::json& Table() {
+  static const nlohmann::json table = nlohmann::json::parse(std::ifstream(TOVI_FRAME_CASES));
+  return table;
+}
+
+std::vector<nlohmann::json> Cases() {
+  std::vector<nlohmann::json> cases;
+  for (nlohmann::json c : Table().at("cases")) {
+    c["scene"] = Table().at("scenes").at(c.at("scene").get<std::string>());
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+// The kinds as the page's paint reply names them (web_core.cpp).
+std::string KindName(PaintStep::Kind kind) {
+  switch (kind) {
+    case PaintStep::Kind::Fill:
+      return "fill";
+    case PaintStep::Kind::Text:
+      return "text";
+    case PaintStep::Kind::Line:
+      return "line";
+    case PaintStep::Kind::Picture:
+      return "picture";
+    case PaintStep::Kind::Clip:
+      return "clip";
+    case PaintStep::Kind::Unclip:
+      return "unclip";
+  }
+  return "none";
+}
+
+std::vector<std::string> Parts(const Frame& frame) {
+  std::vector<std::string> parts;
+  parts.insert(parts.end(), frame.scene, "scene");
+  parts.insert(parts.end(), frame.fade, "fade");
+  parts.insert(parts.end(), frame.ad, "ad");
+  parts.insert(parts.end(), frame.notice, "notice");
+  return parts;
+}
+
+class FrameCases : public window_testing::WindowFixture,
+                   public ::testing::WithParamInterface<nlohmann::json> {
+ protected:
+  FrameCases() { ads_ = &fakeAds_; }
+
+  // The page's pointer command as the window's event.
+  void Point(const nlohmann::json& command) {
+    std::string phase = command.at("phase");
+    int x = command.at("x"), y = command.at("y");
+    Uint32 which = command.at("mouse").get<bool>() ? 0 : SDL_TOUCH_MOUSEID;
+    SDL_Event e{};
+    if (phase == "move") {
+      e.type = SDL_MOUSEMOTION;
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else if (phase == "leave") {
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_LEAVE;
+    } else {
+      e.type = phase == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.which = which;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Send(e);
+  }
+
+  window_testing::FakeAds fakeAds_;
+};
+
+TEST_P(FrameCases, TheWindowPaintsTheStepsOfTheCase) {
+  const nlohmann::json& c = GetParam();
+  Open();
+  Load([&c](engine::Object& root) { testing_support::BuildCaseScene(c.at("scene"), root); });
+  Frame();
+  if (c.contains("fade")) {
+    // A second scene fades in; the case says how far.
+    ASSERT_TRUE(engine_.LoadSceneNow("Test"));
+    play_->Step(engine::kFixedFrameTime);
+    if (float into = c["fade"].get<float>(); into > 0) play_->Step(into);
+  }
+  if (c.contains("ad"))
+    fakeAds_.countdown = frontend::canvas::AdCountdown{c["ad"].at("secondsLeft").get<float>(),
+                                                       c["ad"].at("seconds").get<float>()};
+  if (c.contains("notice"))
+    engine_.Notify(c["notice"].at("text").get<std::string>(), c["notice"].value("good", false));
+  for (const nlohmann::json& command : c.value("pointer", nlohmann::json::array())) Point(command);
+  play_->Draw();
+
+  const frontend::canvas::Frame& frame = play_->frame();
+  const nlohmann::json& expected = c.at("steps");
+  ASSERT_EQ(frame.steps.size(), expected.size());
+  std::vector<std::string> parts = Parts(frame);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    const PaintStep& step = frame.steps[i];
+    EXPECT_EQ(parts[i], expected[i].at("part"));
+    EXPECT_EQ(KindName(step.kind), expected[i].at("kind"));
+    if (expected[i].contains("rect")) {
+      const nlohmann::json& r = expected[i]["rect"];
+      EXPECT_EQ(step.rect, (frontend::canvas::PixelRect{r[0], r[1], r[2], r[3]}));
+    }
+    if (expected[i].contains("color")) {
+      EXPECT_EQ(step.color, testing_support::CaseColor(expected[i]["color"]));
+    }
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<nlohmann::json>& info) {
+  std::string name;
+  bool upper = true;
+  for (char ch : info.param.at("name").get<std::string>()) {
+    bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!alnum) {
+      upper = true;
+      continue;
+    }
+    name += upper && ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    upper = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FrameCases, ::testing::ValuesIn(Cases()), CaseName);
+
+engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y, float w,
+                    float h) {
+  engine::Object& o = parent.AddChild(name);
+  o.SetLocalPosition({x, y, 0});
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+// The scene of the damage cases: a button, a label and an empty answer field on a background.
+struct DamageScene {
+  engine::Object* button;
+  engine::Label* label;
+  engine::Object* field;
+};
+
+DamageScene BuildDamageScene(engine::Object& root) {
+  Box(root, "Background", 0, 0, 540, 960).Add<engine::Image>().color = 0xf4f1e8ff;
+  engine::Object& button = Box(root, "Play", 170, 300, 200, 80);
+  button.Add<engine::Image>().color = 0x2a9d8fff;
+  button.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+  auto& label = Box(root, "Title", 20, 100, 500, 100).Add<engine::Label>();
+  label.SetText("Tovi Quiz");
+  label.fontSize = 40;
+  engine::Object& field = Box(root, "Field", 45, 522, 450, 66);
+  field.Add<engine::Image>().color = 0xffffffff;
+  auto& input = field.Add<engine::TextInput>();
+  input.fontSize = 28;
+  return {&button, &label, &field};
+}
+
+constexpr Damage kWholeOutput{0, 0, 540, 960};
+
+struct DamageCase {
+  const char* name;
+  // Changes the scene or what the next frame shows, after a first frame of the scene with
+  // `input`.
+  std::function<void(const DamageScene& scene, FrameInput& input)> change;
+  std::vector<Damage> damage;
+};
+
+TEST(FrameDamage, AFrameReportsWhatChangedSinceTheFrameBefore) {
+  // The caret after an empty field's padding of 12, two pixels wide, a line of 28 high, at the
+  // field's middle: 522 + (66 - 28) / 2.
+  constexpr Damage kCaret{57, 541, 2, 28};
+  const DamageCase cases[] = {
+      {"nothing changed: no damage", [](const DamageScene&, FrameInput&) {}, {}},
+      {"the caret blinks on: only its rectangle",
+       [](const DamageScene& scene, FrameInput& input) {
+         input.editing = scene.field;
+         input.caretOn = true;
+       },
+       {kCaret}},
+      {"a mouse comes over a button: only the button",
+       [](const DamageScene&, FrameInput& input) {
+         input.pointer = {true, true, 270, 340, nullptr, false};
+       },
+       {{170, 300, 200, 80}}},
+      {"a label's text changes: the label's old and new text, a quarter of its size further",
+       [](const DamageScene& scene, FrameInput&) { scene.label->SetText("Tovi Quiz!"); },
+       // Ten characters of 20 pixels centred in 500 from x 20 hold the nine before; a line of 40
+       // in the middle of 100 from y 100; and 10 pixels more on every side.
+       {{20 + 150 - 10, 130 - 10, 200 + 20, 40 + 20}}},
+      {"a new scene: the whole output",
+       [](const DamageScene&, FrameInput& input) { ++input.sceneLoads; },
+       {kWholeOutput}},
+      {"a new fit: the whole output",
+       [](const DamageScene&, FrameInput& input) { input.fit.offsetY = 10; },
+       {kWholeOutput}},
+      {"the ad comes: the whole output",
+       [](const DamageScene&, FrameInput& input) {
+         input.ad = {{5, 5}};
+       },
+       {kWholeOutput}},
+      {"the notice comes: the whole output",
+       [](const DamageScene&, FrameInput& input) { input.notice = "+1000 Tovi Coins"; },
+       {kWholeOutput}},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    DamageScene scene = BuildDamageScene(engine.sceneRoot());
+    HalfWidthFont font;
+    frontend::canvas::FrameComposer composer;
+    FrameInput input;
+    input.width = 540;
+    input.height = 960;
+    input.sceneLoads = 1;
+    std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+    EXPECT_EQ(composer.Compose(visible, input, font).damage, std::vector<Damage>{kWholeOutput})
+        << "the first frame is new everywhere";
+    c.change(scene, input);
+    EXPECT_EQ(composer.Compose(visible, input, font).damage, c.damage);
+  }
+}
+
+TEST(FrameDamage, TheFadeDamagesTheWholeOutputWhileItRunsAndOnceWhenItEnds) {
+  engine::Engine engine;
+  BuildDamageScene(engine.sceneRoot());
+  HalfWidthFont font;
+  frontend::canvas::FrameComposer composer;
+  FrameInput input;
+  input.width = 540;
+  input.height = 960;
+  std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+  composer.Advance(1, engine::kFixedFrameTime, false);
+  composer.Compose(visible, input, font);
+  composer.Advance(2, engine::kFixedFrameTime, false);  // a new scene's first frame
+  input.sceneLoads = 2;
+  composer.Compose(visible, input, font);
+  std::vector<std::vector<Damage>> damage;
+  while (composer.Fading()) {
+    composer.Advance(2, engine::kFixedFrameTime, false);
+    damage.push_back(composer.Compose(visible, input, font).damage);
+  }
+  damage.push_back(composer.Compose(visible, input, font).damage);
+  // 0.15 seconds at 30 frames a second: four fainter covers, the frame that takes the cover
+  // away, and then nothing.
+  std::vector<std::vector<Damage>> expected(5, {kWholeOutput});
+  expected.push_back({});
+  EXPECT_EQ(damage, expected);
+}
+
+// The window reports its frames' damage as it draws them.
+class WindowDamage : public window_testing::WindowFixture {};
+
+TEST_F(WindowDamage, TheWindowsFramesSayWhatChanged) {
+  Open();
+  Load([](engine::Object& root) {
+    testing_support::BuildCaseScene(Table().at("scenes").at("title and button"), root);
+  });
+  Frame();
+  EXPECT_EQ(play_->frame().damage, std::vector<Damage>{kWholeOutput}) << "the first frame";
+  play_->Draw();
+  EXPECT_EQ(play_->frame().damage, std::vector<Damage>{}) << "a still screen";
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 270;
+  move.motion.y = 340;
+  Send(move);
+  Frame();
+  EXPECT_EQ(play_->frame().damage, (std::vector<Damage>{{170, 300, 200, 80}})) << "the button";
+  ASSERT_TRUE(engine_.LoadSceneNow("Test"));
+  Frame();
+  EXPECT_EQ(play_->frame().damage, std::vector<Damage>{kWholeOutput}) << "a new scene";
+}
+
+TEST(FrameTime, AFrameCountsTheClockUpToAThirdOfASecond) {
+  struct Case {
+    const char* name;
+    float elapsed, counted;
+  };
+  const Case cases[] = {
+      {"a frame at the game's pace", 1 / 30.0f, 1 / 30.0f},
+      {"a third of a second", 1 / 3.0f, 1 / 3.0f},
+      {"a stall of ten seconds", 10, 1 / 3.0f},
+      {"a clock that went back", -1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(frontend::canvas::FrameTime(c.elapsed), c.counted) << c.name;
+  }
+}
+
+}  // namespace
