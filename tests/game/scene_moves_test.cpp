@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "game/navigation/loading_scene.h"
@@ -138,11 +137,7 @@ TEST_F(SceneMovesTest, EveryMoveReachesItsTargetWithItsKindOfLoad) {
 }
 
 TEST_F(SceneMovesTest, ScenesSeeTheFieldsAndOperationsByName) {
-  const struct {
-    const char* type;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  } cases[] = {
+  const testing_support::RegisteredAs cases[] = {
       {"StartSceneMove", {}, {"Startscenemove"}},
       {"SelectSceneMove", {}, {"Startscenemove"}},
       {"SelectScene1", {"theSaveNLoad"}, {"LevelSceneMove"}},
@@ -157,18 +152,9 @@ TEST_F(SceneMovesTest, ScenesSeeTheFieldsAndOperationsByName) {
       {"SceneLoadTest", {"scenename"}, {"LvMove"}},
   };
   for (const auto& c : cases) {
+    const engine::TypeInfo* info = testing_support::ExpectRegistered(engine_.registry(), c);
+    if (!info) continue;
     SCOPED_TRACE(c.type);
-    const engine::TypeInfo* info = engine_.registry().Find(c.type);
-    ASSERT_NE(info, nullptr);
-    std::vector<std::string> fields;
-    for (const auto& f : info->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, c.fields);
-    for (const auto& op : c.ops) EXPECT_NE(info->Operation(op), nullptr) << op;
-    EXPECT_EQ(info->operations.size(), c.ops.size());
-    if (const engine::FieldInfo* saver = info->Field("theSaveNLoad")) {
-      EXPECT_EQ(saver->kind, engine::FieldKind::Component);
-      EXPECT_EQ(saver->componentType, std::type_index(typeid(game::SaveNLoad)));
-    }
     for (const auto& f : info->fields) {
       if (f.name == "theSaveNLoad") continue;
       EXPECT_EQ(f.kind, engine::FieldKind::Text) << f.name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/economy/trades.h"
+#include "support/by_name.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -330,11 +331,7 @@ TEST_F(TradesTest, AFailedTradeWhileTheMessageRunsRestartsIt) {
 }
 
 TEST_F(TradesTest, ScenesSeeTheFieldsAndOperationsByName) {
-  const struct {
-    const char* type;
-    std::vector<std::string> fields;
-    std::vector<std::string> ops;
-  } cases[] = {
+  const testing_support::RegisteredAs cases[] = {
       {"Buy",
        {"theSaveNLoad", "popupadd", "popuphint", "popuphintuse", "popuphintbar1", "popuphintbar2",
         "popuphintbar3", "price"},
@@ -345,20 +342,7 @@ TEST_F(TradesTest, ScenesSeeTheFieldsAndOperationsByName) {
       {"HintUnlock", {"unlock", "lockhintbar"}, {"Unlock"}},
       {"BuyHintBar", {"bar", "popup"}, {"HintBarBuy"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    const engine::TypeInfo* info = engine_.registry().Find(c.type);
-    ASSERT_NE(info, nullptr);
-    std::vector<std::string> fields;
-    for (const auto& f : info->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, c.fields);
-    for (const auto& op : c.ops) EXPECT_NE(info->Operation(op), nullptr) << op;
-    EXPECT_EQ(info->operations.size(), c.ops.size());
-    if (const engine::FieldInfo* saver = info->Field("theSaveNLoad")) {
-      EXPECT_EQ(saver->kind, engine::FieldKind::Component);
-      EXPECT_EQ(saver->componentType, std::type_index(typeid(game::SaveNLoad)));
-    }
-  }
+  for (const auto& c : cases) testing_support::ExpectRegistered(engine_.registry(), c);
 }
 
 TEST_F(TradesTest, NewComponentsHoldNoPricesOrReferences) {

@@ -7,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "game/state/save_n_load.h"
 
 namespace testing_support {
 
@@ -49,6 +51,32 @@ inline engine::Component& AddControl(engine::Object& parent, std::string_view ty
   auto& control = AddNamed(parent.AddChild(std::string(type)), type);
   if (control.type()->Field("theSaveNLoad")) SetField(control, "theSaveNLoad", saver);
   return control;
+}
+
+// What a scene sees of a registered type: its fields in order and its operations, each by name.
+// A save reference, where the type has one, takes the scene's SaveNLoad.
+struct RegisteredAs {
+  const char* type;
+  std::vector<std::string> fields;
+  std::vector<std::string> ops;
+};
+
+inline const engine::TypeInfo* ExpectRegistered(const engine::Registry& registry,
+                                                const RegisteredAs& expected) {
+  SCOPED_TRACE(expected.type);
+  const engine::TypeInfo* info = registry.Find(expected.type);
+  EXPECT_NE(info, nullptr);
+  if (!info) return nullptr;
+  std::vector<std::string> fields;
+  for (const auto& f : info->fields) fields.push_back(f.name);
+  EXPECT_EQ(fields, expected.fields);
+  for (const auto& op : expected.ops) EXPECT_NE(info->Operation(op), nullptr) << op;
+  EXPECT_EQ(info->operations.size(), expected.ops.size());
+  if (const engine::FieldInfo* saver = info->Field("theSaveNLoad")) {
+    EXPECT_EQ(saver->kind, engine::FieldKind::Component);
+    EXPECT_EQ(saver->componentType, std::type_index(typeid(game::SaveNLoad)));
+  }
+  return info;
 }
 
 // A reference field's value, which the variant cannot take from a derived pointer by itself.
