@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "content/pack.h"
+#include "engine/color.h"
 #include "engine/widgets.h"
 
 namespace content {
@@ -28,22 +29,6 @@ std::string SlotTypeName(const SlotValue& v) {
     default:
       return "a string";
   }
-}
-
-bool ParseColor(const std::string& text, std::uint32_t& color) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  std::uint32_t value = 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
-    if (digit < 0) return false;
-    value = value << 4 | static_cast<std::uint32_t>(digit);
-  }
-  color = text.size() == 7 ? value << 8 | 0xff : value;
-  return true;
 }
 
 // The members of an object entry that the loader reads, each the first of its name, found in
@@ -204,9 +189,8 @@ std::optional<engine::FieldValue> Convert(const engine::FieldInfo& field, const 
                                                             : nullptr;
       if (!text) break;
       if (field.kind != FK::Rgba) return engine::FieldValue(*text);
-      std::uint32_t color;
-      if (ParseColor(*text, color))
-        return engine::FieldValue(std::in_place_type<std::uint32_t>, color);
+      if (std::optional<engine::Color> color = engine::ParseHexColor(*text))
+        return engine::FieldValue(std::in_place_type<std::uint32_t>, *color);
       got = Quoted(*text);
       return std::nullopt;
     }

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/object.h"
 
 namespace engine {
 
 class Registry;
-
-// 0xRRGGBBAA
-using Color = std::uint32_t;
 
 enum class Align : std::int32_t { Left = 0, Center = 1, Right = 2 };
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
-#include "frontend/canvas/utf8.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class HalfWidthFont : public frontend::canvas::TextMeasure {
  public:
   int Width(std::string_view utf8, int pixelSize, bool) override {
     int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
-      ++codePoints;
+    for (std::size_t i = 0; i < utf8.size(); i = engine::NextCodePoint(utf8, i)) ++codePoints;
     return codePoints * (pixelSize / 2);
   }
   int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }
