@@ -724,43 +724,45 @@ bool SceneLoader::Finish() {
           Error(*spec.where, p.context, verb + ": no object at " + Quoted(text));
           continue;
         }
-        bool show = verb == "show";
+        const bool show = verb == "show";
         bindings.push_back(
-            {verb + " " + object->Path(), [object, show] { object->SetActive(show); }});
+            {.action = [object, show] { object->SetActive(show); },
+             .verb = show ? engine::Binding::Verb::Show : engine::Binding::Verb::Hide,
+             .target = object});
       } else if (verb == "call") {
-        auto colon = text.rfind(':');
-        auto dot = text.rfind('.');
-        if (colon == std::string::npos || dot == std::string::npos || dot < colon) {
+        const std::optional<engine::CallText> call = engine::ParseCall(text);
+        if (!call) {
           Error(*spec.where, p.context, "call takes \"path:Type.Operation\", not " + Quoted(text));
           continue;
         }
-        const std::string_view whole = text;
-        const std::string_view objectPath = whole.substr(0, colon);
-        const std::string typeName(whole.substr(colon + 1, dot - colon - 1));
-        const std::string_view op = whole.substr(dot + 1);
-        engine::Object* object = FindObject(objectPath, p.context);
+        engine::Object* object = FindObject(call->path, p.context);
         if (!object) {
-          Error(*spec.where, p.context, "call: no object at " + Quoted(objectPath));
+          Error(*spec.where, p.context, "call: no object at " + Quoted(call->path));
           continue;
         }
-        engine::Component* component = object->GetByTypeName(typeName);
+        engine::Component* component = object->GetByTypeName(call->type);
         if (!component) {
-          Error(*spec.where, p.context,
-                "call: " + Quoted(objectPath) + " has no " + typeName + " component");
+          Error(
+              *spec.where, p.context,
+              "call: " + Quoted(call->path) + " has no " + std::string(call->type) + " component");
           continue;
         }
-        const auto* operation = component->type()->Operation(op);
+        const auto* operation = component->type()->Operation(call->operation);
         if (!operation) {
           std::string expected;
           for (auto& [name, fn] : component->type()->operations)
             expected += (expected.empty() ? "" : ", ") + name;
           Error(*spec.where, p.context,
-                "call: " + typeName + " has no operation " + Quoted(op) +
+                "call: " + std::string(call->type) + " has no operation " +
+                    Quoted(call->operation) +
                     (expected.empty() ? "" : "; expected one of " + expected));
           continue;
         }
-        bindings.push_back({typeName + "." + std::string(op) + " on " + object->Path(),
-                            [component, operation] { (*operation)(*component); }});
+        bindings.push_back({.action = [component, operation] { (*operation)(*component); },
+                            .verb = engine::Binding::Verb::Call,
+                            .target = object,
+                            .type = component->type(),
+                            .operation = std::string(call->operation)});
       }
     }
     if (auto* button = engine::As<engine::Button>(p.component))
