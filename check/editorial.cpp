@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/utf8.h"
+
 namespace check {
 namespace {
 
@@ -175,8 +177,8 @@ std::vector<std::string> CellsOf(std::string_view answer) {
   std::vector<std::string> cells;
   for (const std::string& word : FoldedWords(answer)) {
     for (std::size_t i = 0; i < word.size();) {
-      std::size_t start = i++;
-      while (i < word.size() && (static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) ++i;
+      const std::size_t start = i;
+      i = engine::NextCodePoint(word, i);
       cells.push_back(word.substr(start, i - start));
     }
   }

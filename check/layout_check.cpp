@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/look.h"
 #include "frontend/canvas/rich_text.h"
@@ -77,9 +78,7 @@ std::string Short(const std::string& text) {
   std::string plain = frontend::canvas::PlainText(text);
   std::replace(plain.begin(), plain.end(), '\n', ' ');
   if (plain.size() > 40) {
-    std::size_t cut = 37;
-    while (cut > 0 && (static_cast<unsigned char>(plain[cut]) & 0xc0) == 0x80) --cut;
-    plain = plain.substr(0, cut) + "...";
+    plain = plain.substr(0, engine::CodePointStart(plain, 37)) + "...";
   }
   return "\"" + plain + "\"";
 }

@@ -1,5 +1,7 @@
 #include "check/level_reach.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 
 #include "check/scene_places.h"
 #include "engine/engine.h"
+#include "engine/registry.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
 #include "game/quiz/input_button.h"
@@ -14,8 +17,13 @@
 namespace check {
 namespace {
 
-constexpr std::string_view kActing[] = {"InputButton.Inputbutton on ", "InputButton.HintUse on ",
-                                        "InputButton.HintUse34 on "};
+// The operations that act on a level, of either answer component: the level of the category
+// that no code selects has a type of its own.
+constexpr std::string_view kActing[] = {"Inputbutton", "HintUse", "HintUse34"};
+
+bool IsAnswerComponent(const engine::TypeInfo& type) {
+  return type.type == typeid(game::InputButton) || type.type == typeid(game::InputButton2);
+}
 
 const std::vector<engine::Binding>* BindingsOf(const engine::Object& o) {
   if (auto* button = o.Get<engine::Button>()) return &button->onClick;
@@ -23,12 +31,18 @@ const std::vector<engine::Binding>* BindingsOf(const engine::Object& o) {
   return nullptr;
 }
 
-// The operation of the three that the control calls, or "".
+// "Type.Operation" of a call.
+std::string CallName(const engine::Binding& b) {
+  return b.type->name + "." + b.operation;
+}
+
+// The call of the three that the control makes, or "".
 std::string ActingCall(const engine::Object& o) {
   if (const auto* bindings = BindingsOf(o))
     for (const auto& b : *bindings)
-      for (std::string_view call : kActing)
-        if (b.description.starts_with(call)) return std::string(call.substr(0, call.size() - 4));
+      if (b.verb == engine::Binding::Verb::Call && IsAnswerComponent(*b.type) &&
+          std::find(std::begin(kActing), std::end(kActing), b.operation) != std::end(kActing))
+        return CallName(b);
   return {};
 }
 
@@ -44,18 +58,14 @@ std::string Reveals(const engine::Object& control, engine::Object& level,
                     const std::vector<engine::Object*>& hiddenActing) {
   const auto* bindings = BindingsOf(control);
   if (!bindings || hiddenActing.empty()) return {};
-  const std::string levelPath = level.Path();
   for (const auto& b : *bindings) {
-    if (b.description.starts_with("show ")) {
-      std::string shown = b.description.substr(5);
-      for (const engine::Object* acting : hiddenActing) {
-        std::string path = acting->Path();
-        if (path == shown || path.starts_with(shown + "/"))
-          return "shows " + shown + ", where " + ActingCall(*acting) + " is called";
-      }
+    if (b.verb == engine::Binding::Verb::Show) {
+      for (const engine::Object* acting : hiddenActing)
+        if (acting->IsWithin(*b.target))
+          return "shows " + b.target->Path() + ", where " + ActingCall(*acting) + " is called";
     }
-    if (b.description.ends_with(" on " + levelPath))
-      return "calls " + b.description.substr(0, b.description.find(" on ")) +
+    if (b.verb == engine::Binding::Verb::Call && b.target == &level)
+      return "calls " + CallName(b) +
              " on the level, which may open the level's popups (one of them calls " +
              ActingCall(*hiddenActing.front()) + ")";
   }

@@ -1,6 +1,7 @@
 // A check of a pack's level layout by the reachability rule: once a level shows its clear
 // panel, nothing that acts on the level may stay in the player's reach. A control that calls
-// InputButton's Inputbutton, HintUse or HintUse34 must then be hidden or covered, and so must
+// Inputbutton, HintUse or HintUse34 of the level's answer component (InputButton, or InputButton2
+// in the category that no code selects) must then be hidden or covered, and so must
 // every control that may reveal a hidden part of the level holding one: a "show" binding to
 // it, or an operation of a component on the level's own object (where the level's popups are
 // opened, "Answer it" among them).

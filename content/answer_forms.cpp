@@ -7,67 +7,24 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/utf8.h"
+
 namespace content {
 namespace {
 
-constexpr char32_t kBad = 0xFFFFFFFF;  // a byte that does not start valid UTF-8
-
-// Decodes one character at `i` and moves `i` past it; a stray byte comes back as kBad and is
-// copied through unchanged by the callers.
-char32_t Next(std::string_view s, std::size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    ++i;
-    return c;
-  }
-  int more = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-  if (more < 0 || i + static_cast<std::size_t>(more) >= s.size()) {
-    ++i;
-    return kBad;
-  }
-  char32_t cp = c & (0x3F >> more);
-  for (int k = 1; k <= more; ++k) {
-    unsigned char t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((t & 0xC0) != 0x80) {
-      ++i;
-      return kBad;
-    }
-    cp = (cp << 6) | (t & 0x3F);
-  }
-  i += static_cast<std::size_t>(more) + 1;
-  return cp;
-}
-
-void Append(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Maps every character of `text` with `f`; stray bytes are kept as they are.
+// Maps every character of `text` with `f`. Bytes that spell no code are kept as they are; a
+// sequence that spells one is mapped, also one that strict UTF-8 refuses (an overlong form).
 template <typename F>
 std::string MapChars(std::string_view text, F f) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t start = i;
-    char32_t cp = Next(text, i);
-    if (cp == kBad)
-      out.append(text.substr(start, i - start));
+    const engine::Utf8Char c = engine::DecodeUtf8(text, i);
+    if (c.form == engine::Utf8Form::Broken)
+      out.append(text.substr(i, c.size));
     else
-      f(out, cp);
+      f(out, c.code);
+    i += c.size;
   }
   return out;
 }
@@ -161,17 +118,17 @@ std::optional<AnswerForm> AnswerFormNamed(std::string_view name) {
 }
 
 std::string ToLower(std::string_view text) {
-  return MapChars(text, [](std::string& out, char32_t cp) { Append(out, Lower(cp)); });
+  return MapChars(text, [](std::string& out, char32_t cp) { engine::AppendUtf8(out, Lower(cp)); });
 }
 
 std::string ToUpper(std::string_view text) {
-  return MapChars(text, [](std::string& out, char32_t cp) { Append(out, Upper(cp)); });
+  return MapChars(text, [](std::string& out, char32_t cp) { engine::AppendUtf8(out, Upper(cp)); });
 }
 
 std::string Capitalise(std::string_view text) {
   bool first = true;
   return MapChars(text, [&](std::string& out, char32_t cp) {
-    Append(out, first ? Upper(cp) : Lower(cp));
+    engine::AppendUtf8(out, first ? Upper(cp) : Lower(cp));
     first = false;
   });
 }
@@ -184,7 +141,7 @@ std::string WithoutDiacritics(std::string_view text) {
       out += kPlain[cp - 0xC0];
       return;
     }
-    Append(out, cp);
+    engine::AppendUtf8(out, cp);
   });
 }
 
@@ -202,10 +159,10 @@ std::vector<std::string> Derive(AnswerForm form, std::string_view answer) {
     }
     case AnswerForm::OtherApostrophe: {
       std::string straight = MapChars(answer, [](std::string& out, char32_t cp) {
-        Append(out, IsApostrophe(cp) ? char32_t('\'') : cp);
+        engine::AppendUtf8(out, IsApostrophe(cp) ? char32_t('\'') : cp);
       });
       std::string curly = MapChars(answer, [](std::string& out, char32_t cp) {
-        Append(out, IsApostrophe(cp) ? kCurly : cp);
+        engine::AppendUtf8(out, IsApostrophe(cp) ? kCurly : cp);
       });
       return {straight, curly};
     }
@@ -263,18 +220,21 @@ std::vector<std::string> FoldedWords(std::string_view text) {
     gap.clear();
   };
   for (std::size_t i = 0; i < folded.size();) {
-    std::size_t start = i;
-    char32_t cp = Next(folded, i);
-    bool letter = cp != kBad && ((cp >= 'a' && cp <= 'z') || IsDigit(cp) ||
-                                 (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7 && cp < 0x2000) ||
-                                 (cp >= 0x3000 && cp != 0x3000));
+    const engine::Utf8Char c = engine::DecodeUtf8(folded, i);
+    const char32_t cp = c.code;
+    const std::string_view bytes = std::string_view(folded).substr(i, c.size);
+    i += c.size;
+    bool letter =
+        c.form != engine::Utf8Form::Broken &&
+        ((cp >= 'a' && cp <= 'z') || IsDigit(cp) ||
+         (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7 && cp < 0x2000) || (cp >= 0x3000 && cp != 0x3000));
     if (letter) {
       if (word.empty() && words.empty()) gap.clear();
-      word.append(folded.substr(start, i - start));
+      word.append(bytes);
       continue;
     }
     finish();
-    gap.append(folded.substr(start, i - start));
+    gap.append(bytes);
   }
   finish();
   return words;

@@ -10,24 +10,23 @@
 // "onSubmit": lists of {"call": "path:Type.Operation"}, {"show": "path"} or {"hide": "path"}.
 // Any value may be {"slot": "name"}: a typed value that the builder supplies (level texts,
 // prices, scene names), so that one prefab serves every level without text templating.
-// Each object's JSON is read once into a plan (types and fields looked up, constants converted)
-// that every build of it follows; a page builds twenty instances of each prefab.
+// Each file is validated once into a plan (content/scene_plan.h) that every build of it follows;
+// a page builds twenty instances of each prefab.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "content/diagnostics.h"
 #include "content/json_doc.h"
+#include "content/scene_plan.h"
+#include "engine/binding.h"
 #include "engine/object.h"
 #include "engine/registry.h"
 
@@ -42,8 +41,6 @@ inline constexpr int kMaxPrefabDepth = 8;   // the object depth a prefab may sta
 inline constexpr int kMaxObjectDepth = 24;  // objects inside objects, prefabs too
 inline constexpr std::size_t kMaxObjectsPerScene = 20'000;  // every object, each prefab's too
 
-using SlotValue = std::variant<std::int32_t, float, bool, std::string>;
-
 // Slot values, looked up here first and then in the enclosing scope.
 class SlotScope {
  public:
@@ -54,24 +51,6 @@ class SlotScope {
  private:
   const SlotScope* outer_;
   std::map<std::string, SlotValue> values_;
-};
-
-// What an object of a scene file or a prefab says once and for all (scene_loader.cpp).
-struct ComponentPlan;
-struct ObjectPlan;
-
-// The objects of a pack's scene files and prefabs, each read once into a plan that every build
-// of it follows, by any loader of the pack with the same registry, on any thread.
-class ScenePlans {
- public:
-  ScenePlans();
-  ~ScenePlans();
-
- private:
-  friend class SceneLoader;
-  std::mutex mutex_;
-  // Keys are the objects in the pack's parsed files, which outlive their plans.
-  std::unordered_map<const JsonValue*, std::unique_ptr<ObjectPlan>> plans_;
 };
 
 class SceneLoader {
@@ -107,7 +86,7 @@ class SceneLoader {
     const Position* where;
   };
   struct BindingText {
-    std::string verb;    // call, show or hide
+    engine::Binding::Verb verb;
     std::string target;  // with slots already filled in
     const Position* where;
   };
@@ -119,44 +98,33 @@ class SceneLoader {
     Context context;
   };
 
-  void BuildObject(const JsonValue& json, engine::Object& parent, const Context& context,
+  // Every build follows a plan; what the plan leaves to it is what the slots fill.
+  void BuildObject(const ObjectPlan& plan, engine::Object& parent, const Context& outer,
                    const std::string* nameOverride = nullptr);
   // False, with the message, when one more object would pass a limit of the scene.
   bool WithinLimits(const JsonValue& json, const Context& context);
   bool NameIsFree(const std::string& name, const engine::Object& parent, const Position& where,
                   const Context& context);
-  void SetActive(const JsonValue& active, engine::Object& object, const Context& context);
-  void SetRect(const JsonValue& rect, engine::Object& object, const Context& context);
-  void BuildComponent(const JsonValue& json, engine::Object& object, const Context& context);
-  void AddBindings(engine::Component& component, const JsonMember& member, const Context& context);
-  void SetField(engine::Component& component, const engine::FieldInfo& field,
-                const JsonValue& value, const Context& context);
+  void FillSlots(const ObjectPlan& plan, const Context& outer, SlotScope& slots);
+  void SetActive(const Planned<bool>& active, engine::Object& object, const Context& context);
+  void SetRect(const RectPlan& rect, engine::Object& object, const Context& context);
+  void BuildBody(const BodyPlan& body, engine::Object& object, const Context& context);
+  void BuildComponent(const ComponentPlan& plan, engine::Object& object, const Context& context);
+  void SetField(const MemberPlan& member, engine::Component& component, const Context& context);
+  void AddBindings(const BindingsPlan& plan, engine::Component& component, const Context& context);
   // Sets a value already of the field's kind; references wait for Finish.
   void Assign(engine::Component& component, const engine::FieldInfo& field,
               const engine::FieldValue& value, const Position& where, const Context& context);
-
-  // The plan of an object's JSON (its components and children with it), made on first use.
-  const ObjectPlan& PlanOf(const JsonValue& object);
-  ObjectPlan PlanChild(const JsonValue& json);
-  void PlanContent(const JsonValue& json, ObjectPlan& plan);
-  ComponentPlan PlanComponent(const JsonValue& json);
-  // One build that follows a plan; what the plan leaves per instance goes to the JSON readers
-  // above.
-  void BuildPlanned(const ObjectPlan& plan, engine::Object& parent, const Context& context);
-  void SetPlannedActive(const ObjectPlan& plan, engine::Object& object, const Context& context);
-  void SetPlannedRect(const ObjectPlan& plan, engine::Object& object, const Context& context);
-  void BuildPlannedContent(const ObjectPlan& plan, engine::Object& object, const Context& context);
-  void BuildPlannedComponent(const ComponentPlan& plan, engine::Object& object,
-                             const Context& context);
-  // A value after slot lookup: the slot's value (returned), or else the JSON value itself in
-  // `json` (nullptr after a broken slot, already reported).
-  const SlotValue* Resolve(const JsonValue& value, const Context& context, const JsonValue*& json);
+  // The planned value: its constant, or its slot's value made a T by `fromSlot`; nothing, after
+  // the message, when the file writes it wrongly or no slot of its name is filled.
+  template <class T, class FromSlot>
+  std::optional<T> Take(const Planned<T>& planned, const Context& context, FromSlot fromSlot);
   engine::Object* FindObject(std::string_view path, const Context& context) const;
   void Error(const Position& where, const Context& context, std::string message);
-  std::vector<BindingText> ReadBindings(const JsonValue& list, const Context& context);
+  void Report(const Problem& problem, const Context& context);
 
   const engine::Registry& registry_;
-  const Pack& pack_;
+  Planner planner_;
   Diagnostics& d_;
   // A page leaves about a thousand of each; deques grow without copying them into ever larger
   // blocks.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -81,37 +83,10 @@ std::optional<std::string> Base64Decode(std::string_view text) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t length;
-    std::uint32_t code;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xe0) == 0xc0) {
-      length = 2;
-      code = c & 0x1f;
-    } else if ((c & 0xf0) == 0xe0) {
-      length = 3;
-      code = c & 0x0f;
-    } else if ((c & 0xf8) == 0xf0) {
-      length = 4;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t j = 1; j < length; ++j) {
-      auto d = static_cast<unsigned char>(bytes[i + j]);
-      if ((d & 0xc0) != 0x80) return false;
-      code = code << 6 | (d & 0x3f);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-      return false;
-    i += length;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Char c = DecodeUtf8(bytes, i);
+    if (c.form != Utf8Form::Valid) return false;
+    i += c.size;
   }
   return true;
 }

@@ -3,26 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/binding.h"
+#include "engine/color.h"
 #include "engine/object.h"
 
 namespace engine {
 
 class Registry;
 
-// 0xRRGGBBAA
-using Color = std::uint32_t;
-
 enum class Align : std::int32_t { Left = 0, Center = 1, Right = 2 };
-
-// What a button press or an input's submit does: a component operation or a show/hide.
-struct Binding {
-  std::string description;  // "InputButton.Inputbutton on Levels/L1", "show Popup"
-  std::function<void()> action;
-};
 
 // A rich-text label. The markup is the small subset the packs use: <b>..</b>,
 // <color=#rrggbb>..</color> and <size=N>..</size>; a front end draws it, the game only sets text.

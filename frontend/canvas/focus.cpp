@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
-#include "frontend/canvas/utf8.h"
 
 namespace frontend::canvas {
 
@@ -114,7 +114,7 @@ bool Focus::Press(Key key) {
       auto* input = focused_ ? focused_->Get<engine::TextInput>() : nullptr;
       if (!input || input->text().empty()) return false;
       std::string text = input->text();
-      text.erase(PreviousCodePoint(text, text.size()));
+      text.erase(engine::PreviousCodePoint(text, text.size()));
       input->SetText(std::move(text));
       return true;
     }

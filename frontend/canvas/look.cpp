@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/canvas/utf8.h"
+#include "engine/color.h"
+#include "engine/utf8.h"
 
 namespace frontend::canvas {
 namespace {
@@ -29,17 +30,6 @@ int Advance(char32_t c) {
   if (c >= 0x20 && c < 0x7f) return kAsciiAdvance[c - 0x20];
   if (c >= 0x2e80 && !(c >= 0xac00 && c <= 0xd7a3)) return 1000;
   return 940;
-}
-
-// The code point of the UTF-8 sequence in [from, to); only its class matters here.
-char32_t Decode(std::string_view utf8, std::size_t from, std::size_t to) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  char32_t c = byte(from);
-  std::size_t n = to - from;
-  if (n == 1) return c;
-  c &= n == 2 ? 0x1f : n == 3 ? 0x0f : 0x07;
-  for (std::size_t i = from + 1; i < to; ++i) c = (c << 6) | (byte(i) & 0x3f);
-  return c;
 }
 
 }  // namespace
@@ -70,22 +60,15 @@ double ContrastRatio(engine::Color a, engine::Color b) {
 }
 
 engine::Color Blend(engine::Color under, engine::Color over) {
-  double alpha = static_cast<double>(over & 0xff) / 255.0;
-  engine::Color out = 0xff;
-  for (int shift : {24, 16, 8}) {
-    double from = static_cast<double>((under >> shift) & 0xff);
-    double to = static_cast<double>((over >> shift) & 0xff);
-    out |= static_cast<engine::Color>(std::lround(from + (to - from) * alpha)) << shift;
-  }
-  return out;
+  return engine::Mix(under | 0xff, over, static_cast<float>(over & 0xff) / 255.0f);
 }
 
 int EstimatedMeasure::Width(std::string_view utf8, int pixelSize, bool bold) {
   long thousandths = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t next = NextCodePoint(utf8, i);
-    thousandths += Advance(Decode(utf8, i, next));
-    i = next;
+    const engine::Utf8Char c = engine::DecodeUtf8(utf8, i);
+    thousandths += Advance(c.code);
+    i += c.size;
   }
   // Glyphs land on whole pixels, and bold ones are drawn a little wider: a margin for both.
   double width = static_cast<double>(thousandths) * pixelSize / 1000.0 * (bold ? 1.08 : 1.03);

@@ -4,25 +4,15 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/color.h"
+#include "engine/utf8.h"
 #include "frontend/canvas/look.h"
-#include "frontend/canvas/utf8.h"
 
 namespace frontend::canvas {
 namespace {
 
 constexpr float kFieldPadding = 12;  // canvas units between a field's edge and its text
 constexpr float kSignGap = 10;       // canvas units between a label's text and its sign
-
-engine::Color Mix(engine::Color color, engine::Color toward, float amount) {
-  engine::Color out = color & 0xff;
-  for (int shift : {24, 16, 8}) {
-    float from = static_cast<float>((color >> shift) & 0xff);
-    float to = static_cast<float>((toward >> shift) & 0xff);
-    auto channel = static_cast<engine::Color>(std::lround(from + (to - from) * amount));
-    out |= channel << shift;
-  }
-  return out;
-}
 
 int Round(float v) {
   return static_cast<int>(std::lround(v));
@@ -275,10 +265,10 @@ std::vector<PaintStep> SceneFade::List(int outputWidth, int outputHeight) const 
 }
 
 engine::Color Lighten(engine::Color color) {
-  return Mix(color, 0xffffffff, 0.18f);
+  return engine::Mix(color, 0xffffffff, 0.18f);
 }
 engine::Color Darken(engine::Color color) {
-  return Mix(color, 0x000000ff, 0.25f);
+  return engine::Mix(color, 0x000000ff, 0.25f);
 }
 
 PixelBox WholePixels(const PixelRect& rect) {
@@ -309,7 +299,7 @@ std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pix
   std::size_t best = 0;
   float bestDistance = std::abs(x);
   for (std::size_t i = 0; i < utf8.size();) {
-    i = NextCodePoint(utf8, i);
+    i = engine::NextCodePoint(utf8, i);
     float distance =
         std::abs(static_cast<float>(measure.Width(utf8.substr(0, i), pixelSize, false)) - x);
     if (distance < bestDistance) {

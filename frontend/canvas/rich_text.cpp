@@ -1,26 +1,16 @@
 #include "frontend/canvas/rich_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "frontend/canvas/utf8.h"
+#include "engine/color.h"
+#include "engine/utf8.h"
 
 namespace frontend::canvas {
 namespace {
-
-std::optional<engine::Color> ParseHexColor(std::string_view hex) {
-  if (hex.empty() || hex[0] != '#') return std::nullopt;
-  hex.remove_prefix(1);
-  if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
-  std::uint32_t value = 0;
-  auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-  if (error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
-  return hex.size() == 6 ? (value << 8) | 0xff : value;
-}
 
 // strtof rather than from_chars: the browser build's standard library reads no floats with it.
 // The program never changes the C locale, so the decimal point is '.'.
@@ -41,7 +31,7 @@ bool ApplyTag(std::string_view tag, std::vector<TextStyle>& styles) {
   if (tag == "b") {
     next.bold = true;
   } else if (tag.starts_with("color=")) {
-    auto color = ParseHexColor(tag.substr(6));
+    auto color = engine::ParseHexColor(tag.substr(6));
     if (!color) return false;
     next.color = *color;
   } else if (tag.starts_with("size=")) {
@@ -117,10 +107,10 @@ class LineBreaker {
       std::size_t start = 0;
       while (start < text.size()) {
         // The longest piece of this fragment that still fits the line, at least one code point.
-        std::size_t end = NextCodePoint(text, start);
+        std::size_t end = engine::NextCodePoint(text, start);
         int width = measure_.Width(text.substr(start, end - start), Px(f.style), f.style.bold);
         while (end < text.size()) {
-          std::size_t further = NextCodePoint(text, end);
+          std::size_t further = engine::NextCodePoint(text, end);
           int w = measure_.Width(text.substr(start, further - start), Px(f.style), f.style.bold);
           if (lineWidth_ + w > maxWidth_) break;
           end = further;

@@ -1,6 +1,6 @@
 #include "frontend/canvas/text_edit.h"
 
-#include "frontend/canvas/utf8.h"
+#include "engine/utf8.h"
 
 namespace frontend::canvas {
 
@@ -13,24 +13,24 @@ void TextEdit::Insert(std::string_view utf8) {
 void TextEdit::DeleteBefore() {
   Clamp();
   if (caret == 0) return;
-  std::size_t start = PreviousCodePoint(text, caret);
+  std::size_t start = engine::PreviousCodePoint(text, caret);
   text.erase(start, caret - start);
   caret = start;
 }
 
 void TextEdit::Left() {
   Clamp();
-  if (caret > 0) caret = PreviousCodePoint(text, caret);
+  if (caret > 0) caret = engine::PreviousCodePoint(text, caret);
 }
 
 void TextEdit::Right() {
   Clamp();
-  if (caret < text.size()) caret = NextCodePoint(text, caret);
+  if (caret < text.size()) caret = engine::NextCodePoint(text, caret);
 }
 
 void TextEdit::Clamp() {
   if (caret > text.size()) caret = text.size();
-  while (caret > 0 && caret < text.size() && IsContinuationByte(text[caret])) --caret;
+  if (caret < text.size()) caret = engine::CodePointStart(text, caret);
 }
 
 }  // namespace frontend::canvas

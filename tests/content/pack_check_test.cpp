@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "check/editorial.h"
 #include "check/level_reach.h"
@@ -285,26 +286,58 @@ TEST_F(PackCheckTest, MissingAnswerVariantsAreWarningsOnly) {
   EXPECT_TRUE(has("\"Nile\" (no leading article)"));
 }
 
+// levels.toml with the levels of the category of `prefix` alone; the others keep no level.
+std::string WithLevelsOf(const std::string& toml, const std::string& prefix) {
+  std::istringstream lines(toml);
+  std::string out, category;
+  bool keep = true;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "[[category]]")
+      keep = true;
+    else if (line.starts_with("prefix = "))
+      category = line.substr(9);
+    else if (line == "[[category.level]]")
+      keep = category == "\"" + prefix + "\"";
+    if (keep) out += line + "\n";
+  }
+  return out;
+}
+
 // A solved level's clear panel must cover what acts on the level: the bundled layout does; a
-// panel shrunk back to the answer field leaves "Answer it" and the hint bars in reach.
+// panel shrunk back to the answer field leaves "Answer it" and the hint bars in reach. Levels
+// of the category that no code selects have an answer component of their own (InputButton2),
+// which the check knows as well as the first.
 TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
   struct Case {
     const char* name;
     const char* from;
     const char* to;
+    const char* onlyLevelsOf;         // "": every category keeps its levels
     std::vector<std::string> warned;  // paths in the level prefab
+    const char* answerType;           // the answer component the warnings name
   };
   const Case cases[] = {
-      {"the bundled layout", "", "", {}},
+      {"the bundled layout", "", "", "", {}, ""},
       {"a panel over the answer field only",
        "     285,\n     480,\n     494\n",
        "     512,\n     480,\n     170\n",
-       {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"}},
+       "",
+       {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"},
+       "InputButton."},
+      {"the bundled layout, levels of the category without a code alone", "", "", "evel", {}, ""},
+      {"a panel over the answer field only, levels of the category without a code alone",
+       "     285,\n     480,\n     494\n",
+       "     512,\n     480,\n     170\n",
+       "evel",
+       {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"},
+       "InputButton2."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::copy(DefaultPack(), pack_.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (*c.onlyLevelsOf)
+      WriteFile(File("levels.toml"), WithLevelsOf(ReadFile(File("levels.toml")), c.onlyLevelsOf));
     std::string prefab = ReadFile(File("prefabs/level.json"));
     if (*c.from) {
       auto at = prefab.find(c.from);
@@ -322,6 +355,7 @@ TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
       EXPECT_TRUE(w.warning);
       EXPECT_TRUE(std::regex_search(w.ToString(), std::regex("^prefabs/level\\.json:\\d+:\\d+: ")))
           << w.ToString();
+      EXPECT_NE(w.message.find(c.answerType), std::string::npos) << w.message;
       warned.push_back(w.message.substr(1, w.message.find('"', 1) - 1));
     }
     EXPECT_EQ(warned, c.warned);

@@ -96,13 +96,15 @@ TEST_F(SceneLoaderTest, EveryInstanceReportsThePrefabsMistakes) {
       "prefabs/note.json:2:50: in A: field \"text\" of Label takes a string, not an integer",
       "prefabs/note.json:2:35: in B: field \"fontSize\" of Label takes a number, not a string",
   };
+  // Plans point into the files they were made from: the scene outlives them, as a pack's do.
+  content::Diagnostics parseProblems;
+  const auto parsed = content::ParseJson(scene, "scene.json", parseProblems);
+  ASSERT_TRUE(parsed);
   content::ScenePlans shared;
   for (content::ScenePlans* plans :
        {static_cast<content::ScenePlans*>(nullptr), &shared, &shared}) {
     SCOPED_TRACE(plans ? "shared plans" : "the loader's own plans");
     content::Diagnostics d;
-    auto parsed = content::ParseJson(scene, "scene.json", d);
-    ASSERT_TRUE(parsed);
     engine::Object fresh(engine_, "", nullptr);
     content::SceneLoader loader(engine_.registry(), pack_, d, plans);
     loader.BuildScene(*parsed, fresh, slots_);
@@ -199,6 +201,47 @@ TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
     }
     EXPECT_EQ(d.FirstError(), c.error);
   }
+}
+
+// The limit counts every object of every instance of a prefab, its plain children too: a prefab of
+// 2,000 children used 11 times is refused at the first object past the limit, where the prefab
+// writes it, in the instance that holds it.
+TEST_F(SceneLoaderTest, AScenePastTheObjectLimitIsRefusedAtTheFirstObjectTooMany) {
+  constexpr std::size_t kChildren = 2000;
+  constexpr std::size_t kUses = 11;
+  // Child k (from 0) on a line of its own: line k + 2, column 3.
+  std::string prefab = "{\"prefab\": {\"name\": \"Wide\", \"children\": [\n";
+  for (std::size_t k = 0; k < kChildren; ++k)
+    prefab += std::string(k ? ",\n" : "") + "  {\"name\": \"c" + std::to_string(k) + "\"}";
+  AddFile("prefabs/wide.json", prefab + "\n]}}\n");
+  std::string scene = "{\"objects\": [";
+  for (std::size_t use = 1; use <= kUses; ++use)
+    scene += std::string(use > 1 ? ", " : "") + "{\"prefab\": \"wide\", \"name\": \"W" +
+             std::to_string(use) + "\"}";
+  scene += "]}";
+
+  // Each use is one object and its children. The uses that fit whole come first; of the next,
+  // its own object and the children up to the limit are built, and the child after them is not.
+  const std::size_t perUse = kChildren + 1;
+  const std::size_t wholeUses = content::kMaxObjectsPerScene / perUse;
+  const std::size_t refusedChild = content::kMaxObjectsPerScene - wholeUses * perUse - 1;
+  ASSERT_LT(wholeUses, kUses);
+  const std::string expected = "prefabs/wide.json:" + std::to_string(refusedChild + 2) +
+                               ":3: in W" + std::to_string(wholeUses + 1) + ": more than " +
+                               std::to_string(content::kMaxObjectsPerScene) +
+                               " objects in one scene, counting every object of every prefab; "
+                               "does a prefab contain itself?";
+
+  content::Diagnostics d;
+  auto parsed = content::ParseJson(scene, "scene.json", d);
+  ASSERT_TRUE(parsed);
+  content::SceneLoader loader(engine_.registry(), pack_, d);
+  loader.BuildScene(*parsed, root_, slots_);
+  EXPECT_FALSE(loader.Finish());
+  ASSERT_EQ(d.all().size(), 1u) << "one line says which limit, and the scene stops there";
+  EXPECT_EQ(d.all().front().ToString(), expected);
+  EXPECT_EQ(loader.objectsBuilt(), content::kMaxObjectsPerScene);
+  EXPECT_EQ(root_.children().size(), wholeUses + 1);
 }
 
 }  // namespace

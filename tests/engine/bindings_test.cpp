@@ -1,8 +1,10 @@
 // Button and text-input bindings: they run in order, reach component operations by name, and
-// show or hide objects with the usual rule for when the shown object starts.
+// show or hide objects with the usual rule for when the shown object starts; a call as a scene
+// file writes it parses into its parts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,19 +47,26 @@ class BindingsTest : public testing_support::EngineFixture {
     Frame();
   }
 
-  // What a scene file's "Counter.Count on <path>" becomes.
+  // What a scene file's {"call": "<path>:Counter.Count"} becomes.
   engine::Binding Operation(const std::string& path, const std::string& counterName) {
     auto& object = *Find(path);
     auto* counter = object.Get<Counter>();
     if (!counter) counter = &object.Add<Counter>();
     counter->calls = &calls_;
     counter->name = counterName;
-    const auto* op = engine_.registry().Find("Counter")->Operation("Count");
-    return {"Counter.Count on " + path, [op, counter] { (*op)(*counter); }};
+    const engine::TypeInfo* type = engine_.registry().Find("Counter");
+    const auto* op = type->Operation("Count");
+    return {.action = [op, counter] { (*op)(*counter); },
+            .verb = engine::Binding::Verb::Call,
+            .target = &object,
+            .type = type,
+            .operation = "Count"};
   }
   engine::Binding Show(const std::string& path, bool show) {
     engine::Object* object = Find(path);
-    return {(show ? "show " : "hide ") + path, [object, show] { object->SetActive(show); }};
+    return {.action = [object, show] { object->SetActive(show); },
+            .verb = show ? engine::Binding::Verb::Show : engine::Binding::Verb::Hide,
+            .target = object};
   }
 
   Probe* presser_ = nullptr;
@@ -119,15 +128,46 @@ TEST_F(BindingsTest, AHideBindingStopsTheObjectsPerFrameCalls) {
 
 TEST_F(BindingsTest, ABindingThatDestroysTheButtonLetsTheRestRun) {
   Find("Ui")->AddChild("A");
-  button_->onClick = {{"destroy Ui", [this] { engine_.Destroy(*Find("Ui")); }},
+  button_->onClick = {{.action = [this] { engine_.Destroy(*Find("Ui")); }},
                       Operation("Ui/A", "a"),
-                      {"load Play", [this] { engine_.LoadScene("Play"); }},
+                      {.action = [this] { engine_.LoadScene("Play"); }},
                       Operation("Ui/A", "a")};
   presser_->onUpdate = Once([this] { button_->Press(); });
   Frame();
   EXPECT_THAT(calls_, ElementsAre("a", "a"));
   EXPECT_EQ(engine_.sceneName(), "Play");
   EXPECT_NE(Find("Ui"), nullptr);  // the reloaded scene's
+}
+
+struct CallCase {
+  const char* name;
+  const char* text;
+  std::optional<std::vector<std::string>> parts;  // path, type, operation; nothing: refused
+};
+
+TEST(ParseCallTest, ACallIsAPathATypeAndAnOperation) {
+  using Parts = std::vector<std::string>;
+  const CallCase cases[] = {
+      {"a call", "Levels/L1:InputButton.Inputbutton",
+       Parts{"Levels/L1", "InputButton", "Inputbutton"}},
+      {"on the prefab instance", ".:InputButton2.HintUse", Parts{".", "InputButton2", "HintUse"}},
+      {"a path with dots of its own", "./Popup:Button.Press", Parts{"./Popup", "Button", "Press"}},
+      {"the last colon divides", "a:b:Button.Press", Parts{"a:b", "Button", "Press"}},
+      {"an empty operation, for the loader to refuse", "B:Button.", Parts{"B", "Button", ""}},
+      {"no colon", "Button.Press", std::nullopt},
+      {"no dot", "B:Button", std::nullopt},
+      {"the dot before the colon", "B.x:Button", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<engine::CallText> call = engine::ParseCall(c.text);
+    ASSERT_EQ(call.has_value(), c.parts.has_value());
+    if (!call) continue;
+    EXPECT_EQ(
+        (Parts{std::string(call->path), std::string(call->type), std::string(call->operation)}),
+        *c.parts);
+  }
 }
 
 }  // namespace

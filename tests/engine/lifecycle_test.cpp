@@ -278,9 +278,9 @@ TEST_F(LifecycleTest, InputWaitsForTheScenesStartPass) {
   auto build = [this](engine::Object& root) {
     AddProbe(root.AddChild("P"), "P");
     auto& button = root.AddChild("B").Add<engine::Button>();
-    button.onClick.push_back({"note", [this] { journal_.Note("pressed"); }});
+    button.onClick.push_back({.action = [this] { journal_.Note("pressed"); }});
     auto& input = root.AddChild("I").Add<engine::TextInput>();
-    input.onSubmit.push_back({"note", [this] { journal_.Note("submitted"); }});
+    input.onSubmit.push_back({.action = [this] { journal_.Note("submitted"); }});
   };
   engine_.AddScene("Play", build);
   engine_.AddScene("Other", [](engine::Object&) {});
@@ -351,7 +351,7 @@ TEST_F(LifecycleTest, InputWaitsForTheStartOfWhatWasShown) {
     panel.SetActive(false);
     AddProbe(panel, "Panel");
     auto& button = root.AddChild("B").Add<engine::Button>();
-    button.onClick.push_back({"note", [this] { journal_.Note("pressed"); }});
+    button.onClick.push_back({.action = [this] { journal_.Note("pressed"); }});
   });
   Frame();
   Find("Panel")->SetActive(true);

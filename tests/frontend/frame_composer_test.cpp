@@ -182,7 +182,7 @@ DamageScene BuildDamageScene(engine::Object& root) {
   Box(root, "Background", 0, 0, 540, 960).Add<engine::Image>().color = 0xf4f1e8ff;
   engine::Object& button = Box(root, "Play", 170, 300, 200, 80);
   button.Add<engine::Image>().color = 0x2a9d8fff;
-  button.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+  button.Add<engine::Button>().onClick.push_back({.action = [] {}});
   auto& label = Box(root, "Title", 20, 100, 500, 100).Add<engine::Label>();
   label.SetText("Tovi Quiz");
   label.fontSize = 40;

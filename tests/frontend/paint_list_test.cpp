@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
@@ -33,7 +34,7 @@ engine::Object& Box(engine::Object& parent, const std::string& name, float x, fl
 engine::Object& Pressable(engine::Object& root, engine::Color color) {
   engine::Object& button = Box(root, "Button", 10, 20, 100, 40);
   button.Add<engine::Image>().color = color;
-  button.Add<engine::Button>().onClick.push_back({"note", [] {}});
+  button.Add<engine::Button>().onClick.push_back({.action = [] {}});
   return button;
 }
 

@@ -32,7 +32,7 @@ class Reachability : public WindowFixture {
     if (input) {
       target.Add<engine::TextInput>().SetText("target-marker");
     } else {
-      target.Add<engine::Button>().onClick.push_back({"note", [] {}});
+      target.Add<engine::Button>().onClick.push_back({.action = [] {}});
       Box(target, "Text", 0, 0, 450, 66).Add<engine::Label>().SetText("target-marker");
     }
     return target;
@@ -102,7 +102,7 @@ TEST_F(Reachability, EveryFrontEndAnswersAsTheRule) {
          auto& popup = Cover(root, "Popup", true);
          auto& ok = Box(popup, "OK", 170, 700, 200, 72);
          Fill(ok, 0x2a9d8fff);
-         ok.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+         ok.Add<engine::Button>().onClick.push_back({.action = [] {}});
        },
        false, false},
   };
@@ -114,7 +114,7 @@ TEST_F(Reachability, EveryFrontEndAnswersAsTheRule) {
       Canvas(root, 0);
       auto& target = Target(root, input);
       if (!input)
-        target.Get<engine::Button>()->onClick.push_back({"pressed", [&] { pressed = true; }});
+        target.Get<engine::Button>()->onClick.push_back({.action = [&] { pressed = true; }});
       layout.around(root);
     });
     ASSERT_TRUE(engine_.LoadSceneNow(layout.name));

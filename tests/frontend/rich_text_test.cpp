@@ -2,8 +2,8 @@
 // size wide, so widths are easy to count.
 #include <gtest/gtest.h>
 
+#include "engine/utf8.h"
 #include "frontend/canvas/rich_text.h"
-#include "frontend/canvas/utf8.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ class HalfWidthFont : public frontend::canvas::TextMeasure {
  public:
   int Width(std::string_view utf8, int pixelSize, bool bold) override {
     int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
-      ++codePoints;
+    for (std::size_t i = 0; i < utf8.size(); i = engine::NextCodePoint(utf8, i)) ++codePoints;
     return codePoints * (pixelSize / 2 + (bold ? 1 : 0));
   }
   int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }

@@ -29,7 +29,7 @@ class SceneViewTest : public ::testing::Test {
   engine::Button& Clickable(engine::Object& o, bool bound) {
     o.Add<engine::Image>();
     auto& button = o.Add<engine::Button>();
-    if (bound) button.onClick.push_back({"nothing", [] {}});
+    if (bound) button.onClick.push_back({.action = [] {}});
     return button;
   }
   std::string View() {

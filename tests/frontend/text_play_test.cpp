@@ -34,7 +34,7 @@ engine::Object& Pressable(engine::Object& root, const std::string& name, float y
   o.width = 200;
   o.height = 40;
   o.Add<engine::Button>().onClick.push_back(
-      {"note", [&pressed, name] { pressed.push_back(name); }});
+      {.action = [&pressed, name] { pressed.push_back(name); }});
   auto& caption = o.AddChild("Text");
   caption.width = 200;
   caption.height = 40;
@@ -76,7 +76,7 @@ TEST(TextPlay, AControlKeepsItsNumberWhenAPressRevealsAnother) {
     auto& revealed = Pressable(root, "Revealed", 50, pressed);
     revealed.SetActive(false);
     reveal.Get<engine::Button>()->onClick.push_back(
-        {"show", [&revealed] { revealed.SetActive(true); }});
+        {.action = [&revealed] { revealed.SetActive(true); }});
     Pressable(root, "Second", 100, pressed);
     Pressable(root, "Third", 150, pressed);
   });
@@ -100,7 +100,7 @@ TEST(TextPlay, TheEnginesNoticeShowsOnTheNextScreen) {
   engine.AddScene("S", [&](engine::Object& root) {
     auto& save = Pressable(root, "Save", 0, pressed);
     save.Get<engine::Button>()->onClick.push_back(
-        {"fail", [&engine] { engine.Notify("Progress could not be saved: disk full"); }});
+        {.action = [&engine] { engine.Notify("Progress could not be saved: disk full"); }});
   });
   ASSERT_TRUE(engine.LoadSceneNow("S"));
   std::stringstream in("1\nq\n"), out;
@@ -118,7 +118,7 @@ TEST(TextPlay, EachScreenShowsTheWalletOfTheGameItPlays) {
   std::vector<std::string> pressed;
   game.engine.AddScene("S", [&](engine::Object& root) {
     auto& spend = Pressable(root, "Spend", 0, pressed);
-    spend.Get<engine::Button>()->onClick.push_back({"spend", [&game] { game.state.meso = 250; }});
+    spend.Get<engine::Button>()->onClick.push_back({.action = [&game] { game.state.meso = 250; }});
   });
   ASSERT_TRUE(game.engine.LoadSceneNow("S"));
   game.state.hint = 3;

@@ -141,7 +141,7 @@ TEST_F(WindowDraw, AButtonLooksHoveredAndPressed) {
     Canvas(root, 0);
     auto& play = Box(root, "Play", 100, 100, 200, 80);
     Fill(play, 0x2a9d8fff);
-    play.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+    play.Add<engine::Button>().onClick.push_back({.action = [] {}});
   });
   Frame();
   Rgba normal = PixelAt(Picture().get(), 150, 150);
@@ -176,7 +176,7 @@ TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
     auto& saver = root.AddChild("Save").Add<game::SaveNLoad>();
     auto& keep = Box(root, "Keep", 170, 400, 200, 72);
     Fill(keep, 0x2a9d8fff);
-    keep.Add<engine::Button>().onClick.push_back({"save", [&saver] { saver.SaveData(); }});
+    keep.Add<engine::Button>().onClick.push_back({.action = [&saver] { saver.SaveData(); }});
   });
   Frame();
   auto band = [](SDL_Surface* s) {

@@ -238,7 +238,7 @@ class WindowAd : public WindowFixture {
       Fill(Box(root, "Background", 0, 0, 540, 960), 0xf4f1e8ff);
       auto& button = Box(root, "Watch", 170, 640, 200, 76);  // where the ad's Close will be
       Fill(button, 0x2a9d8fff);
-      button.Add<engine::Button>().onClick.push_back({"watch", [this] { ++watchPresses_; }});
+      button.Add<engine::Button>().onClick.push_back({.action = [this] { ++watchPresses_; }});
     });
     Frame();
   }

@@ -18,14 +18,14 @@ class WindowInput : public WindowFixture {
     auto& o = Box(parent, name, x, y, w, h);
     Fill(o, 0x2a9d8fff);
     auto& button = o.Add<engine::Button>();
-    button.onClick.push_back({name, [this, name] { pressed_.push_back(name); }});
+    button.onClick.push_back({.action = [this, name] { pressed_.push_back(name); }});
     return button;
   }
   engine::TextInput& Field(engine::Object& parent, float x, float y, float w, float h) {
     auto& o = Box(parent, "Input", x, y, w, h);
     Fill(o, 0xffffffff);
     auto& input = o.Add<engine::TextInput>();
-    input.onSubmit.push_back({"submit", [this, &input] { submitted_.push_back(input.text()); }});
+    input.onSubmit.push_back({.action = [this, &input] { submitted_.push_back(input.text()); }});
     return input;
   }
   engine::TextInput* input_ = nullptr;
@@ -161,7 +161,7 @@ TEST_F(WindowInput, AButtonPressCommitsTheCompositionFirst) {
     input_ = &Field(root, 45, 522, 450, 66);
     auto& answer = Box(root, "Answer", 45, 600, 450, 72);
     Fill(answer, 0x1e2a44ff);
-    answer.Add<engine::Button>().onClick.push_back({"check", [&] { seen = input_->text(); }});
+    answer.Add<engine::Button>().onClick.push_back({.action = [&] { seen = input_->text(); }});
   });
   Frame();
   Click(100, 550);

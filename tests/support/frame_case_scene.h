@@ -31,7 +31,7 @@ inline void BuildCaseScene(const nlohmann::json& objects, engine::Object& root) 
       image.radius = item.value("radius", 0.0f);
     }
     if (item.value("button", false))
-      object.Add<engine::Button>().onClick.push_back({"nothing", [] {}});
+      object.Add<engine::Button>().onClick.push_back({.action = [] {}});
     if (item.contains("label")) {
       auto& label = object.Add<engine::Label>();
       label.SetText(item["label"].get<std::string>());

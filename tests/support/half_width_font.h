@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/utf8.h"
 #include "frontend/canvas/rich_text.h"
-#include "frontend/canvas/utf8.h"
 
 namespace testing_support {
 
@@ -14,8 +14,7 @@ class HalfWidthFont : public frontend::canvas::TextMeasure {
  public:
   int Width(std::string_view utf8, int pixelSize, bool) override {
     int codePoints = 0;
-    for (std::size_t i = 0; i < utf8.size(); i = frontend::canvas::NextCodePoint(utf8, i))
-      ++codePoints;
+    for (std::size_t i = 0; i < utf8.size(); i = engine::NextCodePoint(utf8, i)) ++codePoints;
     return codePoints * (pixelSize / 2);
   }
   int Ascent(int pixelSize, bool) override { return pixelSize * 4 / 5; }
