@@ -195,3 +195,8 @@ export function keepCanvas(page, name) {
     window[n] = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
   }, name);
 }
+
+// The record a save file's text holds (Base64 of compact JSON).
+export function decodeSave(text) {
+  return JSON.parse(Buffer.from(text, "base64").toString("utf8"));
+}

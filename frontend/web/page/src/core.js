@@ -50,7 +50,10 @@ export class Core {
     this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
     this.assetData = module.cwrap("tovi_asset_data", "number", []);
     this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
-    this.checkSaveCall = module.cwrap("tovi_check_save", "string", ["string"]);
+    this.pasteBuffer = module.cwrap("tovi_paste_buffer", "number", ["number"]);
+    this.checkSaveCall = module.cwrap("tovi_check_save", "string", []);
+    // The longest save file the game reads, the desktop's limit, from the core.
+    this.saveSizeLimit = module.ccall("tovi_save_size_limit", "number", [], []);
   }
 
   // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
@@ -95,12 +98,27 @@ export class Core {
     return this.fs.analyzePath(path).exists ? this.fs.readFile(path, { encoding: "utf8" }) : "";
   }
 
+  // A pasted text judged by the core (tovi_check_save): { ok: true, file } or { ok: false,
+  // error }. A text longer than a save file can be never reaches it: the core gets the text's
+  // bytes in room it made for them, and makes none past the limit.
+  checkSave(text) {
+    const tooLong = { ok: false, error: `it is longer than the ${this.saveSizeLimit} bytes ` +
+                                        "a save can have" };
+    // Every UTF-16 unit is at least one byte of UTF-8: a text this long is not even encoded.
+    if (text.length > this.saveSizeLimit) return tooLong;
+    const bytes = new TextEncoder().encode(text.trim());
+    const at = bytes.length <= this.saveSizeLimit ? this.pasteBuffer(bytes.length) : 0;
+    if (!at) return tooLong;
+    this.module.HEAPU8.set(bytes, at);  // the heap as it is after the core made the room
+    return JSON.parse(this.checkSaveCall());
+  }
+
   // Puts a pasted save file in place of this one, durable once it resolves to { ok: true };
   // a text that is not a save resolves to { ok: false, error } and changes nothing. The game
   // plays on with what it loaded at start, so the page starts it again on the new file; no
   // call runs in between.
   replaceSave(text) {
-    const answer = JSON.parse(this.checkSaveCall(text.trim()));
+    const answer = this.checkSave(text);
     if (!answer.ok) return Promise.resolve(answer);
     return this.serial(() => {
       this.fs.mkdirTree(`${this.directory}/${SAVE_FILE.slice(0, SAVE_FILE.lastIndexOf("/"))}`);
