@@ -148,7 +148,8 @@ export class Core {
         this.storeFailed = false;
       } catch (error) {
         this.storeFailed = true;
-        failure = `save failed: this browser did not keep the game's files: ${error?.message}`;
+        failure = "save failed: this browser did not keep the game's files: " +
+                  `${error?.name}${error?.message ? `: ${error.message}` : ""}`;
       }
       const log = reply && Array.isArray(reply.log) ? reply.log : [];
       if (failure) {
@@ -174,6 +175,9 @@ export class Core {
 
   // Copies the files that differ from what IndexedDB holds, and removes the ones gone.
   async persist() {
+    // After a failed write, or the browser closing the database (its data cleared, say), what
+    // it holds now is what the next write compares with: every file it lost is written again.
+    if (this.store.closed) this.kept = new Map(await this.store.reopen());
     const now = new Map();
     this.walk(this.directory, "", now);
     const changes = [];
