@@ -134,6 +134,19 @@ export class Core {
     return this.serial(() => null);
   }
 
+  // Holds every call made from now on, until `resume`, and resolves once the calls made so far
+  // have run and written their files: to true when every file is stored, false when the
+  // browser refused the write. A tab that hands the game over to another never resumes: it
+  // takes no more input and writes nothing over what the other tab stores.
+  pause() {
+    const stored = this.flush().then(() => !this.storeFailed);
+    const held = new Promise((resume) => {
+      this.resume = resume;
+    });
+    this.queue = this.queue.then(() => held);
+    return stored;
+  }
+
   // A write that the browser refuses (storage full, say) leaves the game playing: the call's
   // "저장" becomes a "save failed" line, `onStoreFailed` tells the player, and the next call
   // writes the files again.
