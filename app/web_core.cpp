@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/session.h"
+#include "engine/codec.h"
 #include "engine/desktop_ads.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -27,6 +29,7 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
+#include "game/state/save_files.h"
 #include "game/state/save_n_load.h"
 #include "tests/support/frame_case_scene.h"
 
@@ -80,6 +83,7 @@ struct Core {
   std::string reply;  // what the last call returned; the page copies it out at once
   std::uint64_t shownRevision = 0;
   std::string asset;  // the bytes of the last picture or clip asked for
+  std::string paste;  // a pasted save's text, written here by the page (tovi_paste_buffer)
 };
 
 std::optional<frontend::canvas::AdCountdown> AdShowing(const View& view) {
@@ -289,6 +293,31 @@ Core& TheCore() {
   return core;
 }
 
+// Why a save that a load would take is still no paste, or "". A load reads a missing key as 0
+// and takes any 32-bit value; a paste takes only what a game can have written: every key of the
+// save file and no other, each counter at 1 or more (it starts at 1 and only grows), hint items
+// at 0 or more (one is spent only while there is one). Any wallet is one a game can reach: it
+// wraps as a 32-bit integer does.
+std::string PasteRefusal(std::string_view text, const game::SaveRecord& record) {
+  nlohmann::json object = nlohmann::json::parse(*engine::Base64Decode(text), nullptr, false);
+  for (const game::SaveField& field : game::SaveFields())
+    if (!object.contains(std::string(field.key)))
+      return "it has no \"" + std::string(field.key) + "\"; a save has every key";
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    if (std::none_of(game::SaveFields().begin(), game::SaveFields().end(),
+                     [&](const game::SaveField& field) { return field.key == key; }))
+      return "\"" + key + "\" is no key of a save";
+  }
+  if (record.hint < 0)
+    return "\"hint\" is " + std::to_string(record.hint) + "; hint items are never below 0";
+  for (std::size_t i = 2; i < game::kSaveFieldCount; ++i)
+    if (record.At(i) < 1)
+      return "\"" + std::string(game::SaveFields()[i].key) + "\" is " +
+             std::to_string(record.At(i)) + "; a level counter starts at 1";
+  return {};
+}
+
 }  // namespace
 
 extern "C" {
@@ -450,12 +479,30 @@ EMSCRIPTEN_KEEPALIVE int tovi_asset(const char* name) {
   return static_cast<int>(core.asset.size());
 }
 
-// A save file's text pasted by the player, judged as a load would judge it: {"ok": true,
-// "file": the file's text as the game writes it} or {"ok": false, "error": why it was refused}.
-EMSCRIPTEN_KEEPALIVE const char* tovi_check_save(const char* text) {
+// The longest save file a load reads (the desktop moves a longer one aside unread): the page
+// refuses a longer paste before it asks for room.
+EMSCRIPTEN_KEEPALIVE int tovi_save_size_limit() {
+  return static_cast<int>(game::kMaxSaveFileBytes);
+}
+
+// Room for a pasted text of `bytes` bytes, which the page writes there before it calls
+// tovi_check_save; nullptr for a length no save file can have. The text comes this way rather
+// than as an argument, which emscripten copies onto the stack, where a long one does not fit.
+EMSCRIPTEN_KEEPALIVE char* tovi_paste_buffer(int bytes) {
+  Core& core = TheCore();
+  core.paste.clear();
+  if (bytes < 0 || static_cast<std::size_t>(bytes) > game::kMaxSaveFileBytes) return nullptr;
+  core.paste.resize(static_cast<std::size_t>(bytes));
+  return core.paste.data();
+}
+
+// The pasted text in tovi_paste_buffer, judged: {"ok": true, "file": the file's text as the game
+// writes it} or {"ok": false, "error": why it was refused}. Stricter than a load: see PasteRefusal.
+EMSCRIPTEN_KEEPALIVE const char* tovi_check_save() {
   Core& core = TheCore();
   game::SaveRecord record;
-  std::string error = game::DecodeSave(text, record);
+  std::string error = game::DecodeSave(core.paste, record);
+  if (error.empty()) error = PasteRefusal(core.paste, record);
   nlohmann::json answer = error.empty()
                               ? nlohmann::json{{"ok", true}, {"file", game::EncodeSave(record)}}
                               : nlohmann::json{{"ok", false}, {"error", error}};

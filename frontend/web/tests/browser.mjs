@@ -195,3 +195,67 @@ export function keepCanvas(page, name) {
     window[n] = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
   }, name);
 }
+
+// The record a save file's text holds (Base64 of compact JSON).
+export function decodeSave(text) {
+  return JSON.parse(Buffer.from(text, "base64").toString("utf8"));
+}
+
+// Holds the game's IndexedDB store from a connection of its own, in `page`: a readwrite
+// transaction kept alive by one request after another, so that the game's next write is a
+// real write that waits and has not completed. Resolves once the hold is in place; in the
+// page, `window.toviHold.files()` reads the store from inside the hold ({ path: text }), and
+// `window.toviHold.release()` lets the transaction end and resolves when it has.
+export function holdStore(page) {
+  return page.evaluate(() => new Promise((held, failed) => {
+    const open = indexedDB.open("tovi", 1);
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const database = open.result;
+      const transaction = database.transaction("files", "readwrite");
+      const store = transaction.objectStore("files");
+      const ended = new Promise((resolve) => {
+        transaction.oncomplete = () => resolve("complete");
+        transaction.onabort = () => resolve("aborted");
+      }).finally(() => database.close());
+      const reads = [];
+      let holding = true;
+      const spin = () => {
+        if (!holding) return;
+        for (const resolve of reads.splice(0)) {
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          values.onsuccess = () => resolve(Object.fromEntries(keys.result.map(
+            (key, i) => [key, new TextDecoder().decode(values.result[i])])));
+        }
+        store.get("").onsuccess = spin;
+      };
+      window.toviHold = {
+        files: () => new Promise((resolve) => reads.push(resolve)),
+        release: () => {
+          holding = false;
+          return ended;
+        },
+      };
+      store.get("").onsuccess = () => {
+        held();
+        spin();
+      };
+    };
+  }));
+}
+
+// Resolves once the game in `page` has logged `line` (at once if it has); `line` may also be a
+// test of each line.
+export function logged(page, line) {
+  const matches = typeof line === "function" ? line : (text) => text === line;
+  if (page.gameLog.some(matches)) return Promise.resolve();
+  return new Promise((resolve) => {
+    const seen = () => {
+      if (!page.gameLog.some(matches)) return;
+      page.off("console", seen);
+      resolve();
+    };
+    page.on("console", seen);
+  });
+}

@@ -37,6 +37,7 @@ test("the manifest, its icons and the font load", async () => {
     return document.fonts.check('16px "NanumGothic"', "저장");
   }), "NanumGothic is the page's web font");
   assert.deepEqual(page.errors, []);
+  await page.close();  // the next test's tab plays then: one tab at a time
 });
 
 test("with the server gone, a reload still starts the game", async () => {

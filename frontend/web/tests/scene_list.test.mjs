@@ -45,6 +45,7 @@ test("the list matches the driver's objects on three scenes", async () => {
   await waitFor(page, "Levels/L1/Input");
   await sameAsDriver(page, "Level");
   assert.deepEqual(page.errors, []);
+  await page.close();  // the next test's tab plays then: one tab at a time
 });
 
 test("Hangul composed by an input method is committed before the check", async () => {

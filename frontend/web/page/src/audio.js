@@ -14,8 +14,9 @@ export class Sound {
     this.music = null;  // { clip, node, gain }
     this.wantedMusic = null;  // { clip, volume } of the looping source that plays
     this.clipsPlayed = 0;
+    this.ended = false;  // the game went to another tab: this page stays silent
     document.addEventListener("visibilitychange", () => {
-      if (!this.context) return;
+      if (!this.context || this.ended) return;
       if (document.hidden) this.context.suspend();
       else this.context.resume();
     });
@@ -23,11 +24,18 @@ export class Sound {
 
   // From the first tap's handler (a user gesture).
   unlock() {
+    if (this.ended) return;
     if (!this.context) {
       this.context = new AudioContext();
       this.playMusic();
     }
     if (this.context.state === "suspended" && !document.hidden) this.context.resume();
+  }
+
+  // Silence for good: the game plays in another tab now.
+  end() {
+    this.ended = true;
+    this.context?.close();
   }
 
   get state() {

@@ -50,7 +50,10 @@ export class Core {
     this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
     this.assetData = module.cwrap("tovi_asset_data", "number", []);
     this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
-    this.checkSaveCall = module.cwrap("tovi_check_save", "string", ["string"]);
+    this.pasteBuffer = module.cwrap("tovi_paste_buffer", "number", ["number"]);
+    this.checkSaveCall = module.cwrap("tovi_check_save", "string", []);
+    // The longest save file the game reads, the desktop's limit, from the core.
+    this.saveSizeLimit = module.ccall("tovi_save_size_limit", "number", [], []);
   }
 
   // A command of `tovi drive` (docs/drive.md); resolves to its reply once what it saved is
@@ -95,12 +98,27 @@ export class Core {
     return this.fs.analyzePath(path).exists ? this.fs.readFile(path, { encoding: "utf8" }) : "";
   }
 
+  // A pasted text judged by the core (tovi_check_save): { ok: true, file } or { ok: false,
+  // error }. A text longer than a save file can be never reaches it: the core gets the text's
+  // bytes in room it made for them, and makes none past the limit.
+  checkSave(text) {
+    const tooLong = { ok: false, error: `it is longer than the ${this.saveSizeLimit} bytes ` +
+                                        "a save can have" };
+    // Every UTF-16 unit is at least one byte of UTF-8: a text this long is not even encoded.
+    if (text.length > this.saveSizeLimit) return tooLong;
+    const bytes = new TextEncoder().encode(text.trim());
+    const at = bytes.length <= this.saveSizeLimit ? this.pasteBuffer(bytes.length) : 0;
+    if (!at) return tooLong;
+    this.module.HEAPU8.set(bytes, at);  // the heap as it is after the core made the room
+    return JSON.parse(this.checkSaveCall());
+  }
+
   // Puts a pasted save file in place of this one, durable once it resolves to { ok: true };
   // a text that is not a save resolves to { ok: false, error } and changes nothing. The game
   // plays on with what it loaded at start, so the page starts it again on the new file; no
   // call runs in between.
   replaceSave(text) {
-    const answer = JSON.parse(this.checkSaveCall(text.trim()));
+    const answer = this.checkSave(text);
     if (!answer.ok) return Promise.resolve(answer);
     return this.serial(() => {
       this.fs.mkdirTree(`${this.directory}/${SAVE_FILE.slice(0, SAVE_FILE.lastIndexOf("/"))}`);
@@ -114,6 +132,19 @@ export class Core {
   // Waits for every call made so far and its writes; the page calls it when it is hidden.
   flush() {
     return this.serial(() => null);
+  }
+
+  // Holds every call made from now on, until `resume`, and resolves once the calls made so far
+  // have run and written their files: to true when every file is stored, false when the
+  // browser refused the write. A tab that hands the game over to another never resumes: it
+  // takes no more input and writes nothing over what the other tab stores.
+  pause() {
+    const stored = this.flush().then(() => !this.storeFailed);
+    const held = new Promise((resume) => {
+      this.resume = resume;
+    });
+    this.queue = this.queue.then(() => held);
+    return stored;
   }
 
   // A write that the browser refuses (storage full, say) leaves the game playing: the call's
@@ -130,7 +161,8 @@ export class Core {
         this.storeFailed = false;
       } catch (error) {
         this.storeFailed = true;
-        failure = `save failed: this browser did not keep the game's files: ${error?.message}`;
+        failure = "save failed: this browser did not keep the game's files: " +
+                  `${error?.name}${error?.message ? `: ${error.message}` : ""}`;
       }
       const log = reply && Array.isArray(reply.log) ? reply.log : [];
       if (failure) {
@@ -156,6 +188,9 @@ export class Core {
 
   // Copies the files that differ from what IndexedDB holds, and removes the ones gone.
   async persist() {
+    // After a failed write, or the browser closing the database (its data cleared, say), what
+    // it holds now is what the next write compares with: every file it lost is written again.
+    if (this.store.closed) this.kept = new Map(await this.store.reopen());
     const now = new Map();
     this.walk(this.directory, "", now);
     const changes = [];

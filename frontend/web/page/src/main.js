@@ -1,9 +1,10 @@
-// The page: starts the core on the stored files, paints the scene on the canvas, takes touch,
-// mouse and keys through the core's one reachability rule, keeps the accessibility layer over
-// the canvas, runs frames only while the game wants them, plays sound after the first tap and
-// keeps the build for offline play.
+// The page: plays in one tab at a time, starts the core on the stored files, paints the scene
+// on the canvas, takes touch, mouse and keys through the core's one reachability rule, keeps
+// the accessibility layer over the canvas, runs frames only while the game wants them, plays
+// sound after the first tap and keeps the build for offline play.
 import { Core } from "./core.js";
 import { SaveStore } from "./save_store.js";
+import * as tabLock from "./tab_lock.js";
 import { SceneList } from "./ui.js";
 import { Sound } from "./audio.js";
 import { Painter, FONT_FAMILY } from "./painter.js";
@@ -15,6 +16,13 @@ const canvas = document.getElementById("canvas");
 const sound = new Sound();
 const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
                      "with your next move.";
+const OPEN_ELSEWHERE = "Tovi Quiz is open in another tab.";
+const WAITING = "Waiting for the other tab to save your progress…";
+const KEPT_THERE = "The other tab could not save your progress yet, so it keeps the game. " +
+                   "Try again in a moment.";
+const MOVED = "Tovi Quiz is now open in another tab.";
+// Set by "Play here" in a tab that gave the game away: after its reload, it asks for it back.
+const TAKE_BACK = "tovi-take-back";
 // Frames that still run after an input or a change: what a step shows starts in the next one.
 const SETTLE_FRAMES = 2;
 window.tovi = { sound, ready: false, frames: 0, paints: 0 };
@@ -39,10 +47,17 @@ async function main() {
     navigator.serviceWorker.register("sw.js").catch((error) =>
       console.warn(`tovi: no offline copy: ${error.message}`));
 
+  // Nothing is read from the store before this tab holds the game. Another tab may ask for it
+  // while this one still starts: it gets it once this one has started and stored its files.
+  let started;
+  const ready = new Promise((resolve) => {
+    started = resolve;
+  });
+  const elsewhere = new Elsewhere();
+  window.tovi.tab = await takeTheGame(elsewhere, () => ready.then(handOver));
   // Text is measured with the web font, so it has to be there before the first layout.
   const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
-  const store = await SaveStore.open();
-  const core = await Core.start({
+  const starting = SaveStore.open().then((store) => Core.start({
     store,
     onLog: (line) => console.log(`tovi: ${line}`),
     onStoreFailed: () => {
@@ -50,8 +65,26 @@ async function main() {
     },
     // The tests that script the ads (as `tovi drive` does) open the page with ?ads=scripted.
     simulatedAds: new URLSearchParams(location.search).get("ads") !== "scripted",
-  });
+  }));
+  started(starting);
+  const core = await starting;
   await fontReady;
+
+  // Another tab asked for the game: it gets it once every call made here has run and its
+  // files are stored, and this tab takes no input after that. While the browser refuses to
+  // store them, this tab keeps the game and its progress (the other tab says so).
+  async function handOver(running) {
+    if (!(await running.pause())) {
+      running.resume();
+      return false;
+    }
+    sound.end();
+    elsewhere.show(MOVED, () => {
+      sessionStorage.setItem(TAKE_BACK, "1");
+      location.reload();
+    });
+    return true;
+  }
   sound.readAsset = (name) => core.asset(name);
 
   let changed = true;  // something ran since the scene was last listed and painted
@@ -254,6 +287,60 @@ async function main() {
   window.tovi.painter = painter;
   window.tovi.ready = true;
   schedule();
+}
+
+// Resolves once this tab holds the game (tab_lock.js): at once when no other tab plays; else
+// when the other tab closes, or lets go after the player chose "Play here".
+async function takeTheGame(elsewhere, onTakeOver) {
+  const takeBack = sessionStorage.getItem(TAKE_BACK) !== null;
+  sessionStorage.removeItem(TAKE_BACK);
+  if (!navigator.locks) {
+    console.warn("tovi: this browser has no Web Locks; a second tab could play beside this one");
+    return null;
+  }
+  const now = await tabLock.tryTake(onTakeOver);
+  if (now) return now;
+  const granted = tabLock.wait(onTakeOver);
+  const loading = status.textContent;
+  status.textContent = "";
+  let stopListening = () => {};
+  const playHere = () => {
+    elsewhere.show(WAITING, null);
+    stopListening = tabLock.askToLetGo(() => elsewhere.show(KEPT_THERE, playHere));
+  };
+  elsewhere.show(OPEN_ELSEWHERE, playHere);
+  if (takeBack) playHere();
+  const tab = await granted;
+  stopListening();
+  elsewhere.hide();
+  status.textContent = loading;
+  return tab;
+}
+
+// What the player sees while the game plays in another tab: a line and "Play here" (none
+// while the answer of the other tab is awaited), over the page, which takes no input.
+class Elsewhere {
+  constructor() {
+    this.box = document.getElementById("elsewhere");
+    this.line = document.getElementById("elsewhere-line");
+    this.button = document.getElementById("play-here");
+    this.onPlayHere = null;
+    this.button.addEventListener("click", () => this.onPlayHere?.());
+  }
+
+  show(line, onPlayHere) {
+    this.line.textContent = line;
+    this.onPlayHere = onPlayHere;
+    this.button.hidden = !onPlayHere;
+    this.box.hidden = false;
+    game.inert = true;
+    if (onPlayHere) this.button.focus();
+  }
+
+  hide() {
+    this.box.hidden = true;
+    game.inert = false;
+  }
 }
 
 // The simulated rewarded ad over the canvas, for a screen reader: its countdown as text and

@@ -10,18 +10,43 @@ function done(request) {
   });
 }
 
+function openDatabase(name) {
+  const request = indexedDB.open(name, 1);
+  request.onupgradeneeded = () => request.result.createObjectStore(FILES);
+  return done(request);
+}
+
 export class SaveStore {
   static async open(name = DATABASE) {
-    const request = indexedDB.open(name, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(FILES);
-    const store = new SaveStore(await done(request));
+    const store = new SaveStore(name, await openDatabase(name));
     // Ask the browser not to clear the progress under storage pressure; it may say no.
     await navigator.storage?.persist?.().catch(() => false);
     return store;
   }
 
-  constructor(database) {
+  constructor(name, database) {
+    this.name = name;
+    this.closed = false;  // the connection is closed; `reopen` makes a new one
+    this.use(database);
+  }
+
+  // The browser closes a connection itself when the site's data is cleared or the database is
+  // deleted, and aborts the transactions under way: the files may be gone with it.
+  use(database) {
     this.database = database;
+    this.closed = false;
+    database.addEventListener("close", () => this.close());
+  }
+
+  close() {
+    this.database.close();
+    this.closed = true;
+  }
+
+  // A new connection after the last one closed; resolves to what the store holds now.
+  async reopen() {
+    this.use(await openDatabase(this.name));
+    return this.all();
   }
 
   // Every stored file as [path, Uint8Array].
@@ -31,20 +56,33 @@ export class SaveStore {
     return keys.map((key, i) => [key, new Uint8Array(values[i])]);
   }
 
-  // Writes and removes files in one transaction: all of them or none. Resolves once the
-  // browser reports the transaction durable.
+  // Writes and removes files in one transaction: all of them or none. Resolves only at the
+  // transaction's `complete` event, when the browser reports it durable; a failed request
+  // aborts the transaction, and every abort (a refused request, the quota, a closed
+  // connection) rejects. After a failure this connection is not used again: one that the
+  // browser is closing takes new transactions that never end, before its `close` event.
   write(changes) {
     return new Promise((resolve, reject) => {
-      const transaction = this.database.transaction(FILES, "readwrite", { durability: "strict" });
-      const store = transaction.objectStore(FILES);
-      for (const [path, bytes] of changes) {
-        if (bytes === null) store.delete(path);
-        else store.put(bytes, path);
+      const failed = (error) => {
+        this.close();
+        reject(error);
+      };
+      try {
+        const transaction = this.database.transaction(FILES, "readwrite",
+                                                      { durability: "strict" });
+        const store = transaction.objectStore(FILES);
+        for (const [path, bytes] of changes) {
+          if (bytes === null) store.delete(path);
+          else store.put(bytes, path);
+        }
+        transaction.oncomplete = () => resolve();
+        transaction.onabort = () =>
+          failed(transaction.error ?? new DOMException("the save's transaction was aborted",
+                                                       "AbortError"));
+        transaction.commit?.();
+      } catch (error) {
+        failed(error);
       }
-      transaction.oncomplete = () => resolve();
-      transaction.onerror = () => reject(transaction.error);
-      transaction.onabort = () =>
-        reject(transaction.error ?? new Error("the save's transaction was aborted"));
     });
   }
 }
