@@ -98,10 +98,6 @@ frontend::canvas::CanvasFit Fit(engine::Engine& engine,
   return frontend::canvas::FitCanvas(visible, engine.app().screenWidth, engine.app().screenHeight);
 }
 
-bool Shown(const std::vector<engine::Object*>& visible, const engine::Object* object) {
-  return object && std::find(visible.begin(), visible.end(), object) != visible.end();
-}
-
 // The first text input that nothing covers: the one the page lays its <input> over (the
 // page's list has it too, frontend::canvas::SceneView).
 engine::Object* FieldOf(const std::vector<engine::Object*>& visible) {
@@ -205,12 +201,8 @@ void Pointer(View& view, const nlohmann::json& command) {
     return;
   }
   if (!lifted) return;
-  engine::Object* pressed = pointer.down;
-  pointer.down = nullptr;
-  if (phase != "up" || !pressed || pressed != target) return;
-  // Judged again on release: the press may have opened a popup over it in between.
-  if (!Shown(visible, pressed) || !frontend::canvas::Reachable(engine, visible, *pressed)) return;
-  if (auto* button = pressed->Get<engine::Button>()) button->Press();
+  if (auto* button = frontend::canvas::Lift(engine, pointer, phase == "up" ? target : nullptr))
+    button->Press();
 }
 
 // One frame of `seconds` of the page's clock, counted as the window counts it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
@@ -94,6 +95,17 @@ CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer) {
   if (onClose && pointer.downOnClose) return CloseLook::Pressed;
   if (onClose && pointer.mouse) return CloseLook::Hovered;
   return CloseLook::Normal;
+}
+
+engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under) {
+  engine::Object* pressed = std::exchange(pointer.down, nullptr);
+  if (!pressed || pressed != under) return nullptr;
+  // Judged again on release, against what is shown now.
+  std::vector<engine::Object*> visible = VisibleObjects(engine);
+  if (std::find(visible.begin(), visible.end(), pressed) == visible.end() ||
+      !Reachable(engine, visible, *pressed))
+    return nullptr;
+  return pressed->Get<engine::Button>();
 }
 
 void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {

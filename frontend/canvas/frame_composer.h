@@ -16,6 +16,10 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/rich_text.h"
 
+namespace engine {
+class Button;
+}
+
 namespace frontend::canvas {
 
 // A frame's time never exceeds this, so that a stall (a debugger, a suspended laptop, a tab the
@@ -45,6 +49,12 @@ struct ControlLooks {
 ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
                      const Pointer& pointer, const engine::Object* focused);
 CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer);
+
+// The one rule of a press: a pointer lifted over the control it went down on (`under`; nullptr
+// for a touch the platform cancelled) presses it, if the control is still shown and in the
+// player's reach: the press may have opened a popup over it in between. Lets go of the control
+// either way; returns the button to press, or nullptr.
+engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under);
 
 // What a frame shows besides the objects themselves.
 struct FrameInput {

@@ -155,13 +155,7 @@ void SceneInput::PressDown() {
 }
 
 void SceneInput::Release() {
-  engine::Object* target = ControlAt(pointer_.x, pointer_.y);
-  engine::Object* pressed = pointer_.down;
-  pointer_.down = nullptr;
-  if (!pressed || target != pressed) return;
-  // Judged again on release: the press may have opened a popup over it in between.
-  if (!canvas::Reachable(engine_, canvas::VisibleObjects(engine_), *pressed)) return;
-  if (auto* button = pressed->Get<engine::Button>()) {
+  if (auto* button = canvas::Lift(engine_, pointer_, ControlAt(pointer_.x, pointer_.y))) {
     CommitComposition();
     button->Press();
   }

@@ -309,6 +309,52 @@ TEST_F(WindowDamage, TheWindowsFramesSayWhatChanged) {
   EXPECT_EQ(play_->frame().damage, std::vector<Damage>{kWholeOutput}) << "a new scene";
 }
 
+TEST(Lift, APointerPressesTheControlItWentDownOnIfItIsStillInReach) {
+  struct Case {
+    const char* name;
+    // Between the pointer going down on Play and coming up: what the scene does, and what the
+    // pointer is over then ("Play", "Title", or nothing for a cancelled touch).
+    std::function<void(DamageScene&, engine::Object& popup)> between;
+    const char* liftedOver;
+    bool presses;
+  };
+  const Case cases[] = {
+      {"lifted on it", [](DamageScene&, engine::Object&) {}, "Play", true},
+      {"lifted elsewhere", [](DamageScene&, engine::Object&) {}, "Title", false},
+      {"a cancelled touch", [](DamageScene&, engine::Object&) {}, nullptr, false},
+      {"hidden meanwhile", [](DamageScene& s, engine::Object&) { s.button->SetActive(false); },
+       "Play", false},
+      {"a popup opened over it", [](DamageScene&, engine::Object& popup) { popup.SetActive(true); },
+       "Play", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    DamageScene scene{};
+    engine::Object* popup = nullptr;
+    int presses = 0;
+    engine.AddScene("S", [&](engine::Object& root) {
+      scene = BuildDamageScene(root);
+      scene.button->Get<engine::Button>()->onClick.push_back({.action = [&] { ++presses; }});
+      popup = &Box(root, "Popup", 0, 0, 540, 960);
+      popup->Add<engine::Image>().color = 0x00000080;
+      popup->Add<engine::Button>();
+      popup->SetActive(false);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("S"));
+    engine.Step(engine::kFixedFrameTime);
+    frontend::canvas::Pointer pointer;
+    pointer.down = scene.button;
+    c.between(scene, *popup);
+    engine.Step(engine::kFixedFrameTime);
+    const engine::Object* over = nullptr;
+    if (c.liftedOver) over = engine.sceneRoot().Find(c.liftedOver);
+    if (engine::Button* button = frontend::canvas::Lift(engine, pointer, over)) button->Press();
+    EXPECT_EQ(presses, c.presses ? 1 : 0);
+    EXPECT_EQ(pointer.down, nullptr) << "the pointer lets go either way";
+  }
+}
+
 TEST(FrameTime, AFrameCountsTheClockUpToAThirdOfASecond) {
   struct Case {
     const char* name;
