@@ -56,8 +56,8 @@ test("a save moves through the clipboard; a text that is not one is refused", as
 
     const row = table.states[table.states.length - 1];
     await clipboard(page, `${row.file}\n`);
-    await page.click("#paste-save");
-    await page.waitForNavigation({ waitUntil: "load" });
+    // A good paste reloads the page: wait for it from before the click, which may end it at once.
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#paste-save")]);
     await page.waitForFunction(() => window.tovi?.ready === true);
     assert.equal((await storedFiles(page))[SAVE], row.file, "the desktop's bytes are stored");
     const loaded = await state(page);
