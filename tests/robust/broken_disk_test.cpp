@@ -77,7 +77,7 @@ TEST_F(BrokenDiskTest, FullDiskKeepsTheOldFileAndSavesOnceThereIsRoom) {
     game.state().count34 = 7;
     ExpectOneFailure(Save(game, 333), "No space left on device");
     EXPECT_EQ(MesoIn(Main()), 222) << "the save file keeps the last save";
-    EXPECT_EQ(MesoIn(game::PreviousCopyPath(Main())), 111);
+    EXPECT_EQ(MesoIn(Saves() + "/SaveFile.txt.bak"), 111);
     ExpectNoTemporaryFile();
     EXPECT_EQ(game.state().meso, 333);
     EXPECT_EQ(game.state().count34, 7);
