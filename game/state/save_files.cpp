@@ -67,17 +67,18 @@ bool NoHardLinks(int code) {
          code == EOPNOTSUPP || code == ENOSYS;
 }
 
-// A second name for `name`, `to`, by a link; where the file system has none, a copy of `bytes`
-// or, without them, a rename, after which `moved` is true and `name` is gone.
-engine::Status SecondName(engine::FileSystem& fs, const engine::Directory& saves,
-                          const std::string& name, const std::string& to, const std::string* bytes,
-                          bool& moved) {
-  moved = false;
-  engine::Status linked = fs.Link(saves, name, to);
-  if (linked || !NoHardLinks(linked.code)) return linked;
-  if (bytes) return engine::ReplaceFileAtomically(fs, saves, to, *bytes);
-  engine::Status renamed = fs.Rename(saves, name, to);
-  moved = static_cast<bool>(renamed);
+// The previous copy: a second name of the save file (a link, or where there are none a copy of
+// its bytes), made beside the old copy and renamed over it, so that the save file never leaves
+// its own name.
+engine::Status MakePreviousCopy(engine::FileSystem& fs, const engine::Directory& saves,
+                                const std::string& bytes) {
+  std::string made = engine::TemporaryNameFor(kPreviousCopyName);
+  engine::Status second = fs.Link(saves, kSaveFileName, made);
+  if (!second && NoHardLinks(second.code))
+    second = engine::WriteSyncedTemporary(fs, saves, kPreviousCopyName, bytes, made);
+  if (!second) return second;
+  engine::Status renamed = fs.Rename(saves, made, kPreviousCopyName);
+  if (!renamed) (void)fs.Remove(saves, made);
   return renamed;
 }
 
@@ -155,18 +156,36 @@ void RemoveStrayTemporaries(engine::FileSystem& fs, const engine::Directory& sav
 engine::Status KeepAside(engine::FileSystem& fs, const engine::Directory& saves, engine::Log& log,
                          const std::string& name, KeptKind kind, const std::string* bytes,
                          std::string& kept, bool& moved) {
+  moved = false;
   // The previous copy's kept copies are named after it: "SaveFile.txt.bak.damaged-<time>".
   const std::string prefix = KeptPrefix(name, kind);
   const std::string stamp = fs.TimeStamp();
+  // A file that was read is kept as a file of its own with its bytes, which no later write at the
+  // name can reach; one that could not be read gets a second name, which reads none of it.
+  std::string copy;
+  if (bytes) {
+    if (engine::Status written =
+            engine::WriteSyncedTemporary(fs, saves, prefix + stamp, *bytes, copy);
+        !written)
+      return written;
+  }
+  const std::string& from = bytes ? copy : name;
   engine::Status made;
   // Two copies within one microsecond get a number after the time, of two digits so that the
-  // names still sort in the order they were made.
+  // names still sort in the order they were made. A link never replaces a name that is taken.
   for (int n = 1; n <= 99; ++n) {
     kept = prefix + stamp + (n == 1 ? "" : (n < 10 ? "-0" : "-") + std::to_string(n));
-    made = SecondName(fs, saves, name, kept, bytes, moved);
+    made = fs.Link(saves, from, kept);
     if (made.code != EEXIST) break;
   }
-  if (made) PruneKeptCopies(fs, saves, log, prefix);
+  if (!made && NoHardLinks(made.code)) {
+    made = fs.Rename(saves, from, kept);
+    moved = made && !bytes;
+  }
+  if (bytes) (void)fs.Remove(saves, copy);
+  if (!made) return made;
+  (void)fs.SyncDirectory(saves);
+  PruneKeptCopies(fs, saves, log, prefix);
   return made;
 }
 
@@ -211,14 +230,8 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, engine::Log& log, SaveFile
   if (previousBytes) {
     // The previous copy is a second name of the current file, made beside it and renamed over
     // the old copy: the save file itself never goes missing.
-    const std::string link = engine::TemporaryNameFor(kPreviousCopyName);
-    bool moved = false;
-    engine::Status linked = SecondName(fs, saves, kSaveFileName, link, &*previousBytes, moved);
-    if (linked) linked = fs.Rename(saves, link, kPreviousCopyName);
-    if (!linked) {
-      (void)fs.Remove(saves, link);
-      return abandon(linked);
-    }
+    if (engine::Status copied = MakePreviousCopy(fs, saves, *previousBytes); !copied)
+      return abandon(copied);
   }
   std::string kept;
   bool moved = false;
@@ -229,7 +242,7 @@ engine::Status WriteSaveFiles(engine::FileSystem& fs, engine::Log& log, SaveFile
                       read ? &aside->text : nullptr, kept, moved);
         !keptAside)
       return abandon(keptAside);
-    // A second name changes the file's change time: it is known by what it is now.
+    // A second name changes a file's change time: it is known by what it is now.
     marks.keptAside.reset();
     if (engine::FileIdentity identity; !moved && fs.Identify(saves, kSaveFileName, identity))
       marks.keptAside = identity;

@@ -79,10 +79,11 @@ StartFinding FindAtStart(engine::FileSystem& fs, const engine::Directory& saves)
 void RemoveStrayTemporaries(engine::FileSystem& fs, const engine::Directory& saves,
                             engine::Log& log);
 
-// Puts the file `name` aside under a name of its own with the time: a second name by a hard
-// link, or where there are none a copy of `bytes` (a file that was read) or a rename (one that
-// was not: `moved` then says that `name` is gone). Removes the oldest copies of the kind beyond
-// kKeptCopies. The kept name in `kept`.
+// Puts the file `name` aside under a name of its own with the time: a file that was read as a
+// copy of its `bytes`, a file of its own; one that was not read (`bytes` null) by a second name,
+// a hard link, which reads none of it, or where there are none by a rename (`moved` then says
+// that `name` is gone). Removes the oldest copies of the kind beyond kKeptCopies. The kept name
+// in `kept`.
 engine::Status KeepAside(engine::FileSystem& fs, const engine::Directory& saves, engine::Log& log,
                          const std::string& name, KeptKind kind, const std::string* bytes,
                          std::string& kept, bool& moved);

@@ -92,7 +92,7 @@ TEST(DamagedSaveTest, ADamagedFileIsNeverSavedOverBeforeItIsKeptAside) {
   const std::string path = game.saver().path();
   testing_support::WriteFile(path, "not a save!");
 
-  faulty.Break("Link SaveFile.txt -> SaveFile.txt.damaged-T", ENOSPC);
+  faulty.Break("OpenForWrite SaveFile.txt.damaged-T.tmp", ENOSPC);
   game.saver().LoadData();
   EXPECT_THAT(game.TakeLog(),
               ::testing::ElementsAre(::testing::AllOf(
