@@ -47,8 +47,7 @@ int SaveShow(const std::string& dataDirectory) {
     return 0;
   }
   if (!saves.status()) {
-    std::printf("%s; the game cannot read its save file\n", saves.status().error.c_str());
-    PrintFresh("it plays from memory");
+    PrintFresh((saves.status().error + ", so the game cannot read its save file").c_str());
     return 1;
   }
   const game::StartFinding finding = game::FindAtStart(files, saves.get());
@@ -70,16 +69,20 @@ int SaveShow(const std::string& dataDirectory) {
     return 0;
   }
   const bool damaged = main.found == Found::Damaged;
-  std::printf("%s %s: %s; the game keeps it aside", path.c_str(),
-              damaged ? "is damaged" : "cannot be read", main.problem.c_str());
-  std::printf("%s\n", damaged ? "" : " unread at its first save");
+  std::printf("%s %s: %s; the game keeps %s\n", path.c_str(),
+              damaged ? "is damaged" : "cannot be read", main.problem.c_str(),
+              damaged ? "a copy of it aside" : "it aside, unread, at its first save");
   const game::ExaminedFile& previous = *finding.previous;
   if (const game::ExaminedFile* source = finding.source()) {
     std::printf("%s: the game plays from this previous copy, one save older\n",
                 previous.path.c_str());
     PrintValues(source->record);
+  } else if (previous.found == Found::Missing) {
+    PrintFresh(("no previous copy at " + previous.path).c_str());
   } else {
-    PrintFresh(("previous copy " + previous.path + ": " + previous.problem).c_str());
+    PrintFresh(
+        ("the previous copy " + previous.path + " is no save either (" + previous.problem + ")")
+            .c_str());
   }
   return 1;
 }
