@@ -302,3 +302,32 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every damaged file a load meets is kept under a name of its own, with the time; past a
+// handful, the oldest go.
+TEST_F(PreviousCopyTest, EachDamagedFileIsKeptAndOnlyTheNewestFiveStay) {
+  auto& saver = Scene();
+  std::vector<std::string> damages;
+  for (int i = 1; i <= 7; ++i) {
+    SCOPED_TRACE(i);
+    damages.push_back("damage number " + std::to_string(i));
+    WriteFile(SavePath(), damages.back());
+    state_ = game::GameState();
+    saver.LoadData();
+    const std::vector<std::string> kept = Kept(game::KeptKind::Damaged);
+    const std::size_t expected = std::min<std::size_t>(damages.size(), game::kKeptCopies);
+    ASSERT_EQ(kept.size(), expected);
+    // Oldest first by name, and each holds the bytes of its own file.
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      EXPECT_EQ(ReadFile(kept[k]), damages[damages.size() - expected + k]) << kept[k];
+    const std::vector<std::string> log = TakeLog();
+    const bool pruned = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("only the 5 newest copies of the kind are kept") != std::string::npos;
+    });
+    EXPECT_EQ(pruned, damages.size() > game::kKeptCopies) << ::testing::PrintToString(log);
+  }
+}
+
+}  // namespace
