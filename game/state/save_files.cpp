@@ -110,7 +110,6 @@ ExaminedFile ExamineSaveFile(engine::FileSystem& fs, const engine::Directory& sa
   }
   if (!read) {
     file.found = ExaminedFile::Found::Unreadable;
-    file.code = read.code;
     file.problem = read.error;
     if (file.attempts > 1) file.problem += " (" + std::to_string(file.attempts) + " reads)";
     file.text.clear();

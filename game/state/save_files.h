@@ -54,7 +54,6 @@ struct ExaminedFile {
   std::string text;                              // Good and Damaged: the bytes read
   SaveRecord record;                             // Good
   std::string problem;                           // why it is not a save, for the log
-  int code = 0;                                  // Unreadable: the errno, when there is one
   int attempts = 0;                              // the reads it took
   std::optional<engine::FileIdentity> identity;  // of the name, when it is a regular file
 };

@@ -1,8 +1,8 @@
 // A file system that does every operation on the real disk, except the chosen ones, which either
-// fail with a chosen errno or are the last thing the process does: it stops dead right after,
-// as at a crash or a kill. Counting starts when it is armed, so that setting up a process is not
-// counted. A broken operation fails every time until the disk is mended, as a full or failing
-// disk does.
+// fail (with EIO, or the errno a broken one is given) or are the last thing the process does: it
+// stops dead right after, as at a crash or a kill. Counting starts when it is armed, so that
+// setting up a process is not counted. A broken operation fails every time until the disk is
+// mended, as a full or failing disk does.
 #pragma once
 
 #include <unistd.h>
@@ -27,16 +27,15 @@ class FaultyFileSystem : public engine::FileSystem {
   static constexpr int kStoppedExitCode = 86;  // what a stopped process exits with
 
   // Operation number `at` (1 is the first from now on) gets the fault.
-  void Arm(int at, Fault fault, int error = EIO) {
+  void Arm(int at, Fault fault) {
     at_ = at;
     atName_.clear();
     fault_ = fault;
-    error_ = error;
     done_.clear();
   }
   // The first operation from now on that is named `name` (as in operations()) gets the fault.
-  void Arm(std::string name, Fault fault, int error = EIO) {
-    Arm(INT_MAX, fault, error);
+  void Arm(std::string name, Fault fault) {
+    Arm(INT_MAX, fault);
     atName_ = std::move(name);
   }
   // Every operation named `name` fails with `error` from now on, until Mend.
@@ -162,7 +161,7 @@ class FaultyFileSystem : public engine::FileSystem {
       return fail();
     }
     if (chosen && fault_ == Fault::Fail) {
-      current_ = error_;
+      current_ = EIO;
       ++failures_;
       return fail();
     }
@@ -175,7 +174,6 @@ class FaultyFileSystem : public engine::FileSystem {
   int at_ = INT_MAX;
   std::string atName_;
   Fault fault_ = Fault::Fail;
-  int error_ = EIO;
   int current_ = EIO;
   int failures_ = 0;
   std::map<std::string, int> broken_;
