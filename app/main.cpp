@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
   auto* save = cli.add_subcommand("save", "The save file");
-  auto* show = save->add_subcommand("show", "Decode the save file and print its values");
+  auto* show = save->add_subcommand(
+      "show", "Say what the game will do with the save files it finds, and print the values");
   save->require_subcommand(1);
   cli.require_subcommand(0, 1);
 

@@ -40,12 +40,11 @@ std::string ProgramIdentity() {
 
 class CheckedPacks {
  public:
-  CheckedPacks(engine::FileSystem& fs, std::string directory)
-      : fs_(fs),
-        path_(std::move(directory) + "/" + kCheckedPacksFile),
-        program_(ProgramIdentity()) {
+  explicit CheckedPacks(engine::FileSystem& fs) : fs_(fs), program_(ProgramIdentity()) {
     std::string text;
-    if (program_.empty() || !fs_.ReadAll(path_, text, kMostCheckedPacksBytes)) return;
+    if (program_.empty() ||
+        !fs_.ReadAll(fs_.Root(), kCheckedPacksFile, text, kMostCheckedPacksBytes))
+      return;
     for (std::size_t at = 0; at < text.size();) {
       std::size_t end = text.find('\n', at);
       if (end == std::string::npos) end = text.size();
@@ -65,7 +64,9 @@ class CheckedPacks {
     std::size_t kept = 1;
     for (const std::string& old : keys_)
       if (old != key && kept++ < kMostCheckedPacks) text += old + "\n";
-    if (engine::Status written = engine::ReplaceFileAtomically(fs_, path_, text); !written)
+    if (engine::Status written =
+            engine::ReplaceFileAtomically(fs_, fs_.Root(), kCheckedPacksFile, text);
+        !written)
       log.Write("the passed check of the pack was not remembered: " + written.error);
   }
 
@@ -78,7 +79,6 @@ class CheckedPacks {
     return key.HexDigest();
   }
   engine::FileSystem& fs_;
-  std::string path_;
   std::string program_;
   std::vector<std::string> keys_;
 };
@@ -137,10 +137,10 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   }
   // One game per data directory: a second one would save over the first one's progress.
   std::string why;
-  lock_ = engine::DirectoryLock::Take(data, why);
+  engine::DirectoryLock::Refusal refusal;
+  lock_ = engine::DirectoryLock::Take(data, why, refusal);
   if (!lock_) {
-    std::fprintf(stderr, "tovi: %s; quit that game first, or give this one another --data-dir\n",
-                 why.c_str());
+    std::fprintf(stderr, "tovi: %s\n", why.c_str());
     return false;
   }
   auto fileSink = std::make_shared<engine::StreamLogSink>(data + "/tovi.log", options.logToStderr);
@@ -166,7 +166,7 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   const content::SceneCheck check =
       options.packDirectory.empty() ? content::SceneCheck::Skip : content::SceneCheck::Sample;
   std::optional<CheckedPacks> checked;
-  if (check == content::SceneCheck::Sample) checked.emplace(engine.files(), data);
+  if (check == content::SceneCheck::Sample) checked.emplace(engine.files());
   bool remembered = false;
   content_ = content::GameContent::Load(*source_, engine.registry(), diagnostics, check,
                                         [&](const content::Pack& pack) {

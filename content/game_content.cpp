@@ -85,7 +85,8 @@ void SetPageSlots(SlotScope& slots, const PagePlace& at) {
 }
 
 // The tile of level `number`, the `index`th on its page (from 0): four to a row, locked until the
-// level before it is cleared.
+// level before it is cleared. A category's first level has no lock at all: whatever its counter
+// holds (a save file without the key reads 0), the player can always begin.
 void SetTileSlots(SlotScope& slots, int index, int number) {
   slots.Set("tile.x",
             kTilesLeft + static_cast<float>(index % kTileColumns) * (kTileSize + kTileGap));
@@ -95,6 +96,7 @@ void SetTileSlots(SlotScope& slots, int index, int number) {
   slots.Set("tile.level", "Levels/L" + std::to_string(index + 1));
   slots.Set("tile.openAt", number);
   slots.Set("tile.solvedAt", number + 1);
+  slots.Set("tile.lockable", number > 1);
   slots.Set("tile.authored", true);  // every tile stands for a written level
   // A locked tile says what opens it: the level before it.
   slots.Set("tile.lockWhy", "after " + std::to_string(number - 1));

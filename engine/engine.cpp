@@ -25,11 +25,15 @@ Engine::~Engine() {
 
 void Engine::SetDataDirectory(std::string directory) {
   app_.dataDirectory = std::move(directory);
-  prefs_ = std::make_unique<PreferenceStore>(*fs_, log_, app_.dataDirectory + "/prefs.json");
+  if (Status opened = fs_->OpenDataDirectory(app_.dataDirectory);
+      !opened && !app_.dataDirectory.empty())
+    log_.Write("no file of the game can be kept: " + opened.error);
+  prefs_ = std::make_unique<PreferenceStore>(*fs_, log_, kPreferenceFileName);
 }
 
 PreferenceStore& Engine::prefs() {
-  if (!prefs_) SetDataDirectory(app_.dataDirectory.empty() ? "." : app_.dataDirectory);
+  // Without a data directory the preferences live in memory only.
+  if (!prefs_) prefs_ = std::make_unique<PreferenceStore>();
   return *prefs_;
 }
 

@@ -81,7 +81,9 @@ class Engine {
   // The pack's pictures and sounds; nothing until the program sets the pack's.
   const Assets& assets() const { return *assets_; }
   void SetAssets(std::shared_ptr<const Assets> assets);
-  // Sets the persistent data directory and opens the preference store in it.
+  // Sets the persistent data directory, opens it for the file system and opens the preference
+  // store in it. An engine never given one keeps its preferences in memory only.
+  static constexpr const char* kPreferenceFileName = "prefs.json";
   void SetDataDirectory(std::string directory);
   PreferenceStore& prefs();
   // The rewarded-ad service; scripted (engine/scripted_ads.h) until the program sets another.

@@ -1,23 +1,26 @@
 #include "engine/prefs.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(FileSystem& fs, Log& log, std::string path)
-    : fs_(fs), log_(log), path_(std::move(path)) {
-  if (!fs_.IsFile(path_)) return;
+PreferenceStore::PreferenceStore(FileSystem& fs, Log& log, std::string name)
+    : log_(&log), name_(std::move(name)) {
+  if (fs.Root().fd < 0) return;
+  fs_ = &fs;
   std::string text;
   // A few keys of small integers; anything near this size is not ours.
   constexpr std::size_t kMostBytes = 1 << 20;
-  if (Status read = fs_.ReadAll(path_, text, kMostBytes); !read) {
-    log_.Write("preferences not read: " + read.error);
+  if (Status read = fs.ReadAll(fs.Root(), name_, text, kMostBytes); !read) {
+    if (read.code != ENOENT) log.Write("preferences not read: " + read.error);
     return;
   }
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object()) {
-    log_.Write("preferences not read: " + path_ + " is not a JSON object; starting empty");
+    log.Write("preferences not read: " + PathOf(fs.dataDirectory(), fs.Root(), name_) +
+              " is not a JSON object; starting empty");
     return;
   }
   for (auto& [key, value] : json.items()) {
@@ -34,9 +37,12 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t fallba
 
 void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
   values_[key] = value;
+  if (!fs_) return;
   nlohmann::json json(values_);
-  if (Status written = ReplaceFileAtomically(fs_, path_, json.dump() + "\n"); !written)
-    log_.Write("preferences not written: " + written.error);
+  // The replace renames over the name itself: a link planted there goes, what it points to stays.
+  if (Status written = ReplaceFileAtomically(*fs_, fs_->Root(), name_, json.dump() + "\n");
+      !written)
+    log_->Write("preferences not written: " + written.error);
 }
 
 }  // namespace engine

@@ -44,11 +44,11 @@ void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs
 void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) {
   GameState& state = State(engine());
   state.meso = WrapAdd(state.meso, kAdReward);
-  theSaveNLoad->Save(state);
+  const bool saved = theSaveNLoad->Save(state);
   engine().log().Write("광고 시청 완료");
   // Every front end shows the engine's notice, so the player hears of the reward wherever the
-  // game runs.
-  engine().Notify(AdRewardNotice(), true);
+  // game runs; a save that failed has told the player so, and the news must not cover it.
+  if (saved) engine().Notify(AdRewardNotice(), true);
 }
 
 void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {

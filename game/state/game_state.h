@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/files.h"
 #include "game/state/categories.h"
+#include "game/state/save_machine.h"
 
 namespace game {
 
@@ -24,13 +23,6 @@ constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
 constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
-
-// The save file as the game last read it good or wrote it whole, with the identity it had then
-// (inode, size, times): while the file at the name keeps that identity it is that good save.
-struct KnownGoodFile {
-  std::string path;
-  engine::FileIdentity identity;
-};
 
 class GameState : public engine::GameStateBase, public ProgressCounters {
  public:
@@ -47,11 +39,9 @@ class GameState : public engine::GameStateBase, public ProgressCounters {
   // The music that plays on across scenes: empty until the first BGM wakes, then never cleared.
   BGM* background = nullptr;
 
-  // Whether the game has loaded its save file, or found that there is none. Until then a save
-  // would overwrite the stored progress with the start values, so saves are refused.
-  bool saveFileLoaded = false;
-  // Spares a save the read of a save file that the game itself knows to be good.
-  std::optional<KnownGoodFile> knownGoodSave;
+  // What the game knows of its save file, and whether it holds progress the file lacks; every
+  // save and load goes through it.
+  SaveFileMachine saveFile;
 
   // The level-clear operation of a category (its row names it): starts the success message and
   // moves the category's counter on.

@@ -12,23 +12,6 @@
 namespace game {
 namespace {
 
-std::string SaveDirectoryOf(const std::string& dataDirectory) {
-  return dataDirectory + "/Saves/";
-}
-
-void LoadInto(engine::Engine& engine, GameState& state, const std::string& path,
-              SaveRecord& record) {
-  SaveFileRead read = ReadSaveFiles(engine.files(), engine.log(), state.knownGoodSave, path);
-  if (read.found == SaveFileFound::Good || read.found == SaveFileFound::Recovered) {
-    record = read.record;
-    ApplyState(record, state);
-    engine.log().Write("로드");
-  }
-  // A damaged file whose bytes are not safe elsewhere must not be saved over yet; the next load
-  // tries to keep them again.
-  if (read.damageKept) state.saveFileLoaded = true;
-}
-
 constexpr std::array<SaveField, kSaveFieldCount> kSaveFields = [] {
   std::array<SaveField, kSaveFieldCount> all{};
   all[0] = {"meso", &GameState::meso};
@@ -103,32 +86,29 @@ std::string DecodeSave(std::string_view fileText, SaveRecord& record) {
   return {};
 }
 
-std::string PreviousCopyPath(const std::string& savePath) {
-  return savePath + ".bak";
-}
-std::string DamagedCopyPath(const std::string& savePath) {
-  return savePath + ".damaged";
-}
-
 void LoadSaveFileAtStart(engine::Engine& engine) {
-  SaveRecord record;
-  LoadInto(engine, State(engine), SaveDirectoryOf(engine.app().dataDirectory) + "/SaveFile.txt",
-           record);
-}
-
-void SaveNLoad::Start() {
-  saveDirectory_ = SaveDirectoryOf(engine().app().dataDirectory);
-  auto& fs = engine().files();
-  if (!fs.IsDirectory(saveDirectory_)) {
-    if (engine::Status made = fs.CreateDirectories(saveDirectory_); !made)
-      engine().log().Write("save directory not created: " + made.error);
+  GameState& state = State(engine);
+  if (SaveRecord loaded; state.saveFile.Load(engine, CaptureState(state), loaded)) {
+    ApplyState(loaded, state);
+    engine.log().Write("로드");
   }
 }
 
-bool SaveNLoad::DirectorySet(const char* what) {
-  // Before Start the directory is empty and the path would be "/SaveFile.txt", at the root of
-  // the file system: nothing may ever be read or written outside the data directory.
-  if (!saveDirectory_.empty()) return true;
+std::string SaveNLoad::path() const {
+  return SaveFilePath(engine().app().dataDirectory, kSaveFileName);
+}
+
+void SaveNLoad::Start() {
+  started_ = true;
+  // An existing directory stays untouched; one removed later is not made again by a save.
+  if (engine::Status made = engine().files().CreateDirectory(kSaveDirectoryName); !made)
+    engine().log().Write("save directory not created: " + made.error);
+}
+
+bool SaveNLoad::Started(const char* what) {
+  // Before Start the save directory may not have been made: saves and loads wait for it, as
+  // every caller is a press or a later notification.
+  if (started_) return true;
   engine().log().Write(std::string(what) + " refused: the save component on \"" + object().Path() +
                        "\" has not started, so its save directory is not set");
   return false;
@@ -142,32 +122,22 @@ void SaveNLoad::LoadData() {
   Load(State(engine()));
 }
 
-void SaveNLoad::Save(GameState& state) {
-  if (!DirectorySet("save")) {
+bool SaveNLoad::Save(GameState& state) {
+  if (!Started("save")) {
     engine().Notify(kSaveFailedNotice + std::string("the game was not ready"));
-    return;
-  }
-  if (!state.saveFileLoaded) {
-    engine().log().Write("save refused: " + path() +
-                         " has not been read in this process, and saving now would replace "
-                         "the stored progress");
-    engine().Notify(kSaveFailedNotice + std::string("the save file could not be read"));
-    return;
+    return false;
   }
   savedata_ = CaptureState(state);
-  if (engine::Status written =
-          WriteSaveFiles(engine().files(), state.knownGoodSave, path(), EncodeSave(savedata_));
-      !written) {
-    engine().log().Write("save failed: " + written.error);
-    engine().Notify(kSaveFailedNotice + written.error);
-    return;
-  }
-  engine().log().Write("저장");
+  return state.saveFile.Save(engine(), savedata_);
 }
 
 void SaveNLoad::Load(GameState& state) {
-  if (!DirectorySet("load")) return;
-  LoadInto(engine(), state, path(), savedata_);
+  if (!Started("load")) return;
+  SaveRecord loaded;
+  if (!state.saveFile.Load(engine(), CaptureState(state), loaded)) return;
+  savedata_ = loaded;
+  ApplyState(savedata_, state);
+  engine().log().Write("로드");
 }
 
 void SaveNLoad::Reflect(engine::Registry& registry) {

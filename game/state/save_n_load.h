@@ -1,5 +1,6 @@
 // The save file: the wallet and the sixteen progress counters, as Base64 of the UTF-8 bytes of
-// a compact JSON object, in Saves/SaveFile.txt under the persistent data directory.
+// a compact JSON object, in Saves/SaveFile.txt under the persistent data directory. What a save
+// and a load do with the files on disk is the save file machine's (save_machine.h).
 #pragma once
 
 #include <array>
@@ -51,17 +52,9 @@ void ApplyState(const SaveRecord& record, GameState& state);
 std::string EncodeSave(const SaveRecord& record);
 std::string DecodeSave(std::string_view fileText, SaveRecord& record);
 
-// The last good save before the current one, beside the save file; a load falls back on it.
-std::string PreviousCopyPath(const std::string& savePath);
-// Where a damaged file that a load found is kept, so that no later save destroys it.
-std::string DamagedCopyPath(const std::string& savePath);
-
 // Loads the save file of the engine's data directory into its game's state, as the program does
 // once at start.
 void LoadSaveFileAtStart(engine::Engine& engine);
-
-// What the player reads when a save failed or was refused; the reason follows.
-inline constexpr const char* kSaveFailedNotice = "Progress could not be saved: ";
 
 class SaveNLoad : public engine::Component {
  public:
@@ -69,21 +62,24 @@ class SaveNLoad : public engine::Component {
   // The operations a control calls, on the state of this component's game.
   void SaveData();
   void LoadData();
-  // The same on a state at hand: a save writes the record of `state`, a load replaces its wallet
-  // and counters.
-  void Save(GameState& state);
+  // The same on a state at hand: a save writes the record of `state` and says whether it is on
+  // disk whole (a failure has been told to the player); a load replaces its wallet and counters,
+  // unless the game's save file machine keeps the state (save_machine.h).
+  bool Save(GameState& state);
   void Load(GameState& state);
 
   const SaveRecord& savedata() const { return savedata_; }
-  std::string path() const { return saveDirectory_ + saveFileName_; }
+  // The save file's path, for messages.
+  std::string path() const;
 
   static void Reflect(engine::Registry& registry);
 
  private:
-  bool DirectorySet(const char* what);
+  bool Started(const char* what);
   SaveRecord savedata_;
-  std::string saveDirectory_;  // set when the component starts: the data directory + "/Saves/"
-  std::string saveFileName_ = "/SaveFile.txt";
+  // Set when the component starts, which makes the save directory: before that a save or a load
+  // has no place that is certainly the data directory's.
+  bool started_ = false;
 };
 
 }  // namespace game

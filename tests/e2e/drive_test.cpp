@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/pack.h"
+#include "drive_client.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
 
@@ -14,67 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-class Drive {
- public:
-  explicit Drive(const std::string& dataDirectory)
-      : process_({TOVI_BINARY, "drive", "--data-dir", dataDirectory}) {
-    Read();
-    // The first scene starts in the first frame; the engine refuses input before that.
-    Frames(1);
-  }
-
-  const json& Do(json command) {
-    process_.Send(command.dump() + "\n");
-    Read();
-    EXPECT_TRUE(reply_["ok"].get<bool>()) << command.dump() << " -> " << reply_.value("error", "");
-    return reply_;
-  }
-  const json& Press(const std::string& path, int frames = 3) {
-    Do({{"cmd", "press"}, {"path", path}});
-    return Frames(frames);
-  }
-  const json& Frames(int n) { return Do({{"cmd", "frames"}, {"n", n}}); }
-  void Answer(int slot, const std::string& text) {
-    std::string level = "Levels/L" + std::to_string(slot);
-    Do({{"cmd", "type"}, {"path", level + "/Input"}, {"text", text}});
-    Press(level + "/Answer", 1);
-  }
-  const json& Reply() const { return reply_; }
-  // The text of the visible object at `path`, or "" when there is none.
-  std::string Text(const std::string& path) const {
-    for (auto& o : reply_["objects"])
-      if (o["path"] == path) return o["text"];
-    return "";
-  }
-  bool Visible(const std::string& path) const {
-    for (auto& o : reply_["objects"])
-      if (o["path"] == path) return true;
-    return false;
-  }
-  // Whether `line` was logged since the previous call.
-  bool Logged(const std::string& line) {
-    bool found = std::find(log_.begin(), log_.end(), line) != log_.end();
-    log_.clear();
-    return found;
-  }
-  int Counter(const std::string& name) const { return reply_["counters"][name]; }
-  // Waits for the program to end, and with it its hold on the data directory.
-  int Wait() {
-    process_.CloseInput();
-    return process_.Wait();
-  }
-
- private:
-  void Read() {
-    std::string line;
-    ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";
-    reply_ = json::parse(line);
-    for (auto& l : reply_["log"]) log_.push_back(l);
-  }
-  testing_support::ChildProcess process_;
-  json reply_;
-  std::vector<std::string> log_;
-};
+using testing_support::Drive;
 
 class DriveTest : public ::testing::Test {
  protected:

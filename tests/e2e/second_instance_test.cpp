@@ -1,6 +1,6 @@
 // Two games on one data directory: the second refuses to start, and the first one's saves stay
-// whole for anyone who reads the files meanwhile (a reader sees a save, or no file between a
-// save's two renames, never a torn one).
+// whole for anyone who reads the files meanwhile (a reader sees a save, never a torn one, and
+// once there is a save file it never finds it missing).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -41,13 +41,19 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
   // settings popup saves each time it is pressed).
   const std::string saves = data.path() + "/Saves/";
   std::atomic<bool> saving{true};
-  std::atomic<int> reads{0}, torn{0};
+  std::atomic<int> reads{0}, torn{0}, missing{0};
   std::string tornText;
   std::thread reader([&] {
+    bool seen = false;
     while (saving) {
       for (const char* name : {"SaveFile.txt", "SaveFile.txt.bak"}) {
         const std::string text = testing_support::ReadFile(saves + name);
-        if (text.empty()) continue;  // between the renames, or before the first save
+        const bool main = std::string(name) == "SaveFile.txt";
+        if (text.empty()) {  // before the first save
+          missing += main && seen;
+          continue;
+        }
+        seen = seen || main;
         game::SaveRecord record;
         ++reads;
         if (!game::DecodeSave(text, record).empty() && torn++ == 0) tornText = text;
@@ -76,6 +82,7 @@ TEST(SecondInstanceTest, ASecondGameOnTheDataDirectoryRefusesAndSavesStayWhole) 
   EXPECT_EQ(saved, 200);
   EXPECT_GT(reads, 0);
   EXPECT_EQ(torn, 0) << "a torn save: " << tornText;
+  EXPECT_EQ(missing, 0) << "the save file went missing during a save";
   game::SaveRecord record;
   EXPECT_EQ(game::DecodeSave(testing_support::ReadFile(saves + "SaveFile.txt"), record), "");
 

@@ -28,9 +28,10 @@ class FailingFileSystem : public engine::PosixFileSystem {
  public:
   explicit FailingFileSystem(FailAt step) : step_(step) {}
 
-  engine::Status OpenForWrite(const std::string& path, int& fd) override {
+  engine::Status OpenForWrite(const engine::Directory& directory, const std::string& name,
+                              int& fd) override {
     if (step_ == FailAt::Open) return engine::Status::Fail("no space left");
-    return PosixFileSystem::OpenForWrite(path, fd);
+    return PosixFileSystem::OpenForWrite(directory, name, fd);
   }
   engine::Status WriteAll(int fd, std::string_view data) override {
     if (step_ != FailAt::Write) return PosixFileSystem::WriteAll(fd, data);
@@ -47,9 +48,10 @@ class FailingFileSystem : public engine::PosixFileSystem {
     if (step_ == FailAt::Close) return engine::Status::Fail("close failed");
     return closed;
   }
-  engine::Status Rename(const std::string& from, const std::string& to) override {
+  engine::Status Rename(const engine::Directory& directory, const std::string& from,
+                        const std::string& to) override {
     if (step_ == FailAt::Rename) return engine::Status::Fail("rename failed");
-    return PosixFileSystem::Rename(from, to);
+    return PosixFileSystem::Rename(directory, from, to);
   }
 
  private:
@@ -65,8 +67,12 @@ std::vector<std::string> Names(const std::string& directory) {
 
 class ServicesTest : public ::testing::Test {
  protected:
-  ServicesTest() { log_.SetSink(capture_); }
+  ServicesTest() {
+    log_.SetSink(capture_);
+    EXPECT_TRUE(fs_.OpenDataDirectory(dir_.path()));
+  }
   std::string PrefsPath() const { return dir_.path() + "/prefs.json"; }
+  static constexpr const char* kPrefs = "prefs.json";
 
   testing_support::TempDir dir_;
   engine::PosixFileSystem fs_;
@@ -77,7 +83,7 @@ class ServicesTest : public ::testing::Test {
 TEST_F(ServicesTest, ReplaceFileAtomicallyWritesTheNewContentAndLeavesNoTemporaryFile) {
   const std::string path = dir_.path() + "/save.txt";
   WriteFile(path, "old");
-  ASSERT_TRUE(engine::ReplaceFileAtomically(fs_, path, "new content"));
+  ASSERT_TRUE(engine::ReplaceFileAtomically(fs_, fs_.Root(), "save.txt", "new content"));
   EXPECT_EQ(ReadFile(path), "new content");
   EXPECT_THAT(Names(dir_.path()), ElementsAre("save.txt"));
 }
@@ -97,7 +103,9 @@ TEST_F(ServicesTest, AFailedReplaceKeepsTheOldContentAndRemovesItsTemporaryFile)
     SCOPED_TRACE(c.name);
     WriteFile(path, "old");
     FailingFileSystem failing(c.step);
-    engine::Status status = engine::ReplaceFileAtomically(failing, path, "new content");
+    ASSERT_TRUE(failing.OpenDataDirectory(dir_.path()));
+    engine::Status status =
+        engine::ReplaceFileAtomically(failing, failing.Root(), "save.txt", "new content");
     EXPECT_FALSE(status.ok);
     EXPECT_THAT(status.error, Not(IsEmpty()));
     EXPECT_EQ(ReadFile(path), "old");
@@ -106,8 +114,13 @@ TEST_F(ServicesTest, AFailedReplaceKeepsTheOldContentAndRemovesItsTemporaryFile)
 }
 
 TEST_F(ServicesTest, AReplaceIntoAMissingDirectoryFailsAndCreatesNothing) {
-  const std::string path = dir_.path() + "/Missing/save.txt";
-  engine::Status status = engine::ReplaceFileAtomically(fs_, path, "new content");
+  EXPECT_FALSE(engine::OpenedDirectory(fs_, "Missing").status());
+  // A directory removed while it is open takes no file either.
+  std::filesystem::create_directories(dir_.path() + "/Missing");
+  engine::OpenedDirectory gone(fs_, "Missing");
+  ASSERT_TRUE(gone.status());
+  std::filesystem::remove(dir_.path() + "/Missing");
+  engine::Status status = engine::ReplaceFileAtomically(fs_, gone.get(), "save.txt", "new content");
   EXPECT_FALSE(status.ok);
   EXPECT_THAT(status.error, HasSubstr(dir_.path() + "/Missing/"));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/Missing"));
@@ -116,7 +129,7 @@ TEST_F(ServicesTest, AReplaceIntoAMissingDirectoryFailsAndCreatesNothing) {
 
 TEST_F(ServicesTest, PreferencesRoundTripThroughTheirFile) {
   {
-    engine::PreferenceStore prefs(fs_, log_, PrefsPath());
+    engine::PreferenceStore prefs(fs_, log_, kPrefs);
     EXPECT_FALSE(prefs.HasKey("Level"));
     prefs.SetInt("Level", 3);
     prefs.SetInt("Level", 4);
@@ -124,7 +137,7 @@ TEST_F(ServicesTest, PreferencesRoundTripThroughTheirFile) {
     prefs.SetInt("high", INT32_MAX);
     prefs.SetInt("키", -1);
   }
-  engine::PreferenceStore again(fs_, log_, PrefsPath());
+  engine::PreferenceStore again(fs_, log_, kPrefs);
   EXPECT_TRUE(again.HasKey("Level"));
   EXPECT_EQ(again.GetInt("Level"), 4);
   EXPECT_EQ(again.GetInt("low"), INT32_MIN);
@@ -141,11 +154,22 @@ TEST_F(ServicesTest, TheEnginesPreferencesLiveInItsDataDirectory) {
     engine::Engine engine;
     engine.SetDataDirectory(dir_.path());
     engine.prefs().SetInt("Sound", 1);
-    EXPECT_EQ(engine.prefs().path(), PrefsPath());
+    EXPECT_TRUE(engine.prefs().kept());
   }
+  EXPECT_THAT(Names(dir_.path()), ElementsAre("prefs.json"));
   engine::Engine next;
   next.SetDataDirectory(dir_.path());
   EXPECT_EQ(next.prefs().GetInt("Sound"), 1);
+}
+
+// Nothing is read or written outside the data directory, the current directory included.
+TEST_F(ServicesTest, AnEngineWithoutADataDirectoryHasNoPreferenceFile) {
+  const bool before = std::filesystem::exists("prefs.json");
+  engine::Engine engine;
+  engine.prefs().SetInt("Sound", 1);
+  EXPECT_EQ(engine.prefs().GetInt("Sound"), 1);
+  EXPECT_FALSE(engine.prefs().kept());
+  EXPECT_EQ(std::filesystem::exists("prefs.json"), before);
 }
 
 struct DamagedCase {
@@ -162,7 +186,7 @@ TEST_F(ServicesTest, ADamagedPreferencesFileLogsOneLineAndTheStoreStartsEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(PrefsPath(), c.contents);
-    engine::PreferenceStore prefs(fs_, log_, PrefsPath());
+    engine::PreferenceStore prefs(fs_, log_, kPrefs);
     auto lines = capture_->Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr(PrefsPath()));
@@ -170,18 +194,21 @@ TEST_F(ServicesTest, ADamagedPreferencesFileLogsOneLineAndTheStoreStartsEmpty) {
 
     // The next change writes a sound file in its place.
     prefs.SetInt("Level", 5);
-    engine::PreferenceStore again(fs_, log_, PrefsPath());
+    engine::PreferenceStore again(fs_, log_, kPrefs);
     EXPECT_EQ(again.GetInt("Level"), 5);
     EXPECT_THAT(capture_->Take(), IsEmpty());
   }
 }
 
 TEST_F(ServicesTest, APreferenceThatCannotBeWrittenLogsOneLineAndStaysInMemory) {
-  engine::PreferenceStore prefs(fs_, log_, dir_.path() + "/Missing/prefs.json");
+  // A directory in the file's place: no file can be renamed over it.
+  std::filesystem::create_directories(PrefsPath() + "/in the way");
+  engine::PreferenceStore prefs(fs_, log_, kPrefs);
+  capture_->Take();
   prefs.SetInt("Level", 5);
   auto lines = capture_->Take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_THAT(lines[0], HasSubstr("Missing/prefs.json"));
+  EXPECT_THAT(lines[0], HasSubstr(PrefsPath()));
   EXPECT_EQ(prefs.GetInt("Level"), 5);
 }
 

@@ -182,6 +182,9 @@ TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
   auto band = [](SDL_Surface* s) {
     return CountOther(s, 0, 880, 540, 960, FromColor(kBackground));
   };
+  // The start has said already that the save file could not be read; that goes first.
+  EXPECT_EQ(engine_.notice(), "The save file could not be read: playing from a fresh start");
+  for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
   EXPECT_EQ(band(Picture().get()), 0) << "nothing at the foot before the save";
   Click(270, 436);
   EXPECT_TRUE(engine_.notice().starts_with("Progress could not be saved: ")) << engine_.notice();

@@ -65,7 +65,7 @@ class CategoryTableTest : public testing_support::GameFixture {
   // A menu scene with a started save component; the state has been read, from no file.
   void Page() {
     std::filesystem::remove(SavePath());
-    std::filesystem::remove(game::PreviousCopyPath(SavePath()));
+    std::filesystem::remove(PreviousPath());
     LoadScene("Select", [](engine::Object&) {});
     saver_ = &AddComponent<game::SaveNLoad>(engine_.sceneRoot().AddChild("Save"));
     engine_.Step(kFrame);

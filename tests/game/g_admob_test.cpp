@@ -127,6 +127,48 @@ TEST_F(GAdmobTest, WatchedToTheEndPaysExactly1000SavesAndClosesOnDismissal) {
   }
 }
 
+// The reward's save reports its failure as every save does: the news of the coins does not cover
+// it, and the coins stay in memory for the next save.
+TEST_F(GAdmobTest, AFailedSaveOfTheRewardIsTold) {
+  const struct {
+    const char* name;
+    void (*breakDisk)(const std::string& saves);
+    const char* why;
+  } cases[] = {
+      {"the save folder removed",
+       [](const std::string& saves) { std::filesystem::remove_all(saves); },
+       "the save folder is missing"},
+      {"a file in the save folder's place",
+       [](const std::string& saves) {
+         std::filesystem::remove_all(saves);
+         testing_support::WriteFile(saves, "in the way");
+       },
+       "the save folder is a link or a file, not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_ = game::GameState();
+    std::filesystem::remove_all(data_.path() + "/Saves");
+    UseFreshService();
+    Visit();
+    Ad().CompleteLoad();
+    OpenOffer();
+    Confirm();
+    TakeLog();
+    c.breakDisk(data_.path() + "/Saves");
+    Ad().EarnReward({"coins", 10});
+    EXPECT_EQ(state_.meso, 2000);
+    EXPECT_EQ(engine_.notice(), std::string(game::kSaveFailedNotice) + c.why);
+    EXPECT_FALSE(engine_.noticeIsGood());
+    const Strings log = TakeLog();
+    ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+    EXPECT_TRUE(log[0].starts_with("save failed: ")) << log[0];
+    EXPECT_EQ(log[1], "광고 시청 완료");
+    EXPECT_TRUE(state_.saveFile.unsaved()) << "the coins wait for the next save";
+    std::filesystem::remove_all(data_.path() + "/Saves");
+  }
+}
+
 TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   Visit();
   Ad().CompleteLoad();

@@ -14,7 +14,7 @@ class InputButtonTest : public testing_support::GameFixture {
   game::InputButton& Level(std::int32_t code = 1, std::int32_t mylevel = 1) {
     // Each level starts on the state in memory: no save file, and no previous copy to fall back on.
     std::filesystem::remove(SavePath());
-    std::filesystem::remove(game::PreviousCopyPath(SavePath()));
+    std::filesystem::remove(PreviousPath());
     LoadScene("Level", [](engine::Object&) {});
     auto& root = engine_.sceneRoot();
     auto& saveObject = root.AddChild("Save");

@@ -65,7 +65,8 @@ TEST_F(PreferenceKeysTest, SaveWritesTheThreeKeysAndLeavesTheSaveFile) {
   EXPECT_EQ(engine_.prefs().GetInt("Hint", -1), 2);
   EXPECT_EQ(testing_support::ReadFile(SavePath()), "untouched");
   // The store keeps them for the next run, and nothing but the three keys.
-  engine::PreferenceStore reopened(engine_.files(), engine_.log(), PrefsPath());
+  engine::PreferenceStore reopened(engine_.files(), engine_.log(),
+                                   engine::Engine::kPreferenceFileName);
   EXPECT_EQ(reopened.GetInt("Meso", -1), 1200);
   EXPECT_EQ(reopened.GetInt("Count", -1), 7);
   EXPECT_EQ(reopened.GetInt("Hint", -1), 2);

@@ -1,10 +1,12 @@
-// The previous copy beside the save file: which save it holds after each save, and how a load
-// falls back on it when the save file is damaged or gone, keeps what is damaged aside, and
-// clears the temporary files of an interrupted save.
+// The previous copy beside the save file: which save it holds after each save, and how the
+// first load falls back on it when the save file is damaged or cannot be read (never when it is
+// gone: a save never leaves it missing), keeps what is damaged aside, and clears the temporary
+// files of an interrupted save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 
 #include "game/state/save_files.h"
 #include "support/game_fixture.h"
@@ -30,7 +32,7 @@ class PreviousCopyTest : public testing_support::GameFixture {
     TakeLog();
     return saver;
   }
-  std::string Previous() const { return game::PreviousCopyPath(SavePath()); }
+  std::string Previous() const { return PreviousPath(); }
   static std::int32_t MesoIn(const std::string& path) {
     game::SaveRecord record;
     EXPECT_EQ(game::DecodeSave(ReadFile(path), record), "") << path;
@@ -140,6 +142,16 @@ std::string Expand(std::string line, const std::string& main) {
   return line;
 }
 
+// A kept copy's name ends in the time it was kept; the log lines compare without it.
+std::string WithoutTime(const std::string& line) {
+  static const std::regex kTime(R"(\.(damaged|unread)-\d{8}T\d{6}\.\d{6}Z(-\d{2})?)");
+  return std::regex_replace(line, kTime, ".$1-<time>");
+}
+std::vector<std::string> WithoutTime(std::vector<std::string> lines) {
+  for (auto& line : lines) line = WithoutTime(line);
+  return lines;
+}
+
 TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
   const std::string good = game::EncodeSave(Record(600, 6));
   const std::string older = game::EncodeSave(Record(500, 5));
@@ -156,43 +168,49 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
        older,
        {},
        Record(500, 5),
-       {"load recovered from {B}: {M}: the text is not Base64; kept a copy at {M}.damaged",
+       {"load recovered from {B}: {M}: the text is not Base64; kept a copy at "
+        "{M}.damaged-<time>",
         "로드"}},
       {"an empty save file counts as damaged",
        "",
        older,
        {},
        Record(500, 5),
-       {"load recovered from {B}: {M}: the file is empty; kept a copy at {M}.damaged", "로드"}},
-      {"a missing save file beside a previous copy is a loss, not a first start",
+       {"load recovered from {B}: {M}: the file is empty; kept a copy at {M}.damaged-<time>",
+        "로드"}},
+      // A save makes the previous copy by a second name of the save file, which stays in place,
+      // so a missing save file was removed: the game starts afresh, as on a first start.
+      {"a missing save file beside a previous copy is a fresh start",
        std::nullopt,
        older,
        {},
-       Record(500, 5),
-       {"load recovered from {B}: {M}: the file is missing", "로드"}},
+       std::nullopt,
+       {}},
       {"both damaged: nothing is loaded and both are kept",
        notBase64,
        "",
        {},
        std::nullopt,
-       {"load failed: {M}: the text is not Base64; kept a copy at {M}.damaged; previous copy "
-        "{B}: the file is empty; kept a copy at {B}.damaged"}},
-      {"no save file and a damaged previous copy",
+       {"load failed: {M}: the text is not Base64; kept a copy at {M}.damaged-<time>; previous "
+        "copy {B}: the file is empty; kept a copy at {B}.damaged-<time>"}},
+      {"no save file and a damaged previous copy: a fresh start, the copy not looked at",
        std::nullopt,
        notBase64,
        {},
        std::nullopt,
-       {"load failed: {M}: the file is missing; previous copy {B}: the text is not Base64; kept "
-        "a copy at {B}.damaged"}},
+       {}},
       {"neither file: a first start", std::nullopt, std::nullopt, {}, std::nullopt, {}},
       {"stray temporary files are removed first, by name order",
        good,
        older,
        {"SaveFile.txt.tmp", "SaveFile.txt.bak.tmp", "SaveFile.txt.damaged.tmp",
-        "SaveFile.txt.Zq3xK9pLm2Ab.tmp"},
+        "SaveFile.txt.Zq3xK9pLm2Ab.tmp", "SaveFile.txt.bak.Ab3xK9pLm2Zq.tmp",
+        "SaveFile.txt.damaged-20261224T083832.123456Z.Xy3xK9pLm2Ab.tmp"},
        Record(600, 6),
        {"removed {M}.Zq3xK9pLm2Ab.tmp: a save that did not finish left it",
+        "removed {B}.Ab3xK9pLm2Zq.tmp: a save that did not finish left it",
         "removed {B}.tmp: a save that did not finish left it",
+        "removed {M}.damaged-<time>.Xy3xK9pLm2Ab.tmp: a save that did not finish left it",
         "removed {M}.damaged.tmp: a save that did not finish left it",
         "removed {M}.tmp: a save that did not finish left it", "로드"}},
       {"a save file with a trailing line break is the same save",
@@ -207,13 +225,13 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
        {},
        Record(600, 6),
        {"로드"}},
-      {"a save file past the size limit is moved aside unread",
+      {"a save file past the size limit is not read, and the next save sets it aside",
        std::string(game::kMaxSaveFileBytes + 1, 'A'),
        older,
        {},
        Record(500, 5),
        {"load recovered from {B}: {M}: cannot read {M}: longer than the 65536 bytes it may hold; "
-        "moved it unread to {M}.damaged",
+        "the next save sets it aside unread before it writes",
         "로드"}},
   };
   auto& saver = Scene();
@@ -234,7 +252,8 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
 
     std::vector<std::string> expectedLog;
     for (const auto& line : c.log) expectedLog.push_back(Expand(line, saver.path()));
-    EXPECT_EQ(TakeLog(), expectedLog);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(WithoutTime(log), expectedLog);
     if (c.loaded) {
       EXPECT_EQ(game::CaptureState(state_), *c.loaded);
       EXPECT_EQ(saver.savedata(), *c.loaded);
@@ -243,27 +262,71 @@ TEST_F(PreviousCopyTest, ALoadFallsBackOnThePreviousCopy) {
       EXPECT_EQ(saver.savedata(), recordBefore);
     }
     for (const auto& stray : c.strays) EXPECT_FALSE(std::filesystem::exists(saves + stray));
-    // A damaged file is kept aside exactly where the log says, byte for byte.
-    for (auto [file, content] : {std::pair{saver.path(), c.main},
-                                 std::pair{game::PreviousCopyPath(saver.path()), c.previous}}) {
-      const std::string kept = game::DamagedCopyPath(file);
-      bool said = false;
-      for (const auto& line : expectedLog)
-        said |= line.find("kept a copy at " + kept) != std::string::npos ||
-                line.find("moved it unread to " + kept) != std::string::npos;
-      ASSERT_EQ(std::filesystem::exists(kept), said) << kept;
-      if (said) {
-        EXPECT_EQ(ReadFile(kept), *content);
-      }
-    }
 
-    // Whatever the load found, the next save goes through and writes the state in memory.
+    // Whatever the load found, the next save goes through and writes the state in memory; a file
+    // that was not read is set aside by it, and said so.
     state_.count78 = 12;
     saver.SaveData();
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
+    const std::vector<std::string> saveLog = TakeLog();
+    ASSERT_FALSE(saveLog.empty());
+    EXPECT_EQ(saveLog.back(), "저장");
+    log.insert(log.end(), saveLog.begin(), saveLog.end() - 1);
     game::SaveRecord saved;
     ASSERT_EQ(game::DecodeSave(ReadFile(SavePath()), saved), "");
     EXPECT_EQ(saved, game::CaptureState(state_));
+
+    // Every file kept aside is where the log says, byte for byte, and nothing else is.
+    for (auto [file, content] : {std::pair{std::string(game::kSaveFileName), c.main},
+                                 std::pair{std::string(game::kPreviousCopyName), c.previous}}) {
+      for (auto kind : {game::KeptKind::Damaged, game::KeptKind::Unread}) {
+        for (const std::string& kept : Kept(kind, file)) {
+          SCOPED_TRACE(kept);
+          bool said = false;
+          for (const auto& line : log) said |= line.find(kept) != std::string::npos;
+          EXPECT_TRUE(said) << ::testing::PrintToString(log);
+          ASSERT_TRUE(content);
+          EXPECT_EQ(ReadFile(kept), *content);
+        }
+      }
+    }
+    std::size_t keptSaid = 0;
+    for (const auto& line : log)
+      keptSaid += line.find("kept a copy at ") != std::string::npos ||
+                  line.find(") aside as ") != std::string::npos;
+    std::size_t keptThere = 0;
+    for (auto kind : {game::KeptKind::Damaged, game::KeptKind::Unread})
+      for (const char* file : {game::kSaveFileName, game::kPreviousCopyName})
+        keptThere += Kept(kind, file).size();
+    EXPECT_GE(keptThere, keptSaid);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every damaged file a load meets is kept under a name of its own, with the time; past a
+// handful, the oldest go.
+TEST_F(PreviousCopyTest, EachDamagedFileIsKeptAndOnlyTheNewestFiveStay) {
+  auto& saver = Scene();
+  std::vector<std::string> damages;
+  for (int i = 1; i <= 7; ++i) {
+    SCOPED_TRACE(i);
+    damages.push_back("damage number " + std::to_string(i));
+    WriteFile(SavePath(), damages.back());
+    state_ = game::GameState();
+    saver.LoadData();
+    const std::vector<std::string> kept = Kept(game::KeptKind::Damaged);
+    const std::size_t expected = std::min<std::size_t>(damages.size(), game::kKeptCopies);
+    ASSERT_EQ(kept.size(), expected);
+    // Oldest first by name, and each holds the bytes of its own file.
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      EXPECT_EQ(ReadFile(kept[k]), damages[damages.size() - expected + k]) << kept[k];
+    const std::vector<std::string> log = TakeLog();
+    const bool pruned = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("only the 5 newest copies of the kind are kept") != std::string::npos;
+    });
+    EXPECT_EQ(pruned, damages.size() > game::kKeptCopies) << ::testing::PrintToString(log);
   }
 }
 

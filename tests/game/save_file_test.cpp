@@ -36,7 +36,8 @@ TEST_F(SaveFileTest, FirstStartWithoutFileLoadsNothingThenSaveCreatesIt) {
   saver.SaveData();
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"저장"});
   EXPECT_TRUE(std::filesystem::is_regular_file(data_.path() + "/Saves/SaveFile.txt"));
-  EXPECT_EQ(saver.path(), data_.path() + "/Saves//SaveFile.txt");
+  // One slash between the names, in every message.
+  EXPECT_EQ(saver.path(), data_.path() + "/Saves/SaveFile.txt");
 }
 
 TEST_F(SaveFileTest, InitialStateSavesAsBase64OfCompactJsonInRecordOrder) {
@@ -128,7 +129,7 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
     state_.meso = 4321;
     state_.count56 = 9;
     WriteFile(SavePath(), c.contents);
-    std::filesystem::remove(SavePath() + ".damaged");
+    for (const auto& kept : Kept(game::KeptKind::Damaged)) std::filesystem::remove(kept);
     game::SaveRecord before = saver.savedata();
 
     saver.LoadData();
@@ -140,7 +141,10 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedWholeAndKeptAside) {
     EXPECT_EQ(state_.meso, 4321);
     EXPECT_EQ(state_.count56, 9);
     EXPECT_EQ(saver.savedata(), before);
-    EXPECT_EQ(ReadFile(SavePath() + ".damaged"), c.contents);
+    const auto kept = Kept(game::KeptKind::Damaged);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(log[0].find("kept a copy at " + kept[0]), std::string::npos) << log[0];
+    EXPECT_EQ(ReadFile(kept[0]), c.contents);
 
     // The next save replaces the damaged file with the state in memory.
     saver.SaveData();
@@ -167,7 +171,7 @@ TEST_F(SaveFileTest, StartUpLoadLetsLaterSavesThrough) {
   game::LoadSaveFileAtStart(engine_);
   EXPECT_EQ(state_.meso, 250);
   EXPECT_EQ(state_.count, 22);
-  EXPECT_TRUE(state_.saveFileLoaded);
+  EXPECT_EQ(state_.saveFile.disk(), game::OnDisk::Current);
   auto& saver = Scene();
   state_.meso = 300;
   saver.SaveData();

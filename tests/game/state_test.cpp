@@ -19,7 +19,8 @@ TEST_F(StateTest, StartValues) {
   EXPECT_EQ(state_.nomoney, 0.0f);
   EXPECT_EQ(state_.nextscene, "");
   EXPECT_EQ(state_.background, nullptr);
-  EXPECT_FALSE(state_.saveFileLoaded) << "a new game has not read its save file";
+  EXPECT_EQ(state_.saveFile.disk(), game::OnDisk::NotRead)
+      << "a new game has not read its save file";
 }
 
 TEST_F(StateTest, PlusMesoAddsAndReturnsTheBalance) {

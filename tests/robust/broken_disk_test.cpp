@@ -77,7 +77,7 @@ TEST_F(BrokenDiskTest, FullDiskKeepsTheOldFileAndSavesOnceThereIsRoom) {
     game.state().count34 = 7;
     ExpectOneFailure(Save(game, 333), "No space left on device");
     EXPECT_EQ(MesoIn(Main()), 222) << "the save file keeps the last save";
-    EXPECT_EQ(MesoIn(game::PreviousCopyPath(Main())), 111);
+    EXPECT_EQ(MesoIn(Saves() + "/SaveFile.txt.bak"), 111);
     ExpectNoTemporaryFile();
     EXPECT_EQ(game.state().meso, 333);
     EXPECT_EQ(game.state().count34, 7);
@@ -132,6 +132,31 @@ TEST_F(BrokenDiskTest, SaveDirectoryRemovedAfterStartFailsUntilASceneStartsAgain
     EXPECT_EQ(Save(game, 333), std::vector<std::string>{"저장"});
   }
   EXPECT_EQ(Reloaded().meso, 333);
+}
+
+}  // namespace
+
+namespace {
+
+// A data directory on a read-only disk: no game could save there, and the refusal says so
+// rather than blame another game, whether a lock file is there from before or not.
+TEST(ReadOnlyDataDirectoryTest, IsRefusedAsReadOnly) {
+  for (bool lockThere : {false, true}) {
+    SCOPED_TRACE(lockThere ? "with a lock file from before" : "without a lock file");
+    testing_support::TempDir data;
+    robust::ScratchMount disk(data.path(), "size=64k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    if (lockThere) testing_support::WriteFile(data.path() + "/tovi.lock", "");
+    ASSERT_EQ(disk.Remount(true), "");
+    std::string why;
+    engine::DirectoryLock::Refusal refusal = engine::DirectoryLock::Refusal::Other;
+    EXPECT_EQ(engine::DirectoryLock::Take(data.path(), why, refusal), nullptr);
+    EXPECT_EQ(refusal, engine::DirectoryLock::Refusal::ReadOnly);
+    EXPECT_EQ(why.rfind("the data directory " + data.path() + " is on a read-only file system", 0),
+              0u)
+        << why;
+    EXPECT_EQ(why.find("quit that game"), std::string::npos) << why;
+  }
 }
 
 }  // namespace

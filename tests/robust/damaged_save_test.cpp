@@ -82,42 +82,49 @@ TEST(DamagedSaveTest, EverySingleByteChangeIsRefusedOrDecodedWhole) {
               decoded);
 }
 
-// Saving over a damaged file whose bytes could not be kept elsewhere would destroy them: saves
-// stay refused until a load has kept them.
-TEST(DamagedSaveTest, ADamagedFileNotYetKeptAsideIsNotSavedOver) {
+// Saving over a damaged file whose bytes could not be kept elsewhere would destroy them: the
+// save keeps them aside itself first, and fails while it cannot, the file left as it was.
+TEST(DamagedSaveTest, ADamagedFileIsNeverSavedOverBeforeItIsKeptAside) {
   testing_support::TempDir data;
   auto fs = std::make_unique<robust::FaultyFileSystem>();
   auto& faulty = *fs;
   robust::GameProcess game(data.path(), std::move(fs));
-  const std::string path = game.saver().path(), kept = game::DamagedCopyPath(path);
+  const std::string path = game.saver().path();
   testing_support::WriteFile(path, "not a save!");
 
-  faulty.Arm("OpenForWrite SaveFile.txt.damaged.tmp", robust::FaultyFileSystem::Fault::Fail);
+  faulty.Break("OpenForWrite SaveFile.txt.damaged-T.tmp", ENOSPC);
   game.saver().LoadData();
-  // The temporary file's name has a random part between the name and ".tmp".
-  EXPECT_THAT(
-      game.TakeLog(),
-      ::testing::ElementsAre(::testing::AllOf(
-          ::testing::StartsWith("load failed: " + path +
-                                ": the text is not Base64; could not keep a copy: " + kept + "."),
-          ::testing::EndsWith(".tmp: injected failure"))));
+  EXPECT_THAT(game.TakeLog(),
+              ::testing::ElementsAre(::testing::AllOf(
+                  ::testing::StartsWith("load failed: " + path +
+                                        ": the text is not Base64; could not keep it aside: "),
+                  ::testing::HasSubstr("injected failure: No space left on device"))));
+  game.state().meso = 1234;
   game.saver().SaveData();
   auto log = game.TakeLog();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("save refused: ", 0), 0u) << log[0];
+  EXPECT_EQ(log[0].rfind("save failed: ", 0), 0u) << log[0];
+  EXPECT_EQ(game.engine().notice(), std::string(game::kSaveFailedNotice) + "the disk is full");
   EXPECT_EQ(testing_support::ReadFile(path), "not a save!");
+  EXPECT_TRUE(testing_support::KeptCopies(data.path(), game::KeptKind::Damaged).empty());
 
-  game.saver().LoadData();
-  EXPECT_EQ(game.TakeLog(),
-            std::vector<std::string>{"load failed: " + path +
-                                     ": the text is not Base64; kept a copy at " + kept});
+  faulty.Mend();
   game.saver().SaveData();
-  EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
-  EXPECT_EQ(testing_support::ReadFile(kept), "not a save!");
+  log = game.TakeLog();
+  ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log[0].rfind("kept " + path + " (the text is not Base64) aside as ", 0), 0u) << log[0];
+  EXPECT_EQ(log[1], "저장");
+  const auto kept = testing_support::KeptCopies(data.path(), game::KeptKind::Damaged);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(testing_support::ReadFile(kept[0]), "not a save!");
+  game::SaveRecord saved;
+  ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(path), saved), "");
+  EXPECT_EQ(saved.meso, 1234);
 }
 
 // A save file that cannot be read at all (no permission) while its previous copy loads: the
-// progress came back, and later saves of the process go through instead of being refused.
+// progress came back, and later saves of the process go through, setting the unread file aside
+// by a second name first.
 TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSaves) {
   testing_support::TempDir data;
   auto fs = std::make_unique<robust::FaultyFileSystem>();
@@ -127,20 +134,38 @@ TEST(DamagedSaveTest, AnUnreadableSaveFileWhosePreviousCopyLoadedDoesNotBlockSav
   game::SaveRecord previous;
   previous.meso = 4321;
   previous["count"] = 7;
-  testing_support::WriteFile(path, game::EncodeSave(previous));
-  testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
+  game::SaveRecord unread = previous;
+  unread.meso = 9999;
+  testing_support::WriteFile(path, game::EncodeSave(unread));
+  testing_support::WriteFile(game::SaveFilePath(data.path(), game::kPreviousCopyName),
+                             game::EncodeSave(previous));
 
-  faulty.Arm("ReadAll SaveFile.txt", robust::FaultyFileSystem::Fault::Fail);
+  faulty.Break("ReadAll SaveFile.txt", EACCES);
   game.saver().LoadData();
   EXPECT_EQ(game.state().meso, 4321);
+  EXPECT_EQ(game.engine().notice(),
+            "The save file could not be read: playing from the previous copy, one save older");
   game.TakeLog();
   game.state().meso = 5000;
   game.saver().SaveData();
-  EXPECT_EQ(game.TakeLog(), std::vector<std::string>{"저장"});
+  auto log = game.TakeLog();
+  ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_THAT(log[0], ::testing::HasSubstr(" aside as " + path + ".unread-"));
+  EXPECT_EQ(log[1], "저장");
+  const auto kept = testing_support::KeptCopies(data.path(), game::KeptKind::Unread);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(testing_support::ReadFile(kept[0]), game::EncodeSave(unread)) << "its bytes, unread";
   game::SaveRecord reread;
   ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(path), reread), "");
   EXPECT_EQ(reread.meso, 5000);
   EXPECT_EQ(reread["count"], 7);
+}
+
+// The newest damaged copy kept aside in the data directory.
+std::string Newest(const std::string& dataDirectory) {
+  const auto kept = testing_support::KeptCopies(dataDirectory, game::KeptKind::Damaged);
+  EXPECT_FALSE(kept.empty());
+  return kept.empty() ? "" : kept.back();
 }
 
 // The same files through the game's load, with and without a good previous copy beside them.
@@ -168,9 +193,13 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
     SCOPED_TRACE(::testing::PrintToString(file));
     testing_support::WriteFile(path, file);
     if (withPrevious)
-      testing_support::WriteFile(game::PreviousCopyPath(path), game::EncodeSave(previous));
+      testing_support::WriteFile(game::SaveFilePath(data.path(), game::kPreviousCopyName),
+                                 game::EncodeSave(previous));
+    for (const auto& kept : testing_support::KeptCopies(data.path(), game::KeptKind::Damaged))
+      std::filesystem::remove(kept);
     game::ApplyState(Untouched(), game.state());
-    game.state().saveFileLoaded = false;
+    // Each file meets a game that starts: the previous copy counts only then.
+    game.state().saveFile = game::SaveFileMachine();
     const game::SaveRecord recordBefore = game.saver().savedata();
     game.TakeLog();
 
@@ -187,13 +216,15 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
     } else if (withPrevious) {
       ++recovered;
       ASSERT_EQ(log.size(), 2u);
-      EXPECT_EQ(log[0].rfind(
-                    "load recovered from " + game::PreviousCopyPath(path) + ": " + path + ": ", 0),
+      EXPECT_EQ(log[0].rfind("load recovered from " +
+                                 game::SaveFilePath(data.path(), game::kPreviousCopyName) + ": " +
+                                 path + ": ",
+                             0),
                 0u)
           << log[0];
       EXPECT_EQ(log[1], "로드");
       EXPECT_EQ(game::CaptureState(game.state()), previous);
-      EXPECT_EQ(testing_support::ReadFile(game::DamagedCopyPath(path)), file);
+      EXPECT_EQ(testing_support::ReadFile(Newest(data.path())), file);
     } else {
       ++refused;
       ASSERT_EQ(log.size(), 1u);
@@ -201,11 +232,12 @@ TEST_P(DamagedLoadTest, EachChangedFileLoadsWholeOrNotAtAll) {
       EXPECT_EQ(game::CaptureState(game.state()), Untouched())
           << "a refused load changed the state";
       EXPECT_EQ(game.saver().savedata(), recordBefore);
-      EXPECT_EQ(testing_support::ReadFile(game::DamagedCopyPath(path)), file);
+      EXPECT_EQ(testing_support::ReadFile(Newest(data.path())), file);
     }
     EXPECT_EQ(game.saver().savedata(),
               decodes || withPrevious ? game::CaptureState(game.state()) : recordBefore);
-    EXPECT_TRUE(game.state().saveFileLoaded) << "saves stay refused after this load";
+    EXPECT_NE(game.state().saveFile.disk(), game::OnDisk::NotRead)
+        << "saves stay refused after this load";
     if (::testing::Test::HasFailure()) return;
   }
   std::printf("%zu changed files: %ld loaded, %ld recovered from the previous copy, %ld refused\n",

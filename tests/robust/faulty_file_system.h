@@ -1,13 +1,18 @@
-// A file system that does every operation on the real disk, except one chosen operation, which
-// either fails or is the last thing the process does: it stops dead right after it, as at a
-// crash or a kill. Counting starts when it is armed, so that setting up a process is not counted.
+// A file system that does every operation on the real disk, except the chosen ones, which either
+// fail (with EIO, or the errno a broken one is given) or are the last thing the process does: it
+// stops dead right after, as at a crash or a kill. Counting starts when it is armed, so that
+// setting up a process is not counted. A broken operation fails every time until the disk is
+// mended, as a full or failing disk does.
 #pragma once
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -33,41 +38,47 @@ class FaultyFileSystem : public engine::FileSystem {
     Arm(INT_MAX, fault);
     atName_ = std::move(name);
   }
+  // Every operation named `name` fails with `error` from now on, until Mend.
+  void Break(const std::string& name, int error) { broken_[name] = error; }
+  void Mend() { broken_.clear(); }
   // Counts and names the operations from now on, without any fault.
   void Record() { Arm(INT_MAX, Fault::Fail); }
   const std::vector<std::string>& operations() const { return done_; }
+  // How many operations failed by a fault, armed or broken.
+  int failures() const { return failures_; }
 
-  bool IsFile(const std::string& path) override {
-    return Do(
-        "IsFile " + Name(path), [] { return false; }, [&] { return real_.IsFile(path); });
+  engine::Status OpenDataDirectory(const std::string& path) override {
+    return real_.OpenDataDirectory(path);
   }
-  bool IsDirectory(const std::string& path) override {
-    return Do(
-        "IsDirectory " + Name(path), [] { return false; }, [&] { return real_.IsDirectory(path); });
+  const std::string& dataDirectory() const override { return real_.dataDirectory(); }
+  engine::Directory Root() override { return real_.Root(); }
+  engine::Status OpenDirectory(const std::string& name, engine::Directory& directory) override {
+    directory = {};
+    return Do("OpenDirectory " + name, Injected(name),
+              [&] { return real_.OpenDirectory(name, directory); });
   }
-  bool Exists(const std::string& path) override {
-    return Do(
-        "Exists " + Name(path), [] { return false; }, [&] { return real_.Exists(path); });
+  void CloseDirectory(engine::Directory& directory) override { real_.CloseDirectory(directory); }
+  engine::Status CreateDirectory(const std::string& name) override {
+    return Do("CreateDirectory " + name, Injected(name),
+              [&] { return real_.CreateDirectory(name); });
   }
-  engine::Status CreateDirectories(const std::string& path) override {
-    return Do("CreateDirectories " + Name(path), Injected(path),
-              [&] { return real_.CreateDirectories(path); });
+  engine::Status ReadAll(const engine::Directory& directory, const std::string& name,
+                         std::string& contents, std::size_t limit) override {
+    return Do("ReadAll " + Name(name), Injected(name),
+              [&] { return real_.ReadAll(directory, name, contents, limit); });
   }
-  engine::Status ReadAll(const std::string& path, std::string& contents,
-                         std::size_t limit) override {
-    return Do("ReadAll " + Name(path), Injected(path),
-              [&] { return real_.ReadAll(path, contents, limit); });
+  engine::Status List(const engine::Directory& directory,
+                      std::vector<std::string>& names) override {
+    names.clear();
+    return Do("List " + directory.name, Injected(directory.name),
+              [&] { return real_.List(directory, names); });
   }
-  std::vector<std::string> List(const std::string& directory) override {
-    return Do(
-        "List " + Name(directory), [] { return std::vector<std::string>{}; },
-        [&] { return real_.List(directory); });
-  }
-  engine::Status OpenForWrite(const std::string& path, int& fd) override {
+  engine::Status OpenForWrite(const engine::Directory& directory, const std::string& name,
+                              int& fd) override {
     fd = -1;
-    return Do("OpenForWrite " + Name(path), Injected(path), [&] {
-      engine::Status opened = real_.OpenForWrite(path, fd);
-      if (opened) names_[fd] = Name(path);
+    return Do("OpenForWrite " + Name(name), Injected(name), [&] {
+      engine::Status opened = real_.OpenForWrite(directory, name, fd);
+      if (opened) names_[fd] = Name(name);
       return opened;
     });
   }
@@ -91,31 +102,52 @@ class FaultyFileSystem : public engine::FileSystem {
     };
     return Do("Close " + name, fail, [&] { return real_.Close(fd); });
   }
-  engine::Status Rename(const std::string& from, const std::string& to) override {
+  engine::Status Rename(const engine::Directory& directory, const std::string& from,
+                        const std::string& to) override {
     return Do("Rename " + Name(from) + " -> " + Name(to), Injected(from),
-              [&] { return real_.Rename(from, to); });
+              [&] { return real_.Rename(directory, from, to); });
   }
-  engine::Status SyncDirectory(const std::string& directory) override {
-    return Do("SyncDirectory", Injected(directory), [&] { return real_.SyncDirectory(directory); });
+  engine::Status Link(const engine::Directory& directory, const std::string& from,
+                      const std::string& to) override {
+    return Do("Link " + Name(from) + " -> " + Name(to), Injected(from),
+              [&] { return real_.Link(directory, from, to); });
   }
-  engine::Status Remove(const std::string& path) override {
-    return Do("Remove " + Name(path), Injected(path), [&] { return real_.Remove(path); });
+  engine::Status SyncDirectory(const engine::Directory& directory) override {
+    return Do("SyncDirectory " + directory.name, Injected(directory.name),
+              [&] { return real_.SyncDirectory(directory); });
+  }
+  engine::Status Remove(const engine::Directory& directory, const std::string& name) override {
+    return Do("Remove " + Name(name), Injected(name),
+              [&] { return real_.Remove(directory, name); });
+  }
+  bool Identify(const engine::Directory& directory, const std::string& name,
+                engine::FileIdentity& identity) override {
+    return Do(
+        "Identify " + Name(name), [] { return false; },
+        [&] { return real_.Identify(directory, name, identity); });
+  }
+  bool IdentifyOpened(const engine::Directory& directory, const std::string& name,
+                      engine::FileIdentity& identity) override {
+    return Do(
+        "IdentifyOpened " + Name(name), [] { return false; },
+        [&] { return real_.IdentifyOpened(directory, name, identity); });
+  }
+
+  // A name without its random part ("SaveFile.txt.tmp") or its time ("SaveFile.txt.damaged-T"),
+  // so that the operations of one run compare with those of another.
+  static std::string Name(const std::string& name) {
+    static const std::regex kRandom(R"(\.[A-Za-z0-9]{12}\.tmp$)");
+    static const std::regex kTime(R"(-\d{8}T\d{6}\.\d{6}Z(-\d{2})?)");
+    return std::regex_replace(std::regex_replace(name, kRandom, ".tmp"), kTime, "-T");
   }
 
  private:
-  // A temporary file's name without its random part ("SaveFile.txt.tmp"), so that the operations
-  // of one run compare with those of another.
-  static std::string Name(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    constexpr std::size_t kRandom = 13;  // "." and twelve letters or digits
-    if (name.size() > kRandom + 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 &&
-        engine::IsTemporaryNameOf(name, name.substr(0, name.size() - kRandom - 4)))
-      name.erase(name.size() - kRandom - 4, kRandom);
-    return name;
-  }
-
-  static std::function<engine::Status()> Injected(std::string file) {
-    return [file = std::move(file)] { return engine::Status::Fail(file + ": injected failure"); };
+  // The failure of an operation on `file`, with the errno of the fault that hit it.
+  std::function<engine::Status()> Injected(std::string file) {
+    return [this, file = std::move(file)] {
+      return engine::Status::Fail(file + ": injected failure: " + std::strerror(current_),
+                                  current_);
+    };
   }
 
   template <class Failure, class Operation>
@@ -123,7 +155,16 @@ class FaultyFileSystem : public engine::FileSystem {
     done_.push_back(std::move(name));
     const bool chosen = static_cast<int>(done_.size()) == at_ || done_.back() == atName_;
     if (chosen) atName_.clear();
-    if (chosen && fault_ == Fault::Fail) return fail();
+    if (auto broken = broken_.find(done_.back()); broken != broken_.end()) {
+      current_ = broken->second;
+      ++failures_;
+      return fail();
+    }
+    if (chosen && fault_ == Fault::Fail) {
+      current_ = EIO;
+      ++failures_;
+      return fail();
+    }
     auto result = operation();
     if (chosen && fault_ == Fault::Stop) ::_exit(kStoppedExitCode);
     return result;
@@ -133,6 +174,9 @@ class FaultyFileSystem : public engine::FileSystem {
   int at_ = INT_MAX;
   std::string atName_;
   Fault fault_ = Fault::Fail;
+  int current_ = EIO;
+  int failures_ = 0;
+  std::map<std::string, int> broken_;
   std::vector<std::string> done_;
   std::map<int, std::string> names_;
 };

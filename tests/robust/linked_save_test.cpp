@@ -31,9 +31,15 @@ bool IsRegularFile(const std::string& path) {
 enum class Target { Dangling, FileOutside, DirectoryOutside };
 
 TEST(LinkedSaveTest, NoLinkIsFollowedAndTheSaveLands) {
-  const char* names[] = {"SaveFile.txt.tmp",     "SaveFile.txt.bak",
-                         "SaveFile.txt.damaged", "SaveFile.txt.damaged.tmp",
-                         "SaveFile.txt",         "SaveFile.txt.bak.damaged"};
+  const char* names[] = {"SaveFile.txt.tmp",
+                         "SaveFile.txt.bak",
+                         "SaveFile.txt.damaged",
+                         "SaveFile.txt.damaged.tmp",
+                         "SaveFile.txt",
+                         "SaveFile.txt.bak.damaged",
+                         "SaveFile.txt.bak.tmp",
+                         "SaveFile.txt.Zq3xK9pLm2Ab.tmp",
+                         "SaveFile.txt.damaged-20261224T083832.123456Z"};
   const std::pair<Target, const char*> targets[] = {{Target::Dangling, "dangling"},
                                                     {Target::FileOutside, "to a file outside"},
                                                     {Target::DirectoryOutside, "to a directory"}};
@@ -87,59 +93,63 @@ TEST(LinkedSaveTest, NoLinkIsFollowedAndTheSaveLands) {
 }
 
 // The real disk, except that reading the save file fails as a failing disk does, and, when
-// told, so does every rename of it.
+// told, so does every second name of it.
 class UnreadableSaveFile : public engine::PosixFileSystem {
  public:
-  explicit UnreadableSaveFile(bool renameFails) : renameFails_(renameFails) {}
-  engine::Status ReadAll(const std::string& path, std::string& contents,
-                         std::size_t limit) override {
-    if (path.size() >= 12 && path.compare(path.size() - 12, 12, "SaveFile.txt") == 0)
-      return engine::Status::Fail("cannot read " + path + ": Input/output error");
-    return PosixFileSystem::ReadAll(path, contents, limit);
+  explicit UnreadableSaveFile(bool linkFails) : linkFails_(linkFails) {}
+  engine::Status ReadAll(const engine::Directory& directory, const std::string& name,
+                         std::string& contents, std::size_t limit) override {
+    if (name == game::kSaveFileName)
+      return engine::Status::Fail("cannot read " + name + ": Input/output error", EIO);
+    return PosixFileSystem::ReadAll(directory, name, contents, limit);
   }
-  engine::Status Rename(const std::string& from, const std::string& to) override {
-    if (renameFails_ && from.size() >= 12 &&
-        from.compare(from.size() - 12, 12, "SaveFile.txt") == 0)
-      return engine::Status::Fail("cannot rename " + from + ": Input/output error");
-    return PosixFileSystem::Rename(from, to);
+  engine::Status Link(const engine::Directory& directory, const std::string& from,
+                      const std::string& to) override {
+    if (linkFails_ && from == game::kSaveFileName)
+      return engine::Status::Fail("cannot link " + from + ": Input/output error", EIO);
+    return PosixFileSystem::Link(directory, from, to);
   }
 
  private:
-  bool renameFails_;
+  bool linkFails_;
 };
 
-TEST(LinkedSaveTest, AnUnreadableSaveFileIsMovedAsideBeforeAnySaveReplacesIt) {
+TEST(LinkedSaveTest, AnUnreadableSaveFileIsSetAsideBeforeAnySaveReplacesIt) {
   const std::string unread = game::EncodeSave(Record(900));
   const std::string previous = game::EncodeSave(Record(800));
-  for (bool renameFails : {false, true}) {
-    SCOPED_TRACE(renameFails ? "and it cannot be moved" : "and it can be moved");
+  for (bool linkFails : {false, true}) {
+    SCOPED_TRACE(linkFails ? "and it cannot be set aside" : "and it can be set aside");
     testing_support::TempDir data;
     const std::string saves = data.path() + "/Saves/";
     WriteFile(saves + "SaveFile.txt", unread);
     WriteFile(saves + "SaveFile.txt.bak", previous);
-    robust::GameProcess game(data.path(), std::make_unique<UnreadableSaveFile>(renameFails));
+    robust::GameProcess game(data.path(), std::make_unique<UnreadableSaveFile>(linkFails));
     const std::string path = game.saver().path();
     game.saver().LoadData();
     EXPECT_EQ(game.state().meso, 800) << "the previous copy is loaded";
     auto log = game.TakeLog();
     ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
-    EXPECT_EQ(log[0].rfind("load recovered from " + path + ".bak: " + path + ": cannot read " +
-                               path + ": Input/output error; ",
-                           0),
-              0u)
-        << log[0];
+    EXPECT_EQ(log[0], "load recovered from " + path + ".bak: " + path + ": cannot read " +
+                          game::kSaveFileName +
+                          ": Input/output error (3 reads); the next save sets it aside unread "
+                          "before it writes");
+    EXPECT_TRUE(fs::exists(saves + "SaveFile.txt")) << "nothing is done to it before a save";
 
     game.state().meso = 801;
     game.saver().SaveData();
     log = game.TakeLog();
-    ASSERT_EQ(log.size(), 1u);
-    if (renameFails) {
-      EXPECT_EQ(log[0].rfind("save refused: ", 0), 0u) << log[0];
+    const auto kept = testing_support::KeptCopies(data.path(), game::KeptKind::Unread);
+    if (linkFails) {
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].rfind("save failed: ", 0), 0u) << log[0];
       EXPECT_EQ(ReadFile(saves + "SaveFile.txt"), unread) << "the unread bytes are still there";
-      EXPECT_FALSE(fs::exists(saves + "SaveFile.txt.damaged"));
+      EXPECT_TRUE(kept.empty());
+      EXPECT_TRUE(game.state().saveFile.unsaved());
     } else {
-      EXPECT_EQ(log[0], "저장");
-      EXPECT_EQ(ReadFile(saves + "SaveFile.txt.damaged"), unread) << "kept aside, byte for byte";
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_EQ(log[1], "저장");
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(ReadFile(kept[0]), unread) << "kept aside, byte for byte";
       game::SaveRecord saved;
       ASSERT_EQ(game::DecodeSave(ReadFile(saves + "SaveFile.txt"), saved), "");
       EXPECT_EQ(saved.meso, 801);

@@ -62,7 +62,9 @@ std::vector<StartingState> StartingStates() {
       {"a damaged previous copy",
        {{"SaveFile.txt", saved}, {"SaveFile.txt.bak", "not a save"}},
        kSaved},
-      {"a previous copy without the save file", {{"SaveFile.txt.bak", previous}}, kPrevious},
+      // A save never leaves the save file missing: the player removed it, and the game starts
+      // afresh.
+      {"a previous copy without the save file", {{"SaveFile.txt.bak", previous}}, Initial()},
   };
 }
 
@@ -171,9 +173,10 @@ TEST_F(SaveCrashTest, EveryStepOfASaveFailingOrStoppingKeepsTheOldOrTheNewState)
       }
       {
         SCOPED_TRACE("it fails");
-        // A save file that cannot be looked at only means that no previous copy is made.
-        const bool probe = operations[at - 1].rfind("Exists ", 0) == 0 ||
-                           operations[at - 1].rfind("ReadAll ", 0) == 0;
+        // A file that cannot be looked at once only means another look, or a second read.
+        const bool probe = operations[at - 1].rfind("Identify", 0) == 0 ||
+                           operations[at - 1].rfind("ReadAll ", 0) == 0 ||
+                           operations[at - 1].rfind("List ", 0) == 0;
         auto data = Prepare(start);
         testing_support::TempDir snapshot;
         {
@@ -187,7 +190,11 @@ TEST_F(SaveCrashTest, EveryStepOfASaveFailingOrStoppingKeepsTheOldOrTheNewState)
           game.saver().SaveData();
           auto log = game.TakeLog();
           if (probe) {
-            EXPECT_EQ(log, std::vector<std::string>{"저장"});
+            // A damaged file that cannot be told from the one kept aside is kept once more.
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back(), "저장");
+            for (std::size_t i = 0; i + 1 < log.size(); ++i)
+              EXPECT_EQ(log[i].rfind("kept ", 0), 0u) << log[i];
           } else {
             ASSERT_EQ(log.size(), 1u);
             EXPECT_EQ(log[0].rfind("save failed: ", 0), 0u) << log[0];

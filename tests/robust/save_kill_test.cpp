@@ -28,10 +28,10 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
   testing_support::TempDir data;
   const std::string saves = data.path() + "/Saves";
   const std::string main = saves + "/SaveFile.txt";
-  const std::string previous = game::PreviousCopyPath(main);
+  const std::string previous = saves + "/SaveFile.txt.bak";
 
   std::int32_t known = 1000;  // what the last reload found: the start value before any save
-  long afterLastPrint = 0, strayTemporaries = 0, beforeAnySave = 0, betweenRenames = 0;
+  long afterLastPrint = 0, strayTemporaries = 0, beforeAnySave = 0;
   for (long kill = 0; kill < kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(seed));
     testing_support::ChildProcess harness({TOVI_SAVE_HARNESS, data.path(), "loop"},
@@ -53,17 +53,16 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
 
     for (const auto& entry : std::filesystem::directory_iterator(saves))
       strayTemporaries += entry.path().extension() == ".tmp";
-    if (!std::filesystem::exists(main) && !std::filesystem::exists(previous)) {
+    // The previous copy is a second name of a save file that stays in place: the save file is
+    // never missing once there has been a save, wherever the kill lands.
+    if (!std::filesystem::exists(main)) {
+      ASSERT_FALSE(std::filesystem::exists(previous)) << "the save file went missing";
       ASSERT_EQ(printed, 1000) << "a printed save left no save file";
       ++beforeAnySave;
       continue;
     }
-    // Killed between the two renames of a save, the save file is missing and its previous copy
-    // holds the last printed save; either way the file the load reads is whole.
-    const bool mainThere = std::filesystem::exists(main);
-    betweenRenames += !mainThere;
     game::SaveRecord onDisk;
-    ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(mainThere ? main : previous), onDisk), "")
+    ASSERT_EQ(game::DecodeSave(testing_support::ReadFile(main), onDisk), "")
         << "the save file is not whole";
 
     robust::GameProcess reload(data.path());
@@ -80,9 +79,8 @@ TEST(SaveKillTest, EveryKillLeavesTheLastSaveOrTheOneAfter) {
   }
   std::printf(
       "%ld kills: %ld before any save, %ld with a finished save not yet printed, %ld "
-      "leaving a temporary file, %ld between a save's two renames; the last reload found %d "
-      "coins\n",
-      kills, beforeAnySave, afterLastPrint, strayTemporaries, betweenRenames, known);
+      "leaving a temporary file; the last reload found %d coins\n",
+      kills, beforeAnySave, afterLastPrint, strayTemporaries, known);
 }
 
 }  // namespace

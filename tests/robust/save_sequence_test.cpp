@@ -1,9 +1,11 @@
 // The save sequence as the kernel sees it: strace watches the save harness, and each case
 // compares the system calls on the save directory, the log lines and the printed values with
-// the one order that keeps a save whole: write the temporary file, fsync it, close it, rename a
-// good save file to its previous copy, rename the temporary file over the save file, fsync the
-// directory, and only then log "저장". Failures are injected by strace
-// (EINTR, ENOSPC, EIO) or by a file size limit (a short write).
+// the one order that keeps a save whole and the save file in place: open the save directory
+// (never through a link), write the temporary file, fsync it, close it, give a good save file a
+// second name and rename that over its previous copy, rename the temporary file over the save
+// file, fsync the directory, and only then log "저장". Every file is named relative to the
+// directory's descriptor. Failures are injected by strace (EINTR, ENOSPC, EIO) or by a file size
+// limit (a short write).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,16 +25,26 @@ Events operator+(Events a, const Events& b) {
   return a;
 }
 
-// The calls of one save of `bytes` bytes; over a good save file, that file is renamed to the
-// previous copy just before the new one takes its name.
-Events Save(std::size_t bytes, bool keepsPrevious) {
+// What a save finds at the save file's name: nothing; the good save it knows from the last load
+// or save, which it looks at through an open of its own without reading; or one it reads.
+enum class Found { Nothing, KnownSave, SaveToRead };
+
+// The calls of one save of `bytes` bytes. A good save file becomes the previous copy by a second
+// name made beside it and renamed over the old copy, so that it never leaves its own name.
+Events Save(std::size_t bytes, Found found) {
   const std::string main = "SaveFile.txt", temporary = main + ".tmp";
   const std::string n = std::to_string(bytes);
-  Events events = {"open-w " + temporary, "write " + temporary + " " + n + "=" + n,
-                   "fsync " + temporary, "close " + temporary};
-  if (keepsPrevious) events.push_back("rename " + main + " " + main + ".bak");
-  return events +
-         Events{"rename " + temporary + " " + main, "open-dir Saves", "fsync Saves", "close Saves"};
+  Events events = {"open-dir Saves"};
+  if (found == Found::Nothing)
+    events.push_back("open-r " + main + " -> ENOENT");
+  else
+    events = events + Events{"open-r " + main, "close " + main};
+  events = events + Events{"open-w " + temporary, "write " + temporary + " " + n + "=" + n,
+                           "fsync " + temporary, "close " + temporary};
+  if (found != Found::Nothing)
+    events = events + Events{"link " + main + " " + main + ".bak.tmp",
+                             "rename " + main + ".bak.tmp " + main + ".bak"};
+  return events + Events{"rename " + temporary + " " + main, "fsync Saves", "close Saves"};
 }
 
 // strace prints strings with C escapes (-x: \xNN for bytes outside ASCII).
@@ -88,6 +100,32 @@ struct Trace {
   std::vector<std::string> log;  // the whole log lines
 };
 
+// The paths a call names: each string argument, taken relative to the directory descriptor
+// before it (strace -y prints it as "3</path>") unless it is absolute.
+std::vector<std::string> NamedPaths(const std::string& arguments) {
+  static const std::regex kFd(R"(^(\d+)<([^>]*)>)");
+  std::vector<std::string> paths;
+  std::string directory;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::smatch fd;
+    const std::string rest = arguments.substr(i, 512);
+    if ((i == 0 || arguments[i - 1] == ' ') && std::regex_search(rest, fd, kFd)) {
+      directory = fd[2];
+      i += fd[0].length() - 1;
+      continue;
+    }
+    if (arguments.compare(i, 8, "AT_FDCWD") == 0) directory.clear();
+    if (arguments[i] != '"') continue;
+    std::size_t end = i + 1;
+    while (end < arguments.size() && arguments[end] != '"') end += arguments[end] == '\\' ? 2 : 1;
+    std::string name = Unescape(std::string_view(arguments).substr(i + 1, end - i - 1));
+    paths.push_back(name.starts_with("/") || directory.empty() ? name : directory + "/" + name);
+    directory.clear();
+    i = end;
+  }
+  return paths;
+}
+
 // Reduces an strace log to what happened under `directory`, on the log (stderr) and on stdout.
 Trace ReadTrace(const std::string& traceText, const std::string& directory) {
   static const std::regex kCall(
@@ -104,6 +142,7 @@ Trace ReadTrace(const std::string& traceText, const std::string& directory) {
     const bool onFd = std::regex_search(arguments, fd, kFd);
     const std::string fdPath = onFd ? fd[2].str() : "";
     auto strings = QuotedStrings(arguments);
+    auto paths = NamedPaths(arguments);
     auto under = [&](const std::string& path) { return path.rfind(directory, 0) == 0; };
 
     if (call == "write" && onFd && (fd[1] == "1" || fd[1] == "2")) {
@@ -121,24 +160,26 @@ Trace ReadTrace(const std::string& traceText, const std::string& directory) {
                              (failure.empty() ? "=" + m[3].str() : failure));
     } else if ((call == "fsync" || call == "close") && under(fdPath)) {
       trace.events.push_back(call + " " + BaseName(fdPath) + failure);
-    } else if (call == "openat" && !strings.empty() && under(strings[0])) {
+    } else if (call == "openat" && !paths.empty() && under(paths[0])) {
       const char* kind = arguments.find("O_DIRECTORY") != std::string::npos ? "open-dir "
                          : arguments.find("O_WRONLY") != std::string::npos  ? "open-w "
                                                                             : "open-r ";
-      std::string name = BaseName(strings[0]);
-      if (name.empty()) name = BaseName(strings[0].substr(0, strings[0].size() - 1));
-      // A file is only ever created new, and no name is ever followed as a link.
+      // A file is only ever created new, no name is ever followed as a link, and every name is
+      // opened relative to its directory's descriptor.
       const bool exclusive = arguments.find("O_EXCL") != std::string::npos;
       const bool noFollow = arguments.find("O_NOFOLLOW") != std::string::npos;
+      const bool relative = !strings.empty() && !strings[0].starts_with("/");
       std::string unsafe;
       if (std::string(kind) == "open-w " && !exclusive) unsafe += " without O_EXCL";
-      if (std::string(kind) != "open-dir " && !noFollow) unsafe += " without O_NOFOLLOW";
-      trace.events.push_back(kind + name + unsafe + failure);
-    } else if (call.rfind("rename", 0) == 0 && strings.size() == 2 && under(strings[0])) {
-      trace.events.push_back("rename " + BaseName(strings[0]) + " " + BaseName(strings[1]) +
-                             failure);
-    } else if (call.rfind("unlink", 0) == 0 && !strings.empty() && under(strings[0])) {
-      trace.events.push_back("unlink " + BaseName(strings[0]) + failure);
+      if (!noFollow) unsafe += " without O_NOFOLLOW";
+      if (!relative) unsafe += " by its whole path";
+      trace.events.push_back(kind + BaseName(paths[0]) + unsafe + failure);
+    } else if ((call.rfind("rename", 0) == 0 || call.rfind("link", 0) == 0) && paths.size() == 2 &&
+               under(paths[0])) {
+      trace.events.push_back((call.rfind("link", 0) == 0 ? "link " : "rename ") +
+                             BaseName(paths[0]) + " " + BaseName(paths[1]) + failure);
+    } else if (call.rfind("unlink", 0) == 0 && !paths.empty() && under(paths[0])) {
+      trace.events.push_back("unlink " + BaseName(paths[0]) + failure);
     }
   }
   return trace;
@@ -210,7 +251,7 @@ class SaveSequenceTest : public ::testing::Test {
         "-o",
         traceFile,
         "-e",
-        "trace=openat,write,fsync,close,rename,renameat,renameat2,unlink,unlinkat"};
+        "trace=openat,write,fsync,close,rename,renameat,renameat2,link,linkat,unlink,unlinkat"};
     if (!inject.empty()) argv.insert(argv.end(), {"-e", inject});
     argv.push_back(TOVI_SAVE_HARNESS);
     argv.insert(argv.end(), c.harness.begin(), c.harness.end());
@@ -228,13 +269,16 @@ class SaveSequenceTest : public ::testing::Test {
 
 TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
   const std::string main = "SaveFile.txt";
-  // Every load lists the save directory first, for temporary files an interrupted save left.
+  // Every load lists the save directory first (through a copy of its descriptor), for temporary
+  // files an interrupted save left.
   const Events list = {"open-dir Saves", "close Saves"};
-  const Events load = list + Events{"open-r " + main, "close " + main, "log 로드"};
-  const Events readMain = {"open-r " + main, "close " + main};
+  const Events loadNothing = list + Events{"open-r " + main + " -> ENOENT", "close Saves"};
+  const Events load = list + Events{"open-r " + main, "close " + main, "close Saves", "log 로드"};
   const std::size_t first = Size(4242), second = Size(4343);
   const std::string tmp = main + ".tmp";
   const std::string f = std::to_string(first);
+  // The start of a save that stops before the previous copy: the save file read or looked at.
+  const Events opening = {"open-dir Saves", "open-r " + main, "close " + main, "open-w " + tmp};
 
   const SequenceCase cases[] = {
       {"first save into an empty directory",
@@ -242,7 +286,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {},
        {4242},
-       list + Save(first, false) + Events{"log 저장", "print 4242"},
+       loadNothing + Save(first, Found::Nothing) + Events{"log 저장", "print 4242"},
        {},
        4242},
       {"a save over a good file keeps it as the previous copy",
@@ -250,7 +294,7 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {},
        {4242},
-       load + readMain + Save(first, true) + Events{"log 저장", "print 4242"},
+       load + Save(first, Found::KnownSave) + Events{"log 저장", "print 4242"},
        {},
        4242},
       {"an interrupted write is retried",
@@ -258,10 +302,11 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {"write", "EINTR", tmp},
        {},
        {4242},
-       list + Events{"open-w " + tmp, "write " + tmp + " " + f + " -> EINTR",
-                     "write " + tmp + " " + f + "=" + f, "fsync " + tmp, "close " + tmp,
-                     "rename " + tmp + " " + main, "open-dir Saves", "fsync Saves", "close Saves",
-                     "log 저장", "print 4242"},
+       loadNothing + Events{"open-dir Saves", "open-r " + main + " -> ENOENT", "open-w " + tmp,
+                            "write " + tmp + " " + f + " -> EINTR",
+                            "write " + tmp + " " + f + "=" + f, "fsync " + tmp, "close " + tmp,
+                            "rename " + tmp + " " + main, "fsync Saves", "close Saves", "log 저장",
+                            "print 4242"},
        {},
        4242},
       {"a short write goes on from where it stopped",
@@ -269,9 +314,10 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {"--file-size-limit", "100"},
        {4242},
-       list + Events{"open-w " + tmp, "write " + tmp + " " + f + "=100",
-                     "write " + tmp + " " + std::to_string(first - 100) + " -> EFBIG",
-                     "close " + tmp, "unlink " + tmp, "log save failed"},
+       loadNothing + Events{"open-dir Saves", "open-r " + main + " -> ENOENT", "open-w " + tmp,
+                            "write " + tmp + " " + f + "=100",
+                            "write " + tmp + " " + std::to_string(first - 100) + " -> EFBIG",
+                            "close " + tmp, "unlink " + tmp, "close Saves", "log save failed"},
        {tmp, "File too large"},
        0},
       {"a failed write keeps the old file and the next save goes through",
@@ -279,10 +325,10 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {"write", "ENOSPC", tmp},
        {},
        {4242, 4343},
-       load + readMain +
-           Events{"open-w " + tmp, "write " + tmp + " " + f + " -> ENOSPC", "close " + tmp,
-                  "unlink " + tmp, "log save failed"} +
-           readMain + Save(second, true) + Events{"log 저장", "print 4343"},
+       load + opening +
+           Events{"write " + tmp + " " + f + " -> ENOSPC", "close " + tmp, "unlink " + tmp,
+                  "close Saves", "log save failed"} +
+           Save(second, Found::SaveToRead) + Events{"log 저장", "print 4343"},
        {tmp, "No space left on device"},
        4343},
       {"a failed fsync keeps the old file and the next save goes through",
@@ -290,10 +336,10 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {"fsync", "EIO", tmp},
        {},
        {4242, 4343},
-       load + readMain +
-           Events{"open-w " + tmp, "write " + tmp + " " + f + "=" + f, "fsync " + tmp + " -> EIO",
-                  "close " + tmp, "unlink " + tmp, "log save failed"} +
-           readMain + Save(second, true) + Events{"log 저장", "print 4343"},
+       load + opening +
+           Events{"write " + tmp + " " + f + "=" + f, "fsync " + tmp + " -> EIO", "close " + tmp,
+                  "unlink " + tmp, "close Saves", "log save failed"} +
+           Save(second, Found::SaveToRead) + Events{"log 저장", "print 4343"},
        {tmp, "Input/output error"},
        4343},
       {"a failed directory fsync is reported and the next save goes through",
@@ -302,10 +348,10 @@ TEST_F(SaveSequenceTest, EachSaveWritesSyncsRenamesSyncsThenLogs) {
        {},
        {4242, 4343},
        [&] {
-         Events unsynced = Save(first, true);
-         unsynced[7] += " -> EIO";
-         return load + readMain + unsynced + Events{"log save failed"} + readMain +
-                Save(second, true) + Events{"log 저장", "print 4343"};
+         Events unsynced = Save(first, Found::KnownSave);
+         unsynced[unsynced.size() - 2] += " -> EIO";
+         return load + unsynced + Events{"log save failed"} + Save(second, Found::SaveToRead) +
+                Events{"log 저장", "print 4343"};
        }(),
        {"Saves", "Input/output error"},
        4343},
