@@ -156,10 +156,19 @@ TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
        "= [\"...\"]"},
       {"unknown key", "levels.toml", "\n[[category.level]]\nquestion = \"Q\"\nanswer = [\"a\"]\n",
        "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 23 of \"Famous Landmarks\"; "
-       "expected one of question, answers, hints, picture, alt"},
+       "expected one of question, answers, hints, picture, flag, alt"},
+      {"a flag of no country", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\nflag = \"fr\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:8: level 23 of \"Famous Landmarks\" has the flag \"fr\", which is no "
+       "country's code; write the ISO 3166-1 code in capitals, as flag = \"FR\" for France"},
+      {"a flag and a picture", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\nflag = \"FR\"\npicture = "
+       "\"pictures/animal_cat.svg\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:8: level 23 of \"Famous Landmarks\" has both a picture and a flag; a "
+       "level shows one picture, so remove one of them"},
       {"a picture without alt", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
-       "\"pictures/flag_france.svg\"\n",
+       "\"pictures/animal_cat.svg\"\n",
        "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has a picture but no \"alt\"; add "
        "alt = \"...\" saying what it shows, for the terminal and screen readers"},
       {"a picture that leaves the pack", "levels.toml",
