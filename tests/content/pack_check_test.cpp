@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "check/editorial.h"
+#include "check/flag_check.h"
 #include "check/level_reach.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -99,12 +100,14 @@ TEST_F(PackCheckTest, ThePageBuilderFillsFreeAnswerSlotsWithTheForms) {
   }
 }
 
-// The bundled pack is edited to the rules `tovi check` reads for (content/editorial.h).
+// The bundled pack is edited to the rules `tovi check` reads for (check/editorial.h), and each
+// of its flags is the country its level names (check/flag_check.h).
 TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
   content::Diagnostics d;
   content::DirectoryPackSource source(DefaultPack());
   auto pack = content::ReadPack(source, d);
   check::CheckEditorial(*pack, d);
+  check::CheckFlags(*pack, d);
   for (const auto& w : d.all())
     if (!w.note) ADD_FAILURE() << w.ToString();
 }
