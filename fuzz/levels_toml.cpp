@@ -1,6 +1,6 @@
-// Fuzzes the reading of levels.toml and the editorial and flag checks of what was read: any text is read
-// and checked without a crash, and a pack is refused exactly when a problem was reported as an
-// error, each with its place in the file.
+// Fuzzes the reading of levels.toml and the editorial and flag checks of what was read: any
+// text is read and checked without a crash, and a pack is refused exactly when a problem was
+// reported as an error, each with its place in the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
