@@ -1,8 +1,8 @@
 // tovi check's rules for pictures that ask and for repeats, each on a small pack of its own and
 // told at its file:line:column: a flag that shows another country than its level names, an alt
 // text that says the answer, two levels about the same work, a hint weaker than the one before.
-// And the fact check against Debian's iso-codes: every level that shows a country's flag
-// accepts ISO's short or common name for that country.
+// And the fact check against Debian's iso-codes: every level that shows a country's flag names
+// that country by ISO's short or common name.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -184,8 +184,9 @@ std::map<std::string, std::vector<std::string>> IsoNames() {
   return names;
 }
 
-// Each level that names a country by its code and accepts neither of ISO's names for it, as
-// "level N of T: CODE".
+// Each level that names a country by its code and names it neither by ISO's short nor by its
+// common name, as "level N of T: CODE": among its answers, where the level asks which country
+// flies the flag, or in its question or hints, where it asks about that country (its capital).
 std::vector<std::string> LevelsWithoutIsoNames(const content::Pack& pack) {
   const auto iso = IsoNames();
   std::vector<std::string> wrong;
@@ -194,12 +195,16 @@ std::vector<std::string> LevelsWithoutIsoNames(const content::Pack& pack) {
       const content::AuthoredLevel& level = category.levels[i];
       if (level.flag.empty()) continue;
       auto names = iso.find(level.flag);
-      bool accepted = false;
+      bool named = false;
       for (const std::string& name :
-           names == iso.end() ? std::vector<std::string>() : names->second)
-        accepted = accepted || std::find(level.answers.begin(), level.answers.end(), name) !=
-                                   level.answers.end();
-      if (!accepted)
+           names == iso.end() ? std::vector<std::string>() : names->second) {
+        named = named ||
+                std::find(level.answers.begin(), level.answers.end(), name) != level.answers.end();
+        for (const std::string& text : level.hints)
+          named = named || text.find(name) != std::string::npos;
+        named = named || level.question.find(name) != std::string::npos;
+      }
+      if (!named)
         wrong.push_back("level " + std::to_string(i + 1) + " of " + category.title + ": " +
                         level.flag);
     }
@@ -217,10 +222,16 @@ TEST(IsoFactCheckTest, AWrongNameForACodeFails) {
                              "A red and blue circle on white, with black bars") +
                        Level("Which country flies this flag?", "\"Austria\"",
                              "\"It is in Europe.\", \"A _ _ _ _ _ _ (7 letters)\"", "AU",
-                             "Stars on dark blue, with a small flag in the corner"),
+                             "Stars on dark blue, with a small flag in the corner") +
+                       Level("What is the capital of the country with this flag?", "\"Paris\"",
+                             "\"It is the capital of France.\", \"P _ _ _ _ (5 letters)\"", "FR",
+                             "Three upright bands of blue, white and red") +
+                       Level("What is the capital of the country with this flag?", "\"Moscow\"",
+                             "\"It is the capital of Russia.\", \"M _ _ _ _ _ (6 letters)\"", "RU",
+                             "Three bands of white, blue and red"),
                    d);
   EXPECT_EQ(LevelsWithoutIsoNames(*pack),
-            (std::vector<std::string>{"level 2 of T: RU", "level 4 of T: AU"}));
+            (std::vector<std::string>{"level 2 of T: RU", "level 4 of T: AU", "level 6 of T: RU"}));
 }
 
 TEST(IsoFactCheckTest, EveryFlagOfTheBundledPackIsNamedAsIsoNamesIt) {
@@ -228,10 +239,12 @@ TEST(IsoFactCheckTest, EveryFlagOfTheBundledPackIsNamedAsIsoNamesIt) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   auto pack = content::ReadPack(source, d);
   ASSERT_FALSE(d.HasErrors()) << d.FirstError();
-  std::size_t flags = 0;
+  // At least 200 levels ask which country flies the flag they show.
+  std::size_t asking = 0;
   for (const auto& category : pack->categories)
-    for (const auto& level : category.levels) flags += level.flag.empty() ? 0 : 1;
-  EXPECT_GE(flags, 200u);
+    for (const auto& level : category.levels)
+      asking += !level.flag.empty() && level.question.ends_with("flies this flag?");
+  EXPECT_GE(asking, 200u);
   EXPECT_EQ(LevelsWithoutIsoNames(*pack), std::vector<std::string>());
 }
 
