@@ -1,6 +1,7 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
 // each problem with its place, and draws every picture (check/media_check.h); what an editor
-// would send back (check/editorial.h), a solved level that leaves its acting controls in reach,
+// would send back (check/editorial.h), a flag that shows another country than its level names
+// (check/flag_check.h), a solved level that leaves its acting controls in reach,
 // and texts that overflow, overlap or lack contrast (check/layout_check.h) are warnings.
 //
 // A full pack has some 250 scenes of 2,000 objects each, every level of them looked at in several
@@ -27,6 +28,7 @@
 #include "app/commands.h"
 #include "app/modules.h"
 #include "check/editorial.h"
+#include "check/flag_check.h"
 #include "check/layout_check.h"
 #include "check/level_reach.h"
 #include "check/media_check.h"
@@ -153,6 +155,7 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
     std::future<content::Diagnostics> cleared = std::async(std::launch::async, [&] {
       content::Diagnostics found;
       check::CheckEditorial(pack, found);
+      check::CheckFlags(pack, found);
       editorialFound.set_value(std::move(found));
       // Its words are gone: this thread's heap gives their pages back, which on a full pack are
       // a few megabytes that would stay resident while the pictures are drawn.

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "content/countries.h"
 #include "engine/utf8.h"
 
 namespace check {
@@ -484,6 +485,8 @@ class WordIndex {
   std::vector<std::uint32_t> items_;
 };
 
+// A question is its words and its picture: "Which country flies this flag?" beside two flags is
+// two questions.
 void RepeatedQuestions(const std::vector<Level>& levels, Diagnostics& d) {
   // The levels in the order of their questions' words; among levels that ask the same, the
   // first in the pack comes first and is the one the others are told against.
@@ -491,14 +494,17 @@ void RepeatedQuestions(const std::vector<Level>& levels, Diagnostics& d) {
   for (std::size_t i = 0; i < levels.size(); ++i)
     if (!levels[i].question().words.empty()) byQuestion.push_back(static_cast<std::uint32_t>(i));
   auto words = [&](std::uint32_t i) { return levels[i].question().words; };
+  auto picture = [&](std::uint32_t i) -> const std::string& { return levels[i].spec->picture; };
   std::stable_sort(byQuestion.begin(), byQuestion.end(), [&](std::uint32_t a, std::uint32_t b) {
     const auto x = words(a), y = words(b);
+    if (SameWords(x, y)) return picture(a) < picture(b);
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
   });
   constexpr std::uint32_t kFirst = std::numeric_limits<std::uint32_t>::max();
   std::vector<std::uint32_t> askedBefore(levels.size(), kFirst);
   for (std::size_t i = 1; i < byQuestion.size(); ++i)
-    if (SameWords(words(byQuestion[i]), words(byQuestion[i - 1])))
+    if (SameWords(words(byQuestion[i]), words(byQuestion[i - 1])) &&
+        picture(byQuestion[i]) == picture(byQuestion[i - 1]))
       askedBefore[byQuestion[i]] = askedBefore[byQuestion[i - 1]] == kFirst
                                        ? byQuestion[i - 1]
                                        : askedBefore[byQuestion[i - 1]];
@@ -735,6 +741,171 @@ void GivesAway(const Corpus& corpus, Diagnostics& d) {
   }
 }
 
+// A hint in words that gives letters or digits of the answer ("It starts with Ka") comes after
+// the hints that give fewer; the third hint's own rule tells a pattern weaker than them.
+void WeakerAfterStronger(const Level& level, const OwnTexts& own, Diagnostics& d) {
+  const AuthoredLevel& spec = *level.spec;
+  const std::size_t hints = std::min(spec.hints.size(), spec.hintsAt.size());
+  for (std::size_t k = 0; k + 1 < hints; ++k) {
+    if (ParsePattern(spec.hints[k + 1])) continue;
+    const int gives = own.HintGives(level, k), next = own.HintGives(level, k + 1);
+    // A hint that gives the whole answer is told by the rule for the level's own texts.
+    if (gives > next && gives < static_cast<int>(own.cells.size()))
+      d.Warning(spec.hintsAt[k + 1],
+                "hint " + std::to_string(k + 2) + " of " + level.Name() + " gives " +
+                    std::to_string(next) + " character(s) of the answer, but hint " +
+                    std::to_string(k + 1) + " before it already gives " + std::to_string(gives) +
+                    "; each hint must be stronger than the one before, so swap them");
+  }
+}
+
+// The alt text stands in for the picture for a player who cannot see it, so it must not say
+// what the level asks for: no accepted answer, and no word made from a one-word answer.
+void AltSaysTheAnswer(const Level& level, Diagnostics& d) {
+  const AuthoredLevel& spec = *level.spec;
+  if (spec.alt.empty()) return;
+  const std::vector<std::string> alt = FoldedWords(spec.alt);
+  for (const std::string& answer : spec.answers) {
+    const std::vector<std::string> words = FoldedWords(WithoutArticle(answer));
+    bool says = ContainsWords(alt, words);
+    std::string word = words.size() == 1 ? words.front() : std::string();
+    if (!says && word.size() >= 5 && !IsDigits(word)) {
+      auto kin = std::find_if(alt.begin(), alt.end(), [&](const std::string& w) {
+        return w.size() > word.size() &&
+               w.compare(0, word.size() - 1, word, 0, word.size() - 1) == 0;
+      });
+      if (kin != alt.end()) {
+        d.Warning(spec.altAt, "the alt text of " + level.Name() + " says " + Quoted(*kin) +
+                                  ", a word made from its answer " + Quoted(answer) +
+                                  "; describe what the picture shows without naming it");
+        return;
+      }
+    }
+    if (says) {
+      d.Warning(spec.altAt, "the alt text of " + level.Name() + " says " + Quoted(answer) +
+                                ", which the level accepts; describe what the picture shows "
+                                "without naming it");
+      return;
+    }
+  }
+}
+
+// What a question names: each title it quotes ("Moby-Dick", unless `titles` is false), and each
+// run of two or more capitalised words after its first word, with "of", "on", "the"... between them
+// ("the Labyrinth on Crete", "the Battle of Waterloo"), as folded words.
+std::vector<std::vector<std::string>> NamesIn(std::string_view question, bool titles = true) {
+  std::vector<std::vector<std::string>> names;
+  for (std::string_view open : {"\"", "\u201c"}) {
+    if (!titles) break;
+    const std::string_view close = open == "\"" ? "\"" : "\u201d";
+    for (std::size_t at = question.find(open); at != std::string_view::npos;) {
+      const std::size_t end = question.find(close, at + open.size());
+      if (end == std::string_view::npos) break;
+      auto title = FoldedWords(question.substr(at + open.size(), end - at - open.size()));
+      if (!title.empty()) names.push_back(std::move(title));
+      at = question.find(open, end + close.size());
+    }
+  }
+  static const std::set<std::string_view> joiners = {"of",  "on",  "the", "de",  "la",
+                                                     "del", "and", "da",  "von", "van"};
+  std::vector<std::string_view> run;
+  int capitals = 0;
+  auto finish = [&] {
+    while (!run.empty() && joiners.count(run.back())) run.pop_back();
+    if (capitals >= 2) {
+      std::string text;
+      for (std::string_view w : run) text += std::string(w) + " ";
+      names.push_back(FoldedWords(text));
+    }
+    run.clear();
+    capitals = 0;
+  };
+  std::size_t index = 0;
+  for (std::size_t at = 0; at < question.size(); ++index) {
+    std::size_t end = question.find(' ', at);
+    if (end == std::string_view::npos) end = question.size();
+    std::string_view token = question.substr(at, end - at);
+    at = end + 1;
+    const std::string_view marks = "\"'()\u201c\u201d,.?!;:";
+    while (!token.empty() && marks.find(token.front()) != std::string_view::npos)
+      token.remove_prefix(1);
+    bool boundary = false;
+    while (!token.empty() && marks.find(token.back()) != std::string_view::npos) {
+      token.remove_suffix(1);
+      boundary = true;
+    }
+    const bool capital = !token.empty() && token.front() >= 'A' && token.front() <= 'Z';
+    if (capital && index > 0) {
+      run.push_back(token);
+      // "Moby-Dick" is two capitalised words in one
+      for (std::size_t part = 0; part != std::string_view::npos;) {
+        if (part < token.size() && token[part] >= 'A' && token[part] <= 'Z') ++capitals;
+        part = token.find('-', part);
+        if (part != std::string_view::npos) ++part;
+      }
+    } else if (!run.empty() && joiners.count(token)) {
+      run.push_back(token);
+    } else {
+      finish();
+    }
+    if (boundary) finish();
+  }
+  finish();
+  return names;
+}
+
+// Two levels about the same work, person or place: both questions name it, or one answers with
+// what the other names ("Who wrote Moby-Dick?" and "In Moby-Dick, who is the captain?"). A
+// country is the subject of many levels (its flag, its capital), so a country's name is not one,
+// nor is a name that three or more questions use unquoted: it is where they are set ("the Solar
+// System", "South America").
+void RepeatedSubjects(const std::vector<Level>& levels, Diagnostics& d) {
+  constexpr int kSetting = 3;
+  std::set<std::vector<std::string>> notSubjects;
+  for (const content::Country& country : content::Countries())
+    for (std::string_view name : {country.name, country.commonName, country.officialName})
+      if (!name.empty()) notSubjects.insert(FoldedWords(name));
+  std::map<std::vector<std::string>, int> questionsWith;
+  for (const Level& level : levels) {
+    std::set<std::vector<std::string>> once;
+    for (auto& name : NamesIn(level.spec->question, false)) once.insert(std::move(name));
+    for (const auto& name : once) ++questionsWith[name];
+  }
+  for (const auto& [name, count] : questionsWith)
+    if (count >= kSetting) notSubjects.insert(name);
+  struct First {
+    std::size_t level;
+    bool inQuestion;
+  };
+  std::map<std::vector<std::string>, First> firstOf;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Level& level = levels[i];
+    std::vector<std::pair<std::vector<std::string>, bool>> subjects;
+    for (auto& name : NamesIn(level.spec->question)) subjects.emplace_back(std::move(name), true);
+    // The main answer when it is a name of two or more capitalised words ("Herman Melville").
+    const std::string_view main = WithoutArticle(level.spec->answers.front());
+    const auto answerNames = NamesIn("- " + std::string(main));
+    if (answerNames.size() == 1 && answerNames.front() == FoldedWords(main))
+      subjects.emplace_back(answerNames.front(), false);
+    std::set<std::vector<std::string>> told;
+    for (auto& [name, inQuestion] : subjects) {
+      if (notSubjects.count(name) || !told.insert(name).second) continue;
+      auto [it, first] = firstOf.try_emplace(name, First{i, inQuestion});
+      if (first || it->second.level == i) continue;
+      if (!inQuestion && !it->second.inQuestion) continue;  // the same answer: told elsewhere
+      const Level& other = levels[it->second.level];
+      std::string text;
+      for (const std::string& w : name) text += (text.empty() ? "" : " ") + w;
+      d.Warning(inQuestion ? level.spec->questionAt : level.spec->answersAt,
+                "the " + std::string(inQuestion ? "question" : "answer") + " of " + level.Name() +
+                    " names " + Quoted(text) + ", as " + other.Name() + " does (" +
+                    Place(other.spec->questionAt) +
+                    "); a pack asks about each work, person or place once, so write about "
+                    "something else here");
+    }
+  }
+}
+
 void ThirdHint(const Level& level, const OwnTexts& own, Diagnostics& d) {
   const AuthoredLevel& spec = *level.spec;
   if (spec.hints.size() <= kThirdHint || spec.hintsAt.size() <= kThirdHint) return;
@@ -866,6 +1037,7 @@ int HintGives(std::string_view hint, std::string_view answer) {
 void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
   const Corpus corpus = CorpusOf(pack);
   RepeatedQuestions(corpus.levels, diagnostics);
+  RepeatedSubjects(corpus.levels, diagnostics);
   std::map<AnswerForm, LeftOutLevels> leftOutBy;
   OwnTexts own;
   std::vector<std::string_view> words, answerWords;
@@ -879,7 +1051,9 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
         own.gives[u] = WordsGive(words, answerWords, own.cells);
       }
     OwnAnswer(corpus.vocabulary, level, own, diagnostics);
+    WeakerAfterStronger(level, own, diagnostics);
     ThirdHint(level, own, diagnostics);
+    AltSaysTheAnswer(level, diagnostics);
     MissingForms(pack, level, leftOutBy, diagnostics);
   }
   GivesAway(corpus, diagnostics);

@@ -44,7 +44,12 @@ void MediaCheck::CheckPicture(const std::string& name, const Use& use, bool ofAL
     found.Error(at, what + " cannot be drawn: " + moduleError);
     return;
   }
-  std::string bytes = *source.Read(name);
+  auto read = content::AssetBytes(source, name);
+  if (!read) {
+    found.Error(at, what + " cannot be read");
+    return;
+  }
+  const std::string bytes = std::move(*read);
   for (float scale : kScales) {
     int w = static_cast<int>(std::lround(use.width * scale));
     int h = static_cast<int>(std::lround(use.height * scale));

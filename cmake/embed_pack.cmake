@@ -2,9 +2,13 @@
 # of at most 60000 bytes (compilers need not take longer literals). Text files go in as raw
 # literals, which keep the source readable and quick to compile; any other file (pictures,
 # sounds), and a text file that a raw literal would not carry exactly (a carriage return, a NUL,
-# the delimiter), goes in as escaped bytes.
-# Usage: cmake -DPACK_DIR=... -DOUTPUT=... -P embed_pack.cmake
+# the delimiter), goes in as escaped bytes. FUNCTION names the function that lists them
+# (EmbeddedPackFiles unless given) and PREFIX goes before each file's path (none unless given).
+# Usage: cmake -DPACK_DIR=... -DOUTPUT=... [-DFUNCTION=... -DPREFIX=...] -P embed_pack.cmake
 set(piece_size 60000)
+if(NOT FUNCTION)
+  set(FUNCTION EmbeddedPackFiles)
+endif()
 file(GLOB_RECURSE files RELATIVE "${PACK_DIR}" "${PACK_DIR}/*")
 list(SORT files)
 set(body "// Generated from ${PACK_DIR} by cmake/embed_pack.cmake; do not edit.\n")
@@ -51,11 +55,11 @@ foreach(file IN LISTS files)
     string(APPEND body "    \"\",\n")
   endif()
   string(APPEND body "};\n")
-  string(APPEND table "    {\"${file}\", kPieces${index}},\n")
+  string(APPEND table "    {\"${PREFIX}${file}\", kPieces${index}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND body "\nconstexpr EmbeddedFile kFiles[] = {\n${table}};\n\n}  // namespace\n\n")
-string(APPEND body "std::span<const EmbeddedFile> EmbeddedPackFiles() { return kFiles; }\n\n}  // namespace content\n")
+string(APPEND body "std::span<const EmbeddedFile> ${FUNCTION}() { return kFiles; }\n\n}  // namespace content\n")
 file(WRITE "${OUTPUT}.new" "${body}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -1,4 +1,5 @@
-// The files of packs/default, compiled in by the build (see content/CMakeLists.txt).
+// The files of packs/default, and the countries' flags drawn by the build (cmake/flags.cmake),
+// compiled in (see content/CMakeLists.txt).
 #pragma once
 
 #include <span>
@@ -13,5 +14,7 @@ struct EmbeddedFile {
 };
 
 std::span<const EmbeddedFile> EmbeddedPackFiles();
+// "flags/fr.png" and the rest; none in the browser's core, whose page keeps them beside itself.
+std::span<const EmbeddedFile> EmbeddedFlagFiles();
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <set>
 
+#include "content/countries.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/assets.h"
@@ -271,7 +272,7 @@ class LevelsReader {
     Position owner = At(table);
     std::string which = "level " + std::to_string(category.levels.size() + 1) + " of " +
                         Quoted(category.title.empty() ? category.prefix : category.title);
-    Keys(table, which, {"question", "answers", "hints", "picture", "alt"});
+    Keys(table, which, {"question", "answers", "hints", "picture", "flag", "alt"});
     AuthoredLevel level;
     level.where = owner;
     if (auto q = Text(table, "question", owner)) {
@@ -302,32 +303,56 @@ class LevelsReader {
   }
 
   // The picture's name is checked here; whether its file is in the pack, once the pack is read.
+  // A flag is the program's own picture of a country, named by the country's code.
   void ReadPicture(const toml::table& table, AuthoredLevel& level, const std::string& which) {
     auto picture = Text(table, "picture", level.where, false);
+    auto flag = Text(table, "flag", level.where, false);
     auto alt = Text(table, "alt", level.where, false);
     if (alt) {
       level.alt = *alt;
+      level.altAt = At(*table.get("alt"));
       if (alt->find_first_not_of(" \t") == std::string::npos)
         d_.Error(At(*table.get("alt")),
                  which + " has an empty \"alt\"; say what the picture shows");
     }
-    if (!picture) {
+    if (!picture && !flag) {
       if (alt)
         d_.Warning(At(*table.get("alt")),
                    which + " has \"alt\" but no picture; add picture = \"pictures/NAME.svg\"");
       return;
     }
-    level.pictureWhere = At(*table.get("picture"));
-    std::string why = engine::AssetNameProblem(*picture);
-    bool known = picture->rfind("pictures/", 0) == 0 &&
-                 (picture->ends_with(".svg") || picture->ends_with(".png"));
-    if (!why.empty() || !known) {
-      d_.Error(level.pictureWhere,
-               which + " has the picture " + Quoted(*picture) + " that cannot be used: " +
-                   (why.empty() ? "expected \"pictures/NAME.svg\" or \"pictures/NAME.png\"" : why));
+    if (picture && flag) {
+      d_.Error(At(*table.get("flag")), which +
+                                           " has both a picture and a flag; a level shows one "
+                                           "picture, so remove one of them");
       return;
     }
-    level.picture = *picture;
+    if (flag) {
+      level.pictureWhere = At(*table.get("flag"));
+      const Country* country = CountryByCode(*flag);
+      if (!country) {
+        d_.Error(level.pictureWhere,
+                 which + " has the flag " + Quoted(*flag) +
+                     ", which is no country's code; write the ISO 3166-1 code in capitals, "
+                     "as flag = \"FR\" for France");
+        return;
+      }
+      level.flag = *flag;
+      level.picture = FlagPictureName(*country);
+    } else {
+      level.pictureWhere = At(*table.get("picture"));
+      std::string why = engine::AssetNameProblem(*picture);
+      bool known = picture->rfind("pictures/", 0) == 0 &&
+                   (picture->ends_with(".svg") || picture->ends_with(".png"));
+      if (!why.empty() || !known) {
+        d_.Error(
+            level.pictureWhere,
+            which + " has the picture " + Quoted(*picture) + " that cannot be used: " +
+                (why.empty() ? "expected \"pictures/NAME.svg\" or \"pictures/NAME.png\"" : why));
+        return;
+      }
+      level.picture = *picture;
+    }
     if (!alt)
       d_.Error(level.where, which +
                                 " has a picture but no \"alt\"; add alt = \"...\" saying "

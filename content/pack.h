@@ -22,9 +22,11 @@ struct AuthoredLevel {
   std::vector<std::string> answers;  // slot 0 first; at most 16
   std::vector<std::string> hints;    // up to three
   std::string picture;               // "pictures/NAME.svg" or ".png"; empty: a level of words
-  std::string alt;                   // what the picture shows, in words; required with one
+  std::string flag;  // with flag = "FR": the country whose flag is the picture ("flags/fr.png")
+  std::string alt;   // what the picture shows, in words; required with one
   Position where;
-  Position pictureWhere;  // of the picture's value, for messages about its file
+  Position pictureWhere;  // of the picture's (or the flag's) value, for messages about its file
+  Position altAt;
   // Where the editorial check points: the question, the answers list and each hint.
   Position questionAt, answersAt;
   std::vector<Position> hintsAt;

@@ -1,11 +1,12 @@
-// Fuzzes the reading of levels.toml and the editorial check of what was read: any text is read
-// and checked without a crash, and a pack is refused exactly when a problem was reported as an
-// error, each with its place in the file.
+// Fuzzes the reading of levels.toml and the editorial and flag checks of what was read: any
+// text is read and checked without a crash, and a pack is refused exactly when a problem was
+// reported as an error, each with its place in the file.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "check/editorial.h"
+#include "check/flag_check.h"
 #include "content/pack.h"
 #include "fuzz/memory_pack.h"
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!pack) std::abort();
   const int errors = diagnostics.errors();
   check::CheckEditorial(*pack, diagnostics);
+  check::CheckFlags(*pack, diagnostics);
   if (diagnostics.errors() != errors) std::abort();  // the editorial check only warns
   for (const auto& d : diagnostics.all()) {
     if (d.where.file != "levels.toml" || d.message.empty()) {

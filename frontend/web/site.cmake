@@ -1,7 +1,8 @@
-# Puts the page together in SITE (where the build has put the core, the font and the icons):
-# the files of PAGE, and sw.js from PAGE/sw.js.in with the list of every file of the site and
-# a version made from their contents (a new build replaces the offline copy; an unchanged one
-# keeps it). Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
+# Puts the page together in SITE (where the build has put the core, the font, the icons and the
+# flags): the files of PAGE, and sw.js from PAGE/sw.js.in with the list of the site's files, the
+# levels' pictures (flags/) apart from the rest, and a version made from their contents (a new
+# build replaces the offline copy; an unchanged one keeps it).
+# Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
 file(GLOB_RECURSE page_files RELATIVE "${PAGE}" "${PAGE}/*")
 foreach(file IN LISTS page_files)
   if(NOT file STREQUAL "sw.js.in")
@@ -16,17 +17,23 @@ list(REMOVE_ITEM site_files sw.js)
 list(SORT site_files)
 set(hashes "")
 set(list "")
+set(pictures "")
 foreach(file IN LISTS site_files)
   file(SHA256 "${SITE}/${file}" hash)
   string(APPEND hashes "${file} ${hash}\n")
   if(file STREQUAL "index.html")
     string(APPEND list "  './',\n")
   endif()
-  string(APPEND list "  './${file}',\n")
+  if(file MATCHES "^flags/")
+    string(APPEND pictures "  './${file}',\n")
+  else()
+    string(APPEND list "  './${file}',\n")
+  endif()
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING "${version}" 0 16 version)
 file(READ "${PAGE}/sw.js.in" worker)
 string(REPLACE "@TOVI_VERSION@" "${version}" worker "${worker}")
 string(REPLACE "@TOVI_FILES@" "${list}" worker "${worker}")
+string(REPLACE "@TOVI_PICTURES@" "${pictures}" worker "${worker}")
 file(WRITE "${SITE}/sw.js" "${worker}")

@@ -112,9 +112,9 @@ TEST(EditorialTest, EachRuleWarnsAtThePlaceToChange) {
       {"a third hint weaker than the first",
        kForms + kCategory +
            Level("In which year did Columbus first reach the Americas?", "\"1492\"",
-                 "\"It was in the 15th century.\", \"He sailed for Spain.\", \"1 _ _ _ (4 "
+                 "\"He sailed for Spain.\", \"It was in the 15th century.\", \"1 _ _ _ (4 "
                  "digits)\""),
-       "10: hint 3 of level 1 of \"T\" shows 1 character(s) of the answer, but hint 1 already "
+       "10: hint 3 of level 1 of \"T\" shows 1 character(s) of the answer, but hint 2 already "
        "gives 2"},
       {"a third hint that is no letter pattern",
        kForms + kCategory +

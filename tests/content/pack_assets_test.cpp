@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "content/countries.h"
 #include "content/pack_assets.h"
 #include "content/picture_file.h"
 #include "support/game_fixture.h"
@@ -72,6 +73,37 @@ TEST_F(PackAssetsTest, TheBuiltInPackReadsItsBinaryFilesWhole) {
   EXPECT_EQ(chime, testing_support::ReadFile(std::string(TOVI_DEFAULT_PACK) + "/sounds/chime.wav"));
   EXPECT_EQ(chime.substr(0, 4), "RIFF");
   EXPECT_NE(chime.find('\0'), std::string::npos) << "a WAV file holds NUL bytes";
+}
+
+// Every country's flag is the program's own, beside any pack: a PNG that the build drew at
+// twice the size a level shows it, its 4:3 in 344 x 258 pixels.
+TEST_F(PackAssetsTest, EveryCountryOfIsoHasItsFlagInTheProgram) {
+  content::PackAssets fromDirectory(std::make_shared<content::DirectoryPackSource>(pack_.path()));
+  content::PackAssets builtIn(std::make_shared<content::EmbeddedPackSource>());
+  ASSERT_GE(content::Countries().size(), 249u);
+  for (const content::Country& country : content::Countries()) {
+    const std::string name = content::FlagPictureName(country);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(content::CountryOfFlag(name), &country);
+    std::string bytes, again;
+    ASSERT_TRUE(fromDirectory.Read(name, bytes));
+    ASSERT_TRUE(builtIn.Read(name, again));
+    EXPECT_EQ(bytes, again);
+    EXPECT_EQ(content::PictureFileProblem(name, bytes), "");
+    ASSERT_GT(bytes.size(), 24u);
+    auto side = [&](std::size_t at) {
+      return (static_cast<unsigned char>(bytes[at]) << 24) |
+             (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+             (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+             static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(side(16), 344u);
+    EXPECT_EQ(side(20), 258u);
+  }
+  EXPECT_EQ(content::FlagPictureName(*content::CountryByCode("FR")), "flags/fr.png");
+  for (const char* name : {"flags/xx.png", "flags/FR.png", "flags/fr.svg", "pictures/fr.png"})
+    EXPECT_EQ(content::CountryOfFlag(name), nullptr) << name;
+  EXPECT_EQ(content::CountryByCode("fr"), nullptr) << "codes are written in capitals";
 }
 
 // A 1 x 1 PNG; `width` and `height` patch its header (the checksum is not looked at here).

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "check/editorial.h"
+#include "check/flag_check.h"
 #include "check/level_reach.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
@@ -100,12 +101,14 @@ TEST_F(PackCheckTest, ThePageBuilderFillsFreeAnswerSlotsWithTheForms) {
   }
 }
 
-// The bundled pack is edited to the rules `tovi check` reads for (content/editorial.h).
+// The bundled pack is edited to the rules `tovi check` reads for (check/editorial.h), and each
+// of its flags is the country its level names (check/flag_check.h).
 TEST_F(PackCheckTest, TheBundledPackHasNoEditorialWarnings) {
   content::Diagnostics d;
   content::DirectoryPackSource source(DefaultPack());
   auto pack = content::ReadPack(source, d);
   check::CheckEditorial(*pack, d);
+  check::CheckFlags(*pack, d);
   for (const auto& w : d.all())
     if (!w.note) ADD_FAILURE() << w.ToString();
 }
@@ -153,32 +156,41 @@ TEST_F(PackCheckTest, BrokenPacksAreRefusedWithThePlaceOfTheMistake) {
        "levels.toml:{LINE}:12: not valid TOML: Error while parsing table header: expected ']', saw "
        "'\\n'"},
       {"no answers", "levels.toml", "\n[[category.level]]\nquestion = \"Why?\"\n",
-       "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has no accepted answer; add answers "
+       "levels.toml:{LINE}:1: level 28 of \"Famous Landmarks\" has no accepted answer; add answers "
        "= [\"...\"]"},
       {"unknown key", "levels.toml", "\n[[category.level]]\nquestion = \"Q\"\nanswer = [\"a\"]\n",
-       "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 23 of \"Famous Landmarks\"; "
-       "expected one of question, answers, hints, picture, alt"},
+       "levels.toml:{LINE+2}:1: unknown key \"answer\" in level 28 of \"Famous Landmarks\"; "
+       "expected one of question, answers, hints, picture, flag, alt"},
+      {"a flag of no country", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\nflag = \"fr\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:8: level 28 of \"Famous Landmarks\" has the flag \"fr\", which is no "
+       "country's code; write the ISO 3166-1 code in capitals, as flag = \"FR\" for France"},
+      {"a flag and a picture", "levels.toml",
+       "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\nflag = \"FR\"\npicture = "
+       "\"pictures/animal_cat.svg\"\nalt = \"A\"\n",
+       "levels.toml:{LINE+3}:8: level 28 of \"Famous Landmarks\" has both a picture and a flag; a "
+       "level shows one picture, so remove one of them"},
       {"a picture without alt", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
-       "\"pictures/flag_france.svg\"\n",
-       "levels.toml:{LINE}:1: level 23 of \"Famous Landmarks\" has a picture but no \"alt\"; add "
+       "\"pictures/animal_cat.svg\"\n",
+       "levels.toml:{LINE}:1: level 28 of \"Famous Landmarks\" has a picture but no \"alt\"; add "
        "alt = \"...\" saying what it shows, for the terminal and screen readers"},
       {"a picture that leaves the pack", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
        "\"pictures/../levels.toml\"\nalt = \"A\"\n",
-       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\" has the picture "
+       "levels.toml:{LINE+3}:11: level 28 of \"Famous Landmarks\" has the picture "
        "\"pictures/../levels.toml\" that cannot be used: the name leads out of its folder "
        "(\"..\"); name a file inside the pack"},
       {"a picture of another kind", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
        "\"pictures/a.gif\"\nalt = \"A\"\n",
-       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\" has the picture "
+       "levels.toml:{LINE+3}:11: level 28 of \"Famous Landmarks\" has the picture "
        "\"pictures/a.gif\" that cannot be used: expected \"pictures/NAME.svg\" or "
        "\"pictures/NAME.png\""},
       {"a picture that is not there", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\"]\npicture = "
        "\"pictures/none.svg\"\nalt = \"A\"\n",
-       "levels.toml:{LINE+3}:11: level 23 of \"Famous Landmarks\": no file "
+       "levels.toml:{LINE+3}:11: level 28 of \"Famous Landmarks\": no file "
        "\"pictures/none.svg\" in {PACK}"},
       {"seventeen answers", "levels.toml",
        "\n[[category.level]]\nquestion = \"Q\"\nanswers = "

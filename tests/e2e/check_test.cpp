@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "content/pack.h"
 #include "support/child_process.h"
@@ -20,13 +21,38 @@ std::string Check(const std::string& pack, int& status) {
   return out;
 }
 
+// The category and number (from 1) of the pack's first level that shows a picture of its own.
+std::pair<const content::AuthoredCategory*, std::size_t> FirstPackPicture(
+    const content::Pack& pack) {
+  for (const auto& category : pack.categories)
+    for (std::size_t i = 0; i < category.levels.size(); ++i)
+      if (category.levels[i].picture.starts_with("pictures/")) return {&category, i + 1};
+  ADD_FAILURE() << "no level shows a picture of the pack's own";
+  return {&pack.categories.front(), 1};
+}
+
+// Where the check names that level's picture, on the first page of its category: the page's
+// scene and the level's object there.
+std::string PictureObject(const content::AuthoredCategory& category, std::size_t number) {
+  EXPECT_LE(number, 20u) << "the level is on the category's first page";
+  return category.prefix + ": Levels/L" + std::to_string(number) + "/Picture";
+}
+
 TEST(CheckPictures, TheBundledPackPassesWithEveryPictureDrawn) {
   int status = -1;
   std::string out = Check(TOVI_DEFAULT_PACK, status);
   EXPECT_EQ(status, 0) << out;
+  // The pack's own pictures, and the program's flags that its levels show.
   std::size_t files = 0;
   for (auto& entry : fs::directory_iterator(std::string(TOVI_DEFAULT_PACK) + "/pictures"))
     files += entry.path().extension() == ".svg" || entry.path().extension() == ".png";
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  std::set<std::string> flags;
+  for (const auto& category : content::ReadPack(source, d)->categories)
+    for (const auto& level : category.levels)
+      if (!level.flag.empty()) flags.insert(level.picture);
+  files += flags.size();
   EXPECT_NE(out.find(", " + std::to_string(files) + " pictures; 0 error(s)"), std::string::npos)
       << out;
 }
@@ -35,10 +61,12 @@ TEST(CheckPictures, ADamagedPictureIsRefusedAtItsLevelsLine) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
-  const content::AuthoredLevel& level = pack->CategoryByPrefix("Level")->levels.at(0);
+  // The first level that shows a picture of the pack's own (a flag is the program's).
+  const auto [category, number] = FirstPackPicture(*pack);
+  const content::AuthoredLevel& level = category->levels.at(number - 1);
   const std::string at = "levels.toml:" + std::to_string(level.pictureWhere.line) + ":" +
                          std::to_string(level.pictureWhere.column) + ": the picture \"" +
-                         level.picture + "\" (Level: Levels/L1/Picture) ";
+                         level.picture + "\" (" + PictureObject(*category, number) + ") ";
   struct Case {
     const char* what;
     std::string bytes;
@@ -84,9 +112,14 @@ TEST(CheckPictures, ADamagedPngIsRefusedAtItsLevelsLine) {
   testing_support::TempDir copy;
   fs::copy(TOVI_DEFAULT_PACK, copy.path(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  // The first level shows a PNG whose header is whole and whose data is not.
+  // The first level with a picture of the pack's own shows a PNG whose header is whole and
+  // whose data is not.
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  const auto [category, number] = FirstPackPicture(*pack);
   std::string toml = testing_support::ReadFile(copy.path() + "/levels.toml");
-  const std::string from = "picture = \"pictures/flag_france.svg\"";
+  const std::string from = "picture = \"" + category->levels.at(number - 1).picture + "\"";
   auto at = toml.find(from);
   ASSERT_NE(at, std::string::npos);
   toml.replace(at, from.size(), "picture = \"pictures/broken.png\"");
@@ -97,11 +130,12 @@ TEST(CheckPictures, ADamagedPngIsRefusedAtItsLevelsLine) {
   int status = -1;
   std::string out = Check(copy.path(), status);
   EXPECT_EQ(status, 1);
-  const auto number =
+  const auto lineNumber =
       std::count(toml.begin(), toml.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
-  const std::string line = "levels.toml:" + std::to_string(number) +
-                           ":11: the picture \"pictures/broken.png\" (Level: Levels/L1/Picture) "
-                           "cannot be drawn at 172 x 172 pixels: cannot be decoded: ";
+  const std::string line = "levels.toml:" + std::to_string(lineNumber) +
+                           ":11: the picture \"pictures/broken.png\" (" +
+                           PictureObject(*category, number) +
+                           ") cannot be drawn at 172 x 172 pixels: cannot be decoded: ";
   EXPECT_NE(out.find(line), std::string::npos) << out;
 }
 

@@ -153,13 +153,13 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   Click(80, 260);  // level 1
   ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
   // Its flag, fitted into the picture's rectangle (290, 116, 172 x 172): the bands of France,
-  // 172 x 115 from y 145, blue, white and red from the hoist.
+  // 172 x 129 from y 138 (the flags are drawn at 4:3), blue, white and red from the hoist.
   struct Band {
     Region region;
     std::uint32_t rgb;
-  } bands[] = {{{293, 150, 50, 100}, 0x0055a4},
+  } bands[] = {{{293, 150, 50, 100}, 0x00267f},
                {{351, 150, 50, 100}, 0xffffff},
-               {{409, 150, 50, 100}, 0xef4135}};
+               {{409, 150, 50, 100}, 0xf31830}};
   ASSERT_TRUE(WaitFor("the flag of France", [&](SDL_Surface* s) {
     for (const Band& band : bands)
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
@@ -170,7 +170,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   Click(496, 140);
   ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
     Region top{450, 200, 60, 12};
-    return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xef4135) == 0;
+    return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xf31830) == 0;
   }));
   Click(496, 140);
   ASSERT_TRUE(WaitFor("the flag again", [&](SDL_Surface* s) {

@@ -19,7 +19,13 @@ using window_testing::WindowFixture;
 
 constexpr engine::Color kBackground = 0x1e2a44ff;
 constexpr engine::Color kFrenchBlue = 0x0055a4ff, kFrenchRed = 0xef4135ff;
-constexpr const char* kFrance = "pictures/flag_france.svg";
+constexpr const char* kFrance = "pictures/tricolour.svg";
+constexpr const char* kFranceSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"180\" height=\"120\" viewBox=\"0 0 3 2\">\n"
+    "<rect x=\"0\" y=\"0\" width=\"1\" height=\"2\" fill=\"#0055A4\"/>\n"
+    "<rect x=\"1\" y=\"0\" width=\"1\" height=\"2\" fill=\"#FFFFFF\"/>\n"
+    "<rect x=\"2\" y=\"0\" width=\"1\" height=\"2\" fill=\"#EF4135\"/>\n"
+    "</svg>\n";
 
 // Assets of the test's own making, over the built-in pack's.
 class TestAssets : public engine::Assets {
@@ -39,7 +45,10 @@ class TestAssets : public engine::Assets {
 
 class WindowPicture : public WindowFixture {
  protected:
-  WindowPicture() { engine_.SetAssets(assets_); }
+  WindowPicture() {
+    assets_->files[kFrance] = kFranceSvg;
+    engine_.SetAssets(assets_);
+  }
   // A picture in the rectangle 100, 200, 300 x 300 of the canvas.
   // Each case loads a scene and reads its pixels at once: they are the scene's, not its fade's.
   void ShowPicture(const std::string& sprite, const std::string& alt) {

@@ -42,6 +42,15 @@ function screen() {
            height: Math.max(1, Math.round(box.height * ratio)) };
 }
 
+let picturesAsked = false;
+function keepPicturesWhenIdle() {
+  if (picturesAsked || !("serviceWorker" in navigator)) return;
+  picturesAsked = true;
+  const idle = window.requestIdleCallback ?? ((then) => setTimeout(then, 1000));
+  idle(() => navigator.serviceWorker.ready.then(
+    (registration) => registration.active?.postMessage({ cmd: "keep-pictures" })));
+}
+
 async function main() {
   if ("serviceWorker" in navigator)
     navigator.serviceWorker.register("sw.js").catch((error) =>
@@ -264,6 +273,10 @@ async function main() {
   addEventListener("resize", fitScreen);
   addEventListener("pointerdown", () => sound.unlock(), { capture: true });
   addEventListener("keydown", () => sound.unlock(), { capture: true });
+  // Once the first tap has worked, the service worker fetches the levels' pictures it does not
+  // keep yet while the page is idle, so that after one visit every level plays offline.
+  for (const type of ["pointerup", "keyup"])
+    addEventListener(type, keepPicturesWhenIdle, { capture: true, once: true });
 
   // Every save is durable before its reply comes back, so a page that goes away has at most
   // the write of the last moment in flight: hiding waits for it, and closing the tab during it

@@ -1,8 +1,8 @@
 // Paints the core's frame (tovi_paint: the steps that frontend/canvas/frame_composer.h puts
 // together for every front end) on a Canvas 2D at the device's pixels, with the web font. It also
 // measures text for the core, so that the shared layout wraps and centres text exactly as it
-// is drawn here. Pictures come from the pack through the core, one Blob URL each, decoded by the
-// browser and drawn fitted whole and centred in their rectangle, as the window draws them; one
+// is drawn here. Pictures come from the pack through the core, one Blob URL each, or, for the
+// countries' flags, from beside the page; each is decoded by the browser and drawn fitted whole and centred in their rectangle, as the window draws them; one
 // that cannot be decoded shows its alt text, and the console says why once.
 export const FONT_FAMILY = "NanumGothic";
 
@@ -17,6 +17,9 @@ export function cssColour(colour) {
 }
 
 const PICTURE_TYPES = { svg: "image/svg+xml", png: "image/png" };
+// The countries' flags are not in the core: they live beside the page ("flags/fr.png"), each
+// fetched when a level first shows it, and kept by the service worker for offline play.
+const BESIDE_THE_PAGE = "flags/";
 
 export class Painter {
   constructor(canvas, readAsset, onPictureReady) {
@@ -112,7 +115,7 @@ export class Painter {
     // Pictures no longer on screen give their memory back.
     for (const [name, picture] of this.pictures)
       if (!used.has(name) && !picture.broken) {
-        URL.revokeObjectURL(picture.url);
+        if (picture.url) URL.revokeObjectURL(picture.url);
         this.pictures.delete(name);
       }
   }
@@ -150,6 +153,10 @@ export class Painter {
     if (picture) return picture;
     picture = { image: new Image(), url: "", ready: false, broken: false };
     this.pictures.set(name, picture);
+    if (name.startsWith(BESIDE_THE_PAGE)) {
+      this.decode(picture, name, name);
+      return picture;
+    }
     const bytes = this.readAsset(name);
     const type = PICTURE_TYPES[name.split(".").pop().toLowerCase()];
     if (!bytes || !type) {
@@ -159,6 +166,12 @@ export class Painter {
       return picture;
     }
     picture.url = URL.createObjectURL(new Blob([bytes], { type }));
+    this.decode(picture, name, picture.url);
+    return picture;
+  }
+
+  // Decodes the picture from `src` (its Blob URL, or its address beside the page).
+  decode(picture, name, src) {
     picture.image.decoding = "async";
     picture.image.onload = () => {
       picture.ready = true;
@@ -166,13 +179,12 @@ export class Painter {
     };
     picture.image.onerror = () => {
       picture.broken = true;
-      URL.revokeObjectURL(picture.url);
+      if (picture.url) URL.revokeObjectURL(picture.url);
       console.warn(`tovi: the picture "${name}" cannot be shown (the browser could not ` +
-                   "decode it); its alt text stands in its place.");
+                   "fetch or decode it); its alt text stands in its place.");
       this.onPictureReady();
     };
-    picture.image.src = picture.url;
-    return picture;
+    picture.image.src = src;
   }
 }
 
