@@ -129,14 +129,15 @@ std::string SvgProblem(std::string_view bytes, std::size_t* shapes) {
   XML_SetStartDoctypeDeclHandler(parser.get(), Doctype);
   const XML_Status status =
       XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+  // What the root says comes first: the cost is weighed against its size.
+  if (read.seen && !read.isSvg) return "its outermost element is not <svg>";
+  if (read.seen && (read.width <= 0 || read.height <= 0))
+    return "the <svg> element gives no size; add width and height, or a viewBox";
   if (!read.cost.problem().empty()) return read.cost.problem();
   if (status == XML_STATUS_ERROR)
     return "not well-formed SVG at line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
            ", column " + std::to_string(XML_GetCurrentColumnNumber(parser.get()) + 1) + ": " +
            XML_ErrorString(XML_GetErrorCode(parser.get()));
-  if (!read.isSvg) return "its outermost element is not <svg>";
-  if (read.width <= 0 || read.height <= 0)
-    return "the <svg> element gives no size; add width and height, or a viewBox";
   read.cost.Finish();
   if (!read.cost.problem().empty()) return read.cost.problem();
   if (shapes) *shapes = read.cost.shapes();

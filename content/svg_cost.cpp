@@ -61,7 +61,13 @@ std::optional<double> NextNumber(std::string_view s, std::size_t& at) {
   at = i;
   const std::size_t from = s[start] == '+' ? start + 1 : start;
   double value = 0;
-  std::from_chars(s.data() + from, s.data() + i, value);
+  if (std::from_chars(s.data() + from, s.data() + i, value).ec == std::errc::result_out_of_range) {
+    // Past a double either way: as good as nothing below, as good as endless above.
+    const std::string_view token = s.substr(from, i - from);
+    const std::size_t e = token.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < token.size() && token[e + 1] == '-';
+    value = tiny ? 0 : token[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
   return value;
 }
 
@@ -198,6 +204,7 @@ void Declarations(std::string_view text, const Each& each) {
 }
 
 std::string Number(double v) {
+  if (!std::isfinite(v)) return "more than 1e308";
   char text[32];
   auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
   return error == std::errc() ? std::string(text, end) : "a great deal";

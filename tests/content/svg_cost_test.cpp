@@ -115,6 +115,13 @@ TEST(SvgCost, EachLimitIsMetExactlyAndPassedByOne) {
        "side (100) is the most that draws in time: make it narrower"},
       {"a wide stroke that is not drawn",
        Svg("<rect width=\"9\" height=\"9\" stroke-width=\"1e9\"/>"), ""},
+      {"a width past what a number holds", Svg(Stroked("1e999")),
+       "its <line> at line 2 has a stroke more than 1e308 wide; one as wide as twice the "
+       "picture's shorter side (100) is the most that draws in time: make it narrower"},
+      {"a width too small for a number", Svg(Stroked("1e-999")), ""},
+      {"a picture without a size says so first",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\">" + Stroked("1") + "</svg>",
+       "the <svg> element gives no size; add width and height, or a viewBox"},
       {"a font's size for a width", Svg(Stroked("2em")),
        "its <line> at line 2 gives its stroke's width in em, which a font size can make as wide "
        "as it likes: give it in the picture's units"},
