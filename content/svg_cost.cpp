@@ -330,7 +330,14 @@ void SvgCost::EndElement() {
 }
 
 void SvgCost::Text(std::string_view text) {
-  if (!open_.empty() && open_.back().inStyle) sheet_ += text;
+  if (open_.empty() || !open_.back().inStyle) return;
+  if (sheet_.size() + text.size() > kMostSvgSheetBytes) {
+    Refuse("its <style> sheets hold more than " + std::to_string(kMostSvgSheetBytes) +
+           " bytes, which the window's reader reads again for every shape: keep them shorter, "
+           "or put the properties on the shapes");
+    return;
+  }
+  sheet_ += text;
 }
 
 void SvgCost::Comment(std::string_view text, int line) {

@@ -146,6 +146,16 @@ TEST(SvgCost, EachLimitIsMetExactlyAndPassedByOne) {
       {"a sheet that transforms", Svg("<style>.t{transform:scale(9)}</style>" + Stroked("1")),
        "its <style> sheet transforms shapes, which cannot be weighed before they are drawn: put "
        "the transforms on the shapes"},
+      // The sheet's text is the rules between the tags: "a{" and "}" and the declarations.
+      {"a sheet as long as it may be",
+       Svg("<style>a{" + Repeat("fill:#f00;", (content::kMostSvgSheetBytes - 3) / 10) +
+           Repeat(" ", (content::kMostSvgSheetBytes - 3) % 10) + "}</style>"),
+       ""},
+      {"a sheet one byte longer",
+       Svg("<style>a{" + Repeat("fill:#f00;", (content::kMostSvgSheetBytes - 3) / 10) +
+           Repeat(" ", (content::kMostSvgSheetBytes - 3) % 10 + 1) + "}</style>"),
+       "its <style> sheets hold more than 8192 bytes, which the window's reader reads again for "
+       "every shape: keep them shorter, or put the properties on the shapes"},
       {"a sheet of colours",
        Svg("<style>.a{fill:#f00;stroke:#000;stroke-width:2}</style>" +
            Stroked("1", " class=\"a\"")),
