@@ -16,7 +16,12 @@ namespace content {
 inline constexpr std::size_t kMostSvgElements = 500;
 inline constexpr std::size_t kMostSvgShapeSegments = 500;  // of one path, polygon or polyline
 inline constexpr std::size_t kMostSvgSegments = 2000;      // of all of them
-// The rasteriser reads its <style> sheets again for every shape.
+// Its arithmetic is in floats, and a gradient whose numbers overflow one crashes it: no number
+// may be larger, and no transform may enlarge more, than this.
+inline constexpr double kMostSvgNumber = 1e6;
+// It reads a transform list again for every function in it.
+inline constexpr std::size_t kMostSvgTransformBytes = 256;
+// It reads its <style> sheets again for every shape.
 inline constexpr std::size_t kMostSvgSheetBytes = 8 * 1024;
 // An SVG is rasterised at most this many pixels on a side, and its shapes times its pixels at
 // most kMostSvgShapePixels: every shape is a pass over the pixels. A larger box scales it up.

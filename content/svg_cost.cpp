@@ -16,6 +16,12 @@ namespace {
 // The rasteriser draws these; every other element only styles or groups them.
 constexpr std::string_view kShapes[] = {"path",     "rect",    "circle", "ellipse",
                                         "polyline", "polygon", "line"};
+// The properties the rasteriser reads numbers from (a path's `d` and a shape's `points` too),
+// each between spaces.
+constexpr std::string_view kNumeric =
+    " x y width height rx ry cx cy r fx fy x1 y1 x2 y2 viewBox offset transform gradientTransform"
+    " stroke-width stroke-miterlimit stroke-dashoffset font-size opacity fill-opacity"
+    " stroke-opacity stop-opacity ";
 // What a curve counts among a path's segments: the rasteriser cuts each into many lines.
 constexpr std::size_t kCurveSegments = 3;
 
@@ -69,6 +75,15 @@ std::optional<double> NextNumber(std::string_view s, std::size_t& at) {
     value = tiny ? 0 : token[0] == '-' ? -HUGE_VAL : HUGE_VAL;
   }
   return value;
+}
+
+// The largest magnitude of the numbers in `value` (endless past a double).
+double Largest(std::string_view value) {
+  double largest = 0;
+  for (std::size_t at = 0; at < value.size();) {
+    if (auto v = NextNumber(value, at)) largest = std::max(largest, std::abs(*v));
+  }
+  return largest;
 }
 
 // The numbers a command of a path takes at a time, and the segments each such group makes.
@@ -156,24 +171,32 @@ double Enlarging(double a, double b, double c, double d) {
   return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
 }
 
-// The most a `transform` list enlarges: the product of what each of its functions does.
+// The most a `transform` list enlarges: the product of what each of its functions does. The
+// rasteriser's reader takes a function's name wherever it stands ("xscale(9)" scales) and its
+// numbers from the next parentheses, so every name counts, each with the numbers after it.
 double TransformScale(std::string_view list) {
   constexpr double kDegrees = 3.14159265358979323846 / 180;
+  constexpr std::string_view kEnlarging[] = {"matrix", "scale", "skewX", "skewY"};
   double scale = 1;
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t open = list.find('(', at);
+  std::size_t open = 0;  // the parentheses the names so far take their numbers from
+  std::size_t numbersOf = std::string_view::npos;
+  std::vector<double> n;
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    std::string_view name;
+    for (std::string_view known : kEnlarging)
+      if (list.substr(at, known.size()) == known) name = known;
+    if (name.empty()) continue;
+    if (open < at) open = list.find('(', at);
     if (open == std::string_view::npos) break;
-    std::size_t close = list.find(')', open);
-    if (close == std::string_view::npos) close = list.size();
-    std::string_view name = Trimmed(list.substr(at, open - at));
-    while (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
-    std::string_view args = list.substr(open + 1, close - open - 1);
-    std::vector<double> n;
-    for (std::size_t i = 0; i < args.size() && n.size() < 6;) {
-      if (IsSeparator(args[i])) {
-        ++i;
-      } else if (auto v = NextNumber(args, i)) {
-        n.push_back(*v);
+    if (numbersOf != open) {  // read once for all the names before the same parentheses
+      numbersOf = open;
+      n.clear();
+      for (std::size_t i = open + 1; i < list.size() && list[i] != ')' && n.size() < 6;) {
+        if (IsSeparator(list[i])) {
+          ++i;
+        } else if (auto v = NextNumber(list, i)) {
+          n.push_back(*v);
+        }
       }
     }
     if (name == "matrix" && n.size() == 6) {
@@ -185,7 +208,6 @@ double TransformScale(std::string_view list) {
     } else if (name == "skewY" && !n.empty()) {
       scale *= Enlarging(1, std::tan(n[0] * kDegrees), 0, 1);
     }
-    at = close + 1;
   }
   return scale;
 }
@@ -203,8 +225,11 @@ void Declarations(std::string_view text, const Each& each) {
   }
 }
 
+std::string Whole(double v) {
+  return std::to_string(static_cast<long long>(v));
+}
+
 std::string Number(double v) {
-  if (!std::isfinite(v)) return "more than 1e308";
   char text[32];
   auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
   return error == std::errc() ? std::string(text, end) : "a great deal";
@@ -227,6 +252,12 @@ SvgCost::SvgCost(std::string_view bytes) {
 void SvgCost::Root(double width, double height) {
   shorterSide_ = std::min(width, height);
   longerSide_ = std::max(width, height);
+  // As many pixels a unit as the shorter side is small: numbers as small as they may be are
+  // drawn as large as they may be.
+  if (shorterSide_ > 0 && shorterSide_ < 1 / kMostSvgNumber)
+    Refuse("its size in its own units (its viewBox, or its width and height) is less than 1/" +
+           Whole(kMostSvgNumber) + " on a side, which the window's reader draws wrongly: give " +
+           "it larger units");
 }
 
 void SvgCost::Refuse(std::string why) {
@@ -245,10 +276,25 @@ void SvgCost::Segments(std::size_t count, const std::string& where) {
            "), which take too long to draw: simplify them");
 }
 
+void SvgCost::Numbers(std::string_view name, std::string_view value, const std::string& where) {
+  if (Largest(value) <= kMostSvgNumber) return;
+  Refuse(where + " has a number past " + Whole(kMostSvgNumber) + " in its \"" + std::string(name) +
+         "\", and the window's reader draws some such wrongly or not at all: keep the picture's "
+         "numbers smaller");
+}
+
 void SvgCost::Declare(std::string_view name, std::string_view value, Stroke& stroke, double& scale,
                       const std::string& where) {
-  if (name == "transform") {
-    scale *= TransformScale(value);
+  if (kNumeric.find(" " + std::string(name) + " ") != std::string_view::npos)
+    Numbers(name, value, where);
+  if (name == "transform" || name == "gradientTransform") {
+    if (value.size() > kMostSvgTransformBytes)
+      Refuse(where + " has a \"" + std::string(name) + "\" of " + std::to_string(value.size()) +
+             " characters, which the window's reader reads again for every function in it: at "
+             "most " +
+             std::to_string(kMostSvgTransformBytes) + " fit");
+    else
+      scale *= TransformScale(value);
   } else if (name == "stroke") {
     stroke.paintGiven = true;
     stroke.stroked = stroke.stroked || value != "none";
@@ -277,6 +323,7 @@ void SvgCost::Declare(std::string_view name, std::string_view value, Stroke& str
 }
 
 void SvgCost::StartElement(std::string_view name, const char* const* attributes, int line) {
+  EndOfText();
   const std::string_view element = LocalName(name);
   const std::string where = "its <" + std::string(element) + "> at line " + std::to_string(line);
   if (++elements_ > kMostSvgElements)
@@ -298,14 +345,19 @@ void SvgCost::StartElement(std::string_view name, const char* const* attributes,
         Declare(n, v, stroke, scale, where);
       });
     } else if (key == "d") {
+      Numbers(key, value, where);
       segments += PathSegments(value);
     } else if (key == "points") {
+      Numbers(key, value, where);
       segments += PointSegments(value);
     } else {
       Declare(key, value, stroke, scale, where);
     }
   }
   here.scale *= scale;
+  if (!(here.scale <= kMostSvgNumber))
+    Refuse(where + " is enlarged more than " + Whole(kMostSvgNumber) + " times by its " +
+           "transforms and its groups', which the window's reader draws wrongly: enlarge less");
   if (stroke.given) here.strokeWidth = stroke.width;
   if (stroke.paintGiven) here.stroked = stroke.stroked;
   open_.push_back(here);
@@ -326,27 +378,47 @@ void SvgCost::StartElement(std::string_view name, const char* const* attributes,
 }
 
 void SvgCost::EndElement() {
+  EndOfText();
   if (!open_.empty()) open_.pop_back();
 }
 
 void SvgCost::Text(std::string_view text) {
   if (open_.empty() || !open_.back().inStyle) return;
-  if (sheet_.size() + text.size() > kMostSvgSheetBytes) {
+  if (sheet_.size() + run_.size() + text.size() > kMostSvgSheetBytes) {
     Refuse("its <style> sheets hold more than " + std::to_string(kMostSvgSheetBytes) +
            " bytes, which the window's reader reads again for every shape: keep them shorter, "
            "or put the properties on the shapes");
     return;
   }
-  sheet_ += text;
+  run_ += text;
+}
+
+void SvgCost::EndOfText() {
+  // The rasteriser's reader reads each run of a sheet's text between two tags on its own, and
+  // fails on a rule left open in one: every "{" must be closed by a "}" before the next "{".
+  bool open = false, paired = true;
+  for (char c : run_) {
+    if (c != '{' && c != '}') continue;
+    paired = paired && open != (c == '{');
+    open = c == '{';
+  }
+  if (!paired || open)
+    Refuse(
+        "its <style> sheet does not close each rule's \"{\" with a \"}\" before the next tag "
+        "or rule, which the window's reader fails on: write each rule as selector { ... }");
+  sheet_ += run_;
+  run_.clear();
 }
 
 void SvgCost::Comment(std::string_view text, int line) {
+  EndOfText();
   if (text.find('>') != std::string_view::npos)
     Refuse("the comment at line " + std::to_string(line) +
            " holds a '>', which the window's reader takes for the end of a tag: take it out");
 }
 
 void SvgCost::ProcessingInstruction(std::string_view data, int line) {
+  EndOfText();
   if (data.find('>') != std::string_view::npos)
     Refuse("the processing instruction at line " + std::to_string(line) +
            " holds a '>', which the window's reader takes for the end of a tag: take it out");
@@ -365,6 +437,7 @@ void SvgCost::Doctype(std::string_view systemId, bool ownDeclarations, int line)
 }
 
 void SvgCost::Finish() {
+  EndOfText();
   // A sheet's rules may reach any shape, with the shape's own transforms.
   Stroke sheet;
   double scale = 1;

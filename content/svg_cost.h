@@ -57,12 +57,16 @@ class SvgCost {
   void Declare(std::string_view name, std::string_view value, Stroke& stroke, double& scale,
                const std::string& where);
   void Segments(std::size_t count, const std::string& where);
+  void Numbers(std::string_view name, std::string_view value, const std::string& where);
   void Refuse(std::string why);
+  // A tag or the end: the sheet's text since the last one is read as a whole.
+  void EndOfText();
 
   double shorterSide_ = 0, longerSide_ = 0;
   std::vector<Inherited> open_;
   std::size_t elements_ = 0, shapes_ = 0, segments_ = 0;
   std::string sheet_;           // the text of the <style> elements
+  std::string run_;             // of it, what stands since the last tag
   double widestStroked_ = 0;    // a stroked shape's stroke, in the root's units
   double widestUnstroked_ = 0;  // what a sheet's stroke would make of an unstroked shape's width
   double mostScale_ = 0;        // of any shape

@@ -43,6 +43,17 @@ struct Case {
   std::string problem;  // "" when it draws
 };
 
+// What the rasteriser's reader fails on (it crashed on ".a{" with a shape of class "a").
+const std::string kOpenRule =
+    "its <style> sheet does not close each rule's \"{\" with a \"}\" before the next tag or rule, "
+    "which the window's reader fails on: write each rule as selector { ... }";
+
+std::string TooLarge(const std::string& element, const std::string& property) {
+  return "its <" + element + "> at line 2 has a number past 1000000 in its \"" + property +
+         "\", and the window's reader draws some such wrongly or not at all: keep the picture's "
+         "numbers smaller";
+}
+
 TEST(SvgCost, EachLimitIsMetExactlyAndPassedByOne) {
   const std::string most = std::to_string(kMostSvgShapeSegments);
   // The root and this many rectangles.
@@ -114,11 +125,49 @@ TEST(SvgCost, EachLimitIsMetExactlyAndPassedByOne) {
        "its <line> at line 2 has a stroke 101 wide; one as wide as twice the picture's shorter "
        "side (100) is the most that draws in time: make it narrower"},
       {"a wide stroke that is not drawn",
-       Svg("<rect width=\"9\" height=\"9\" stroke-width=\"1e9\"/>"), ""},
-      {"a width past what a number holds", Svg(Stroked("1e999")),
-       "its <line> at line 2 has a stroke more than 1e308 wide; one as wide as twice the "
-       "picture's shorter side (100) is the most that draws in time: make it narrower"},
+       Svg("<rect width=\"9\" height=\"9\" stroke-width=\"9e5\"/>"), ""},
+      {"a width past what a number holds", Svg(Stroked("1e999")), TooLarge("line", "stroke-width")},
       {"a width too small for a number", Svg(Stroked("1e-999")), ""},
+      // A gradient's numbers past a float crash the rasteriser: x1="1e90" did.
+      {"numbers as large as they may be",
+       Svg("<linearGradient id=\"g\" x1=\"-1000000\" x2=\"1e6\"/><rect width=\"1e6\" "
+           "height=\"9\" fill=\"url(#g)\"/><path d=\"M-1e6 0 L1000000 9\"/>"),
+       ""},
+      {"a gradient's number past them", Svg("<linearGradient id=\"g\" x1=\"1000001\"/>"),
+       TooLarge("linearGradient", "x1")},
+      {"a path's number past them", Svg("<path d=\"M0 0 L-1.5e6 0\"/>"), TooLarge("path", "d")},
+      {"a number past them in a style", Svg("<rect style=\"width: 2e6\"/>"),
+       TooLarge("rect", "width")},
+      {"a colour is no number", Svg("<rect width=\"9\" height=\"9\" fill=\"#1e9999\"/>"), ""},
+      {"transforms that enlarge as much as they may",
+       Svg("<g transform=\"scale(1000)\"><rect width=\"9\" height=\"9\" "
+           "transform=\"scale(1000)\"/></g>"),
+       ""},
+      {"transforms that enlarge more",
+       Svg("<g transform=\"scale(1000)\"><rect width=\"9\" height=\"9\" "
+           "transform=\"scale(1001)\"/></g>"),
+       "its <rect> at line 2 is enlarged more than 1000000 times by its transforms and its "
+       "groups', which the window's reader draws wrongly: enlarge less"},
+      {"a gradient's transform counts",
+       Svg("<radialGradient id=\"r\" gradientTransform=\"scale(999999) skewX(45)\"/>"),
+       "its <radialGradient> at line 2 is enlarged more than 1000000 times by its transforms and "
+       "its groups', which the window's reader draws wrongly: enlarge less"},
+      {"a transform as long as it may be",
+       Svg("<g transform=\"" + Repeat("rotate(9)", 27) + "     scale(1)\"/>"), ""},
+      // The reader took minutes over "scale(" written 80,000 times.
+      {"a transform one character longer",
+       Svg("<g transform=\"" + Repeat("rotate(9)", 27) + "      scale(1)\"/>"),
+       "its <g> at line 2 has a \"transform\" of 257 characters, which the window's reader reads "
+       "again for every function in it: at most 256 fit"},
+      {"a picture as small as it may be in its units",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\" "
+       "viewBox=\"0 0 1e-6 1\"></svg>",
+       ""},
+      {"a picture smaller than that",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\" "
+       "viewBox=\"0 0 9e-7 1\"></svg>",
+       "its size in its own units (its viewBox, or its width and height) is less than 1/1000000 "
+       "on a side, which the window's reader draws wrongly: give it larger units"},
       {"a picture without a size says so first",
        "<svg xmlns=\"http://www.w3.org/2000/svg\">" + Stroked("1") + "</svg>",
        "the <svg> element gives no size; add width and height, or a viewBox"},
@@ -156,6 +205,12 @@ TEST(SvgCost, EachLimitIsMetExactlyAndPassedByOne) {
            Repeat(" ", (content::kMostSvgSheetBytes - 3) % 10 + 1) + "}</style>"),
        "its <style> sheets hold more than 8192 bytes, which the window's reader reads again for "
        "every shape: keep them shorter, or put the properties on the shapes"},
+      {"a sheet's rule left open", Svg("<style>.a{fill:red</style>" + Stroked("1", " class=\"a\"")),
+       kOpenRule},
+      {"a sheet's rule closed only after a comment",
+       Svg("<style>.a{fill:red<!-- and -->}</style>" + Stroked("1", " class=\"a\"")), kOpenRule},
+      {"a sheet's rules inside a rule", Svg("<style>@media x{.a{fill:red}}</style>"), kOpenRule},
+      {"a sheet's stray close", Svg("<style>.a{fill:red}}</style>"), kOpenRule},
       {"a sheet of colours",
        Svg("<style>.a{fill:#f00;stroke:#000;stroke-width:2}</style>" +
            Stroked("1", " class=\"a\"")),
