@@ -338,31 +338,52 @@ TEST_F(HostilePackWindow, LevelsNestedTooDeepAreRefusedInOneLineBeforeThePlay) {
   std::string missing;
   x_ = XSession::Start(missing);
   if (!x_) GTEST_SKIP() << "no real window without " << missing;
-  const std::string levels = pack_.path() + "/levels.toml";
-  const std::string text = testing_support::ReadFile(levels);
-  const auto line = std::count(text.begin(), text.end(), '\n') + 1;
-  std::string header = "[a";
-  for (int i = 1; i < 50000; ++i) header += ".a";
-  testing_support::WriteFile(levels, text + header + "]\n");
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  Child tovi({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", TOVI_BINARY, "--data-dir", data_.path(),
-              "--pack", pack_.path()},
-             Environment(), fds[1]);
-  ::close(fds[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    output.append(buffer, static_cast<std::size_t>(n));
-  ::close(fds[0]);
-  ASSERT_TRUE(tovi.WaitFor(10)) << output;
-  EXPECT_EQ(tovi.status(), 1) << output;
-  EXPECT_EQ(output.substr(0, output.find('\n')),
-            "levels.toml:" + std::to_string(line) +
-                ":66: too much for a pack file: keys, tables and arrays nest more than 32 deep "
-                "([[category.level]] with its hints = [...] is 3); use fewer dotted parts and "
-                "brackets")
-      << output;
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string text = testing_support::ReadFile(TOVI_DEFAULT_PACK "/levels.toml");
+  const std::string after = std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+  struct Case {
+    const char* name;
+    std::string levels;
+    std::string at;  // where the refusal stands
+  };
+  const Case cases[] = {
+      // Its 33rd part, after "[" and 32 times "a.".
+      {"a table header 50,000 parts deep", text + "[a" + repeat(".a", 49999) + "]\n",
+       after + ":66"},
+      // The 32nd "[", one below the key.
+      {"arrays nested 50,000 deep", "x = " + repeat("[", 50000) + repeat("]", 50000) + "\n" + text,
+       "1:36"},
+      // The 16th table's key: x, then a table and its key fifteen times, then the table.
+      {"inline tables nested 50,000 deep",
+       "x = " + repeat("{a = ", 50000) + "1" + repeat("}", 50000) + "\n" + text, "1:81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::WriteFile(pack_.path() + "/levels.toml", c.levels);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    Child tovi({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", TOVI_BINARY, "--data-dir", data_.path(),
+                "--pack", pack_.path()},
+               Environment(), fds[1]);
+    ::close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      output.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ASSERT_TRUE(tovi.WaitFor(10)) << output;
+    EXPECT_EQ(tovi.status(), 1) << output;
+    EXPECT_EQ(output.substr(0, output.find('\n')),
+              "levels.toml:" + c.at +
+                  ": too much for a pack file: keys, tables and arrays nest more than 32 deep "
+                  "([[category.level]] with its hints = [...] is 3); use fewer dotted parts and "
+                  "brackets")
+        << output.substr(0, 2000);
+  }
 }
 
 // Runs tovi with `env` for its display, its input empty; returns its exit status and output.
