@@ -128,9 +128,11 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   engine.SetGameState(&state_);
 
   std::string data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+  // Paths from outside are asked about with error codes: a stat that fails (a disk error, a
+  // directory that cannot be searched) is told, never thrown out of the program.
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  if (ec || !std::filesystem::is_directory(data)) {
+  if (ec || !std::filesystem::is_directory(data, ec)) {
     std::fprintf(stderr, "tovi: cannot use the data directory %s: %s\n", data.c_str(),
                  ec ? ec.message().c_str() : "not a directory");
     return false;
@@ -154,8 +156,9 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   game::RegisterGameComponents(engine.registry());
   // Without a window the advertisement plays out at once; the driver can choose otherwise.
   engine.SetAds(std::make_unique<engine::ScriptedAdService>(*engine::AdScriptNamed("auto")));
-  if (!options.packDirectory.empty() && !std::filesystem::is_directory(options.packDirectory)) {
-    std::fprintf(stderr, "tovi: --pack %s: no such directory\n", options.packDirectory.c_str());
+  if (!options.packDirectory.empty() && !std::filesystem::is_directory(options.packDirectory, ec)) {
+    std::fprintf(stderr, "tovi: --pack %s: %s\n", options.packDirectory.c_str(),
+                 ec ? ec.message().c_str() : "no such directory");
     return false;
   }
   source_ = OpenPack(options.packDirectory);

@@ -10,6 +10,7 @@
 #include "content/countries.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
+#include "content/toml_nesting.h"
 #include "engine/assets.h"
 #include "game/state/categories.h"
 
@@ -386,6 +387,18 @@ bool WithinTheLimit(const std::string& file, std::string_view text, Diagnostics&
   return false;
 }
 
+// False, with the message, for a levels.toml that nests deeper than the TOML reader may go.
+bool ShallowEnough(std::string_view text, Diagnostics& diagnostics) {
+  std::optional<TextPlace> past = PastTheTomlDepth(text);
+  if (!past) return true;
+  diagnostics.Error({kLevelsFile, past->line, past->column},
+                    "too much for a pack file: keys, tables and arrays nest more than " +
+                        std::to_string(kMaxTomlDepth) +
+                        " deep ([[category.level]] with its hints = [...] is 3); use fewer "
+                        "dotted parts and brackets");
+  return false;
+}
+
 bool IsJsonFile(const std::string& path) {
   return path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
 }
@@ -430,7 +443,8 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   if (levels) remember(kLevelsFile, *levels);
   if (!levels) {
     diagnostics.Error({source.Describe(), 0, 0}, "no levels.toml in the pack");
-  } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics)) {
+  } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics) &&
+             ShallowEnough(*levels, diagnostics)) {
     try {
       toml::table parsed = toml::parse(*levels, std::string_view(kLevelsFile));
       levels.reset();  // the tree holds its own copies of the strings

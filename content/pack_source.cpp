@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 DirectoryPackSource::DirectoryPackSource(std::string directory) : directory_(std::move(directory)) {
   std::error_code ec;
   fs::path root = fs::weakly_canonical(directory_, ec);
-  if (ec || !fs::is_directory(root)) return;
+  if (ec || !fs::is_directory(root, ec)) return;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;

@@ -39,14 +39,16 @@ void FitWithinLimits(int& w, int& h) {
 
 Surface DecodePicture(std::string_view name, const std::string& bytes, int width, int height,
                       std::string& error) {
-  if (std::string why = content::PictureFileProblem(name, bytes); !why.empty()) {
+  std::size_t shapes = 0;
+  if (std::string why = content::PictureFileProblem(name, bytes, &shapes); !why.empty()) {
     error = why;
     return nullptr;
   }
   FitWithinLimits(width, height);
+  const bool svg = name.ends_with(".svg");
+  if (svg) content::FitSvgWithinCost(shapes, width, height);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Surface surface(name.ends_with(".svg") ? IMG_LoadSizedSVG_RW(rw, width, height)
-                                         : IMG_LoadTyped_RW(rw, 0, "PNG"));
+  Surface surface(svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadTyped_RW(rw, 0, "PNG"));
   SDL_RWclose(rw);
   if (!surface) {
     error = std::string("cannot be decoded: ") + IMG_GetError();

@@ -1,7 +1,8 @@
 // A pack's picture decoded with SDL2_image at the size it is drawn: an SVG is rasterised at
-// that size, so it is sharp at the output's own pixels; a PNG is decoded as it is and scaled
-// when drawn. The file is checked first (content/picture_file.h), and a picture that decodes
-// to nothing visible is refused. Used by the window and by `tovi check` (picture_check.h).
+// that size, so it is sharp at the output's own pixels, up to what it costs to draw
+// (content/picture_file.h: past that it comes smaller and is scaled up); a PNG is decoded as it
+// is and scaled when drawn. The file is checked first, and a picture that decodes to nothing
+// visible is refused. Used by the window and by `tovi check` (picture_check.h).
 #pragma once
 
 #include <string>

@@ -17,7 +17,13 @@ void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text,
   if (!broken_.contains(name)) {
     auto key = std::make_tuple(name, width, height);
     auto it = pictures_.find(key);
+    if (it == pictures_.end() && decodes_ > 0 && decoded_ >= decodingPerDraw_) {
+      placed_[name] = SDL_Rect{};
+      wanted_ = true;
+      return;
+    }
     if (it == pictures_.end()) {
+      const auto started = std::chrono::steady_clock::now();
       std::string bytes, error;
       engine::Status read = engine_.assets().Read(name, bytes);
       Surface surface = read ? LoadPicture(name, bytes, width, height, error) : nullptr;
@@ -32,6 +38,8 @@ void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text,
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
         it = pictures_.emplace(key, Cached{std::move(texture), surface->w, surface->h}).first;
       }
+      ++decodes_;
+      decoded_ += std::chrono::steady_clock::now() - started;
     }
     if (it != pictures_.end()) picture = &it->second;
   }
@@ -57,6 +65,10 @@ void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text,
 void PicturePainter::EndDraw() {
   std::erase_if(pictures_, [](const auto& entry) { return !entry.second.used; });
   for (auto& [key, picture] : pictures_) picture.used = false;
+  waiting_ = wanted_;
+  wanted_ = false;
+  decodes_ = 0;
+  decoded_ = {};
 }
 
 SDL_Rect PicturePainter::placed(const std::string& sprite) const {

@@ -220,7 +220,8 @@ bool WindowPlay::NeedsDraw() const {
       ad.has_value() != drawnAd_.has_value() ||
       (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
   return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
-         input_.CaretOn(Now()) != drawnCaret_ || composer_.Cover() != drawnCover_;
+         input_.CaretOn(Now()) != drawnCaret_ || composer_.Cover() != drawnCover_ ||
+         pictures_.waiting();
 }
 
 void WindowPlay::Draw() {

@@ -3,7 +3,8 @@
 // one frame without ever blocking (it does nothing until the frame is due, at the game's target
 // frame rate, 30 a second). Iterate steps the engine, keeps the music going, and draws only
 // when something on screen changed: the engine's revision, the canvas fit, the pointer's
-// looks, the caret's blink, the ad's countdown, the engine's notice. On the desktop, Run waits
+// looks, the caret's blink, the ad's countdown, the engine's notice, pictures that wait to be
+// decoded (picture_painter.h). On the desktop, Run waits
 // for events until the next frame is due. The audio device opens once the first frame is on
 // screen.
 //

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "content/game_content.h"
+#include "content/toml_nesting.h"
 #include "engine/engine.h"
 #include "game/components.h"
 #include "support/game_fixture.h"
@@ -152,6 +153,24 @@ void AppendLevels(const std::string& pack, std::size_t count) {
       << Repeat("\n[[category.level]]\nquestion = \"Q\"\nanswers = [\"a\", \"A\"]\n", count);
 }
 
+// levels.toml with `text` put before its first line, or after its last, and the line where the
+// text starts.
+void PrependToLevels(const std::string& pack, const std::string& text) {
+  WriteFile(pack + "/levels.toml", text + ReadFile(pack + "/levels.toml"));
+}
+void AppendToLevels(const std::string& pack, const std::string& text) {
+  std::ofstream(pack + "/levels.toml", std::ios::app) << text;
+}
+std::string LineAfterTheLevels() {
+  const std::string text = ReadFile(TOVI_DEFAULT_PACK "/levels.toml");
+  return std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+}
+
+// "a.a.a": a dotted key of `parts` parts.
+std::string Dotted(std::size_t parts) {
+  return "a" + Repeat(".a", parts - 1);
+}
+
 struct HostileCase {
   const char* name;
   std::function<void(const std::string& pack)> make;
@@ -167,6 +186,10 @@ class HostilePackTest : public ::testing::Test {
   }
   testing_support::TempDir pack_;
 };
+
+// The refusal of levels.toml nested too deep, as a pattern.
+const std::string kTooDeep = "too much for a pack file: keys, tables and arrays nest more than " +
+                             std::to_string(content::kMaxTomlDepth) + " deep";
 
 TEST_F(HostilePackTest, EachIsRefusedWithItsPlaceAndItsLimitInBoundedMemoryAndTime) {
   const std::string limitBytes = std::to_string(content::kMaxPackFileBytes);
@@ -253,6 +276,54 @@ TEST_F(HostilePackTest, EachIsRefusedWithItsPlaceAndItsLimitInBoundedMemoryAndTi
          return "levels\\.toml:" + std::to_string(lines + 1) + ":" +
                 std::to_string(content::kMaxPackFileBytes - text.size() + 1) +
                 ": the file is longer than the " + limitBytes + " bytes a pack file may hold";
+       }},
+      {"a table header 50,000 parts deep",
+       [](const std::string& p) { AppendToLevels(p, "[" + Dotted(50000) + "]\n"); },
+       [](const std::string&) {
+         // Its 33rd part, after "[" and 32 times "a.".
+         return "levels\\.toml:" + LineAfterTheLevels() + ":66: " + kTooDeep;
+       }},
+      {"a table header as deep as it may be, read as TOML",
+       [](const std::string& p) {
+         AppendToLevels(p, "[" + Dotted(content::kMaxTomlDepth) + "]\n");
+       },
+       [](const std::string&) {
+         return "levels\\.toml:" + LineAfterTheLevels() + R"(:2: unknown key "a" in the top level)";
+       }},
+      {"a dotted key 50,000 parts deep",
+       [](const std::string& p) { PrependToLevels(p, Dotted(50000) + " = 1\n"); },
+       [](const std::string&) { return std::string(R"(levels\.toml:1:65: )") + kTooDeep; }},
+      {"a dotted key as deep as it may be, read as TOML",
+       [](const std::string& p) { PrependToLevels(p, Dotted(content::kMaxTomlDepth) + " = 1\n"); },
+       [](const std::string&) {
+         return std::string(R"(levels\.toml:1:1: unknown key "a" in the top level)");
+       }},
+      {"arrays nested 50,000 deep",
+       [](const std::string& p) {
+         PrependToLevels(p, "x = " + Repeat("[", 50000) + Repeat("]", 50000) + "\n");
+       },
+       // The 32nd "[", one below the key.
+       [](const std::string&) { return std::string(R"(levels\.toml:1:36: )") + kTooDeep; }},
+      {"arrays nested as deep as they may be, read as TOML",
+       [](const std::string& p) {
+         const std::size_t brackets = content::kMaxTomlDepth - 1;
+         PrependToLevels(p, "x = " + Repeat("[", brackets) + Repeat("]", brackets) + "\n");
+       },
+       [](const std::string&) {
+         return std::string(R"(levels\.toml:1:1: unknown key "x" in the top level)");
+       }},
+      {"inline tables nested 50,000 deep",
+       [](const std::string& p) {
+         PrependToLevels(p, "x = " + Repeat("{a = ", 50000) + "1" + Repeat("}", 50000) + "\n");
+       },
+       // The 16th table's key: x, then a table and its key fifteen times, then the table.
+       [](const std::string&) { return std::string(R"(levels\.toml:1:81: )") + kTooDeep; }},
+      {"inline tables nested as deep as they may be, read as TOML",
+       [](const std::string& p) {
+         PrependToLevels(p, "x = " + Repeat("{a = ", 15) + "1" + Repeat("}", 15) + "\n");
+       },
+       [](const std::string&) {
+         return std::string(R"(levels\.toml:1:1: unknown key "x" in the top level)");
        }},
       {"a category with as many levels as its pages hold",
        [](const std::string& p) { AppendLevels(p, 260 - LevelsOfLastCategory(p)); },

@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -49,23 +52,31 @@ bool IsColor(SDL_Surface* s, int x, int y, std::uint32_t rgb) {
 
 class RealWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Launch({}); }
+
+  // The display, and tovi on it with `args` after its data directory, once its window shows.
+  void Launch(const std::vector<std::string>& args) {
     std::string missing;
     x_ = XSession::Start(missing);
     if (!x_) GTEST_SKIP() << "no real window without " << missing;
-    tovi_ = std::make_unique<testing_support::ChildProcess>(
-        std::vector<std::string>{TOVI_BINARY, "--data-dir", data_.path()},
-        // The X and session-bus libraries that SDL loads keep some memory to the end of the
-        // process, out of the reach of a leak check; the window's own code is leak-checked by
-        // the tests on the dummy driver.
-        window_testing::Quiet({"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
-                               "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}));
+    std::vector<std::string> argv{TOVI_BINARY, "--data-dir", data_.path()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    tovi_ =
+        std::make_unique<testing_support::ChildProcess>(argv, window_testing::Quiet(Environment()));
     ASSERT_TRUE(tovi_->started());
     window_ = x_->Xdotool({"search", "--sync", "--name", "^Tovi Quiz$"});
     window_ = window_.substr(0, window_.find('\n'));
     ASSERT_FALSE(window_.empty()) << "the window never showed";
     // Keys go to the window under the pointer: there is no window manager to focus it.
     x_->Xdotool({"mousemove", "--window", window_, "5", "5"});
+  }
+
+  // The X and session-bus libraries that SDL loads keep some memory to the end of the
+  // process, out of the reach of a leak check; the window's own code is leak-checked by the
+  // tests on the dummy driver.
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=" + x_->display(), "SDL_AUDIODRIVER=dummy",
+            "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"};
   }
 
   void Click(int x, int y) {
@@ -219,6 +230,158 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   Click(347, 705);
   ASSERT_TRUE(tovi_->WaitFor(10)) << "Quit did not end the program";
   EXPECT_EQ(tovi_->exitCode(), 0);
+}
+
+// The window on a copy of the bundled pack that a case makes hostile: a picture of one path of
+// 400,000 segments, a Start scene of many pictures that each take long to draw, levels.toml
+// nested too deep. The window refuses or stands in for each, and a SIGTERM ends it at once.
+class HostilePackWindow : public RealWindow {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(TOVI_DEFAULT_PACK, pack_.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  }
+  // Launches on the pack; false when there is no display or no window.
+  bool LaunchOnThePack() {
+    Launch({"--pack", pack_.path()});
+    return !IsSkipped() && !HasFatalFailure();
+  }
+  // The signal a player's desktop sends to end a program, to the program behind the window.
+  void Terminate() {
+    std::string pid = x_->Xdotool({"getwindowpid", window_});
+    ASSERT_FALSE(pid.empty()) << "the window names no process";
+    ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
+  }
+  testing_support::TempDir pack_;
+};
+
+// `paths` stroked paths across the picture of `segments` segments each, between points of a
+// fixed pseudo-random walk so that their edges cross, over `squares` squares that cover it.
+std::string StrokedPaths(int paths, int segments, int squares = 0) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
+  for (int i = 0; i < squares; ++i)
+    svg +=
+        "<rect width=\"100\" height=\"100\" fill=\"#f4f1e8\" stroke=\"#f4f1e8\" "
+        "stroke-width=\"200\" opacity=\"0.5\"/>";
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return std::to_string((seed >> 8) % 100);
+  };
+  for (int p = 0; p < paths; ++p) {
+    std::string d = "M50,50";
+    for (int i = 1; i < segments; ++i) d += " L" + next() + "," + next();
+    svg += "<path d=\"" + d +
+           "\" fill=\"#e63946\" stroke=\"#1d3557\" stroke-width=\"30\" stroke-linejoin=\"round\"/>";
+  }
+  return svg + "</svg>";
+}
+
+constexpr std::uint32_t kAltBox = 0xdfe7f2;  // behind a picture's alt text
+
+TEST_F(HostilePackWindow, APictureOfOneLongPathShowsItsAltTextAndSigtermEndsTheWindow) {
+  // The first level shows a picture of the pack's own in place of its flag.
+  std::string levels = testing_support::ReadFile(pack_.path() + "/levels.toml");
+  const std::string flag = "flag = \"FR\"";
+  levels.replace(levels.find(flag), flag.size(), "picture = \"pictures/own.svg\"");
+  testing_support::WriteFile(pack_.path() + "/levels.toml", levels);
+  testing_support::WriteFile(pack_.path() + "/pictures/own.svg", StrokedPaths(1, 400000));
+  if (!LaunchOnThePack()) return;
+  ASSERT_TRUE(WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
+  Click(270, 405);  // Play
+  ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, kTeal); }));
+  Click(140, 170);  // the first category
+  ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
+  Click(80, 260);  // level 1
+  // The picture's rectangle (290, 116, 172 x 172) holds the alt text's box, the alt in it.
+  Region top{292, 118, 168, 20}, whole{290, 116, 172, 172};
+  ASSERT_TRUE(WaitFor("the flag's alt text", [&](SDL_Surface* s) {
+    return IsColor(s, 270, 250, kPaper) && CountNear(s, top, kAltBox, 6) == top.w * top.h &&
+           CountNear(s, whole, kAltBox, 6) < whole.w * whole.h;
+  }));
+  EXPECT_NE(testing_support::ReadFile(data_.path() + "/tovi.log")
+                .find("The picture \"pictures/own.svg\" cannot be shown (its <path> at "
+                      "line 1 has 400000 segments"),
+            std::string::npos);
+  Terminate();
+  ASSERT_TRUE(tovi_->WaitFor(10)) << "SIGTERM did not end the program";
+  EXPECT_EQ(tovi_->exitCode(), 0) << "the window ends as after its own quit";
+}
+
+TEST_F(HostilePackWindow, AStartOfManyPicturesThatTakeLongToDrawStaysAnsweringAndEndsOnSigterm) {
+  // Eighty pictures over the whole Start scene, each near the most a picture may ask (every
+  // segment it may have, and a shape for each of the pixels it may pass over): drawn all in one
+  // frame they would hold the window for many seconds.
+  constexpr int kPictures = 80;
+  const std::string heavy = StrokedPaths(4, 500, 19);
+  std::string objects;
+  for (int i = 0; i < kPictures; ++i) {
+    const std::string name = "pictures/heavy_" + std::to_string(i) + ".svg";
+    testing_support::WriteFile(pack_.path() + "/" + name, heavy);
+    objects += ",\n{\"name\": \"Heavy" + std::to_string(i) +
+               "\", \"rect\": [0, 0, 540, 960], \"components\": [{\"type\": \"Image\", "
+               "\"color\": \"#00000000\", \"sprite\": \"" +
+               name + "\", \"alt\": \"a knot of lines\"}]}";
+  }
+  const std::string start = pack_.path() + "/scenes/Start.json";
+  std::string scene = testing_support::ReadFile(start);
+  scene.insert(scene.rfind(']'), objects);
+  testing_support::WriteFile(start, scene);
+  if (!LaunchOnThePack()) return;
+  // The window answers while the pictures come: a screenshot shows some of them drawn.
+  ASSERT_TRUE(WaitFor("a picture drawn", [](SDL_Surface* s) {
+    return CountNear(s, {0, 210, 540, 540}, 0x1d3557, 10) > 1000;
+  }));
+  Terminate();
+  ASSERT_TRUE(tovi_->WaitFor(10)) << "SIGTERM did not end the program";
+  EXPECT_EQ(tovi_->exitCode(), 0);
+}
+
+TEST_F(HostilePackWindow, LevelsNestedTooDeepAreRefusedInOneLineBeforeThePlay) {
+  std::string missing;
+  x_ = XSession::Start(missing);
+  if (!x_) GTEST_SKIP() << "no real window without " << missing;
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string text = testing_support::ReadFile(TOVI_DEFAULT_PACK "/levels.toml");
+  const std::string after = std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+  struct Case {
+    const char* name;
+    std::string levels;
+    std::string at;  // where the refusal stands
+  };
+  const Case cases[] = {
+      // Its 33rd part, after "[" and 32 times "a.".
+      {"a table header 50,000 parts deep", text + "[a" + repeat(".a", 49999) + "]\n",
+       after + ":66"},
+      // The 32nd "[", one below the key.
+      {"arrays nested 50,000 deep", "x = " + repeat("[", 50000) + repeat("]", 50000) + "\n" + text,
+       "1:36"},
+      // The 16th table's key: x, then a table and its key fifteen times, then the table.
+      {"inline tables nested 50,000 deep",
+       "x = " + repeat("{a = ", 50000) + "1" + repeat("}", 50000) + "\n" + text, "1:81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::WriteFile(pack_.path() + "/levels.toml", c.levels);
+    testing_support::ChildProcess tovi(
+        {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", TOVI_BINARY, "--data-dir", data_.path(),
+         "--pack", pack_.path()},
+        window_testing::Quiet(Environment(), testing_support::Stream::Pipe()));
+    std::string output = tovi.ReadAll(10);
+    ASSERT_TRUE(tovi.WaitFor(10)) << output;
+    EXPECT_EQ(tovi.exitCode(), 1) << output;
+    EXPECT_EQ(output.substr(0, output.find('\n')),
+              "levels.toml:" + c.at +
+                  ": too much for a pack file: keys, tables and arrays nest more than 32 deep "
+                  "([[category.level]] with its hints = [...] is 3); use fewer dotted parts and "
+                  "brackets")
+        << output.substr(0, 2000);
+  }
 }
 
 // Runs tovi with `env` for its display, its input empty; returns its exit status and output.

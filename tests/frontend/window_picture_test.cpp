@@ -43,6 +43,14 @@ class TestAssets : public engine::Assets {
   content::PackAssets builtIn_{std::make_shared<content::EmbeddedPackSource>()};
 };
 
+// One stroked path of `segments` segments, zigzagging across a square.
+std::string LongPath(int segments) {
+  std::string d = "M0,0";
+  for (int i = 1; i < segments; ++i) d += i % 2 ? " L100,100" : " L0,100";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><path d=\"" + d +
+         "\" fill=\"none\" stroke=\"#000\" stroke-width=\"30\" stroke-linejoin=\"round\"/></svg>";
+}
+
 class WindowPicture : public WindowFixture {
  protected:
   WindowPicture() {
@@ -110,6 +118,10 @@ TEST_F(WindowPicture, APictureThatCannotBeDrawnShowsItsAltTextAndIsLoggedOnce) {
       {"a missing picture", "pictures/none.svg", "",
        "The picture \"pictures/none.svg\" cannot be shown (no file \"pictures/none.svg\" in "
        "built-in pack); its alt text stands in its place."},
+      {"a path too long to draw in time", "pictures/long.svg", LongPath(400000),
+       "The picture \"pictures/long.svg\" cannot be shown (its <path> at line 1 has 400000 "
+       "segments (a curve counts 3); at most 500 in one shape draw in time: simplify its "
+       "outline); its alt text stands in its place."},
   };
   Open();
   for (const auto& c : cases) {
@@ -129,6 +141,36 @@ TEST_F(WindowPicture, APictureThatCannotBeDrawnShowsItsAltTextAndIsLoggedOnce) {
   }
 }
 
+TEST_F(WindowPicture, PicturesPastADrawsDecodingWaitForTheNextDraws) {
+  const std::string flags[] = {kFrance, "pictures/second.svg", "pictures/third.svg"};
+  assets_->files[flags[1]] = assets_->files[flags[2]] = kFranceSvg;
+  Open();
+  // Nothing to spend: each draw decodes one picture, its first.
+  play_->pictures().SetDecodingPerDraw({});
+  SetReducedMotion(true);
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    for (int i = 0; i < 3; ++i) {
+      auto& image = Fill(Box(root, "Flag" + std::to_string(i), 20, 20 + 200 * i, 150, 150), 0);
+      image.sprite = flags[i];
+      image.alt = "a flag";
+    }
+  });
+  Frame();
+  for (int drawn = 1; drawn <= 3; ++drawn) {
+    SCOPED_TRACE(drawn);
+    int shown = 0;
+    for (const std::string& flag : flags) shown += play_->pictures().placed(flag).w > 0;
+    EXPECT_EQ(shown, drawn);
+    // The place of a picture still to decode stays empty, not its alt text, and the window
+    // draws again for it.
+    EXPECT_EQ(play_->pictures().placed(flags[2]).w > 0, drawn == 3);
+    EXPECT_EQ(play_->NeedsDraw(), drawn < 3);
+    if (play_->NeedsDraw()) play_->Draw();
+  }
+  EXPECT_TRUE(log_->Lines().empty());
+}
+
 // A PNG written by SDL_image: `w` x `h` pixels of one colour.
 std::string Png(int w, int h, Uint32 rgba) {
   frontend::sdl::Surface surface(
@@ -140,6 +182,14 @@ std::string Png(int w, int h, Uint32 rgba) {
   bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
   return bytes;
+}
+
+// A 3:2 picture of `shapes` rectangles.
+std::string ManyShapes(int shapes) {
+  std::string rects;
+  for (int i = 0; i < shapes; ++i) rects += "<rect width=\"3\" height=\"2\" fill=\"#00ff00\"/>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\" viewBox=\"0 0 3 2\">" +
+         rects + "</svg>";
 }
 
 TEST(PictureLoader, DecodesAtTheSizeAskedOrSaysWhyNot) {
@@ -161,7 +211,9 @@ TEST(PictureLoader, DecodesAtTheSizeAskedOrSaysWhyNot) {
   const Case cases[] = {
       {"an SVG at 300 x 300", "a.svg", svg, 300, 300, 300, 200, ""},
       {"an SVG at 90 x 30", "a.svg", svg, 90, 30, 45, 30, ""},
-      {"an SVG asked larger than the limit", "a.svg", svg, 9000, 9000, 4096, 2731, ""},
+      {"an SVG asked larger than the limit", "a.svg", svg, 9000, 9000, 720, 480, ""},
+      // 64 shapes in a 688 box: 353 x 353 pixels at most, a 3:2 picture 353 x 235.
+      {"an SVG of many shapes in a smaller box", "a.svg", ManyShapes(64), 688, 688, 353, 235, ""},
       {"a PNG at its own size", "a.png", png, 300, 300, 40, 20, ""},
       {"a PNG with damaged data", "a.png", broken, 300, 300, 0, 0, "cannot be decoded: "},
       {"an SVG that draws nothing", "a.svg", empty, 30, 20, 0, 0,
