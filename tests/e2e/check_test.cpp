@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "content/pack.h"
@@ -49,7 +50,9 @@ TEST(CheckPictures, TheBundledPackPassesWithEveryPictureDrawn) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   content::Diagnostics d;
   std::set<std::string> flags;
-  for (const auto& category : content::ReadPack(source, d)->categories)
+  const std::unique_ptr<content::Pack> pack = content::ReadPack(source, d);
+  ASSERT_NE(pack, nullptr);
+  for (const auto& category : pack->categories)
     for (const auto& level : category.levels)
       if (!level.flag.empty()) flags.insert(level.picture);
   files += flags.size();
