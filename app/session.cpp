@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -171,11 +172,13 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   std::optional<CheckedPacks> checked;
   if (check == content::SceneCheck::Sample) checked.emplace(engine.files());
   bool remembered = false;
-  content_ = content::GameContent::Load(*source_, engine.registry(), diagnostics, check,
-                                        [&](const content::Pack& pack) {
-                                          remembered = checked && checked->Passed(pack);
-                                          return remembered;
-                                        });
+  // Without a remembered check to ask, nothing is hashed: the built-in pack's start reads it
+  // and no more.
+  std::function<bool(const content::Pack&)> passedBefore;
+  if (checked)
+    passedBefore = [&](const content::Pack& pack) { return remembered = checked->Passed(pack); };
+  content_ =
+      content::GameContent::Load(*source_, engine.registry(), diagnostics, check, passedBefore);
   if (content_ && checked && !remembered) checked->Remember(content_->pack(), engine.log());
   if (!content_) {
     for (const auto& d : diagnostics.all())

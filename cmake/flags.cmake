@@ -11,7 +11,7 @@ set(TOVI_FLAG_HEIGHT 258)
 foreach(input ${TOVI_ISO_3166} ${TOVI_FLAG_SVGS})
   if(NOT EXISTS ${input})
     message(FATAL_ERROR "${input} is missing: scripts/install-deps installs iso-codes and "
-                        "iso-flags-svg (scripts/debian-packages.txt)")
+                        "iso-flags-svg (scripts/debian-game.txt)")
   endif()
 endforeach()
 find_program(TOVI_RSVG_CONVERT rsvg-convert REQUIRED)

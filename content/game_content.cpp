@@ -182,7 +182,10 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
 std::unique_ptr<GameContent> GameContent::Load(
     const PackSource& source, const engine::Registry& registry, Diagnostics& diagnostics,
     SceneCheck check, const std::function<bool(const Pack&)>& passedBefore) {
-  auto pack = ReadPack(source, diagnostics);
+  // Only a sample that may have passed before needs the files' digest to find out.
+  const bool remembered = check == SceneCheck::Sample && passedBefore;
+  auto pack =
+      ReadPack(source, diagnostics, remembered ? PackFingerprint::Files : PackFingerprint::Skip);
   if (auto* directory = dynamic_cast<const DirectoryPackSource*>(&source))
     for (const auto& refused : directory->refused())
       diagnostics.Error({source.Describe(), 0, 0}, refused);
@@ -203,7 +206,7 @@ std::unique_ptr<GameContent> GameContent::Load(
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));
   if (check == SceneCheck::Skip) return content;
   // These very files passed the sample before, in this very program: it would pass again.
-  if (passedBefore && passedBefore(*content->pack_)) return content;
+  if (remembered && passedBefore(*content->pack_)) return content;
   engine::Engine scratch;
   game::GameState scratchState;  // a sample's components never touch the game's
   scratch.SetGameState(&scratchState);

@@ -46,7 +46,8 @@ class GameContent {
   // Reads and checks the pack and, unless told to skip it, builds a sample of its scenes to
   // check them; nullptr when anything is wrong (see `diagnostics`). `passedBefore`, when given,
   // says whether these very files (Pack::fingerprint) passed the sample before in this very
-  // program; the sample is then not built again.
+  // program; the sample is then not built again. Only then are the files hashed as they are
+  // read.
   static std::unique_ptr<GameContent> Load(
       const PackSource& source, const engine::Registry& registry, Diagnostics& diagnostics,
       SceneCheck check = SceneCheck::Sample,

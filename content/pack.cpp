@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "content/countries.h"
@@ -431,13 +432,16 @@ AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
   return FillAnswerSlots(level.answers, pack.matching.forms, kAnswerSlots);
 }
 
-std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics) {
+std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics,
+                               PackFingerprint want) {
   auto pack = std::make_unique<Pack>();
-  engine::Sha256 fingerprint;
+  std::optional<engine::Sha256> fingerprint;
+  if (want == PackFingerprint::Files) fingerprint.emplace();
   auto remember = [&](std::string_view path, std::string_view text) {
+    if (!fingerprint) return;
     const std::string header = std::string(path) + '\0' + std::to_string(text.size()) + '\0';
-    fingerprint.Update(header);
-    fingerprint.Update(text);
+    fingerprint->Update(header);
+    fingerprint->Update(text);
   };
   auto levels = source.Read(kLevelsFile);
   if (levels) remember(kLevelsFile, *levels);
@@ -475,7 +479,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
     if (!WithinTheLimit(path, *text, diagnostics)) continue;
     if (auto json = ParseJson(*text, path, diagnostics)) pack->files[path] = std::move(json);
   }
-  pack->fingerprint = fingerprint.HexDigest();
+  if (fingerprint) pack->fingerprint = fingerprint->HexDigest();
   return pack;
 }
 

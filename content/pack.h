@@ -67,16 +67,23 @@ struct Pack {
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
   // SHA-256 of every file read here (levels.toml, then each JSON file in listing order: its
-  // path, its size and its bytes), as hexadecimal: what a remembered check is keyed by.
+  // path, its size and its bytes), as hexadecimal: what a remembered check is keyed by. Empty
+  // unless the pack was read with PackFingerprint::Files.
   std::string fingerprint;
 
   const AuthoredCategory* CategoryByPrefix(std::string_view prefix) const;
   const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup
 };
 
+// Whether ReadPack hashes what it reads into Pack::fingerprint. Only the remembered check of a
+// pack from a directory needs the digest; every other read (the built-in pack at start, `tovi
+// check`) skips the hashing, close to a tenth of `tovi drive`'s start.
+enum class PackFingerprint { Skip, Files };
+
 // Reads levels.toml and every JSON file of the pack. Problems go to `diagnostics`; the pack is
 // usable only when it holds no error.
-std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics);
+std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics,
+                               PackFingerprint fingerprint = PackFingerprint::Skip);
 
 // What the page builder puts into the level's sixteen answer slots.
 AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level);

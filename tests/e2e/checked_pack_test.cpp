@@ -1,6 +1,7 @@
 // A pack from a directory whose sample of scenes passed the check before play is remembered in
 // the data directory, and a start with the very same files skips the sample; a pack changed in
-// any byte after it passed is checked again and refused when broken.
+// any byte after it passed is checked again and refused when broken. Only such a pack is hashed
+// at start: the built-in one never is.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +43,27 @@ TEST(CheckedPack, APassedPackIsRememberedAndAChangedOneIsCheckedAgain) {
   std::ofstream(scene, std::ios::trunc) << text;
   EXPECT_FALSE(app::Session::Start(options)) << "a pack changed after its check is checked again";
   EXPECT_EQ(Lines(remembered), first) << "a refused pack is never remembered";
+}
+
+TEST(CheckedPack, OnlyAPackFromADirectoryIsHashedAtStart) {
+  TempDir data, packs;
+  const std::string copy = packs.path() + "/pack";
+  fs::copy(TOVI_DEFAULT_PACK, copy, fs::copy_options::recursive);
+  struct Case {
+    const char* name;
+    std::string packDirectory;
+    bool hashed;
+  };
+  const Case cases[] = {
+      {"the built-in pack", "", false},
+      {"a copy of it in a directory", copy, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto session = app::Session::Start({c.packDirectory, data.path(), false});
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->content().pack().fingerprint.size(), c.hashed ? 64u : 0u);
+  }
 }
 
 }  // namespace
