@@ -27,6 +27,7 @@ test("the core gives every row of the table its outcome", async (t) => {
     });
   }
   assert.deepEqual(page.errors, []);
+  await page.close();  // one tab plays at a time
 });
 
 test("typed into level 1, each row of the built-in pack does what it says", async (t) => {
