@@ -31,6 +31,7 @@
 #include "frontend/drive/drive.h"
 #include "game/state/save_files.h"
 #include "game/state/save_n_load.h"
+#include "tests/support/answer_case.h"
 #include "tests/support/frame_case_scene.h"
 
 // Text is measured by the page's Canvas 2D with the web font (page/src/painter.js), so that the
@@ -452,6 +453,17 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_compose_case(const char* text) {
   for (const nlohmann::json& command : testCase.value("pointer", nlohmann::json::array()))
     Pointer(view, command);
   core.reply = Paint(view, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return core.reply.c_str();
+}
+
+// For the page's test of the answer check: one row of tests/content/answer_cases.json played on
+// the answer slots the built-in pack gives its first level (testing_support::AnswerCaseOutcome),
+// as the desktop's test plays it; "clears", "wrong" or "nothing".
+EMSCRIPTEN_KEEPALIVE const char* tovi_answer_case(const char* text) {
+  Core& core = TheCore();
+  if (!core.session) return "";
+  core.reply = testing_support::AnswerCaseOutcome(core.session->content().pack(),
+                                                  nlohmann::json::parse(text));
   return core.reply.c_str();
 }
 

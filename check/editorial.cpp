@@ -17,7 +17,9 @@
 #include <utility>
 
 #include "content/countries.h"
+#include "engine/unicode.h"
 #include "engine/utf8.h"
+#include "game/quiz/answer_check.h"
 
 namespace check {
 namespace {
@@ -26,13 +28,15 @@ using content::AnswerForm;
 using content::AnswerSlots;
 using content::AuthoredCategory;
 using content::AuthoredLevel;
+using content::Derive;
 using content::Diagnostics;
+using content::FillAnswerSlots;
 using content::FoldedWords;
 using content::LeftOut;
 using content::NameOf;
 using content::Pack;
 using content::Position;
-using content::ToLower;
+using engine::ToLower;
 
 constexpr std::size_t kThirdHint = 2;
 
@@ -615,6 +619,20 @@ void OwnAnswer(const Vocabulary& vocabulary, const Level& level, const OwnTexts&
                                  Quoted(main) + "; reword it so the player still has to know it");
       continue;
     }
+    // Every other written answer clears the level as well: "Pharos" beside "the Lighthouse of
+    // Alexandria".
+    std::vector<std::string_view> words;
+    vocabulary.ViewsOf(unit.words, words);
+    const auto says = std::find_if(
+        level.spec->answers.begin() + 1, level.spec->answers.end(), [&](const std::string& other) {
+          return ContainsWords(words, FoldedWords(WithoutArticle(other)));
+        });
+    if (says != level.spec->answers.end()) {
+      d.Warning(*unit.where, "the " + unit.Name() + " of " + level.Name() + " says " +
+                                 Quoted(*says) + ", an answer the level accepts; reword it so " +
+                                 "the player still has to know it");
+      continue;
+    }
     if (std::string_view word = Kin(vocabulary, unit.words, level.answerWords); !word.empty())
       d.Warning(*unit.where, "the " + unit.Name() + " of " + level.Name() + " says " +
                                  Quoted(word) + ", a word made from its answer " + Quoted(main) +
@@ -961,30 +979,62 @@ struct LeftOutLevels {
   std::size_t count = 0;
   std::vector<std::string> named;  // at most kNamed
 };
+// By form, and whether the spellings left out are of the main answer.
+using LeftOutBy = std::map<std::pair<AnswerForm, bool>, LeftOutLevels>;
 
-void MissingForms(const Pack& pack, const Level& level,
-                  std::map<AnswerForm, LeftOutLevels>& leftOutBy, Diagnostics& d) {
+bool Accepts(const std::vector<std::string>& slots, std::string_view text,
+             game::AnswerCompare compare) {
+  return game::CheckAnswerText(slots, text, compare) == game::AnswerOutcome::Match;
+}
+
+// The spellings players type most, which the main answer must find a slot for when the pack
+// asks for them.
+bool IsCommonForm(AnswerForm form) {
+  return form == AnswerForm::Capitalised || form == AnswerForm::LowerCase ||
+         form == AnswerForm::UpperCase || form == AnswerForm::TrailingSpace;
+}
+
+// A spelling without a slot is a warning when it is written, or the main answer's in a form
+// that players type most or that the level must accept; else a note for its form.
+void MissingForms(const Pack& pack, const Level& level, LeftOutBy& leftOutBy, Diagnostics& d) {
   const AuthoredLevel& spec = *level.spec;
   const AnswerSlots slots = SlotsOf(pack, spec);
   auto accepted = [&](const std::string& text) {
-    return std::find(slots.slots.begin(), slots.slots.end(), text) != slots.slots.end();
+    return Accepts(slots.slots, text, pack.matching.compare);
   };
   auto leftOut = [&](const std::string& text) {
-    return std::any_of(slots.leftOut.begin(), slots.leftOut.end(),
-                       [&](const LeftOut& l) { return l.answer == text; });
+    return std::find_if(slots.leftOut.begin(), slots.leftOut.end(),
+                        [&](const LeftOut& l) { return l.answer == text; });
   };
   const AnswerForm required[] = {AnswerForm::LowerCase, AnswerForm::Capitalised,
                                  AnswerForm::NoLeadingArticle, AnswerForm::OtherApostrophe,
                                  AnswerForm::WithoutDiacritics};
   std::string missing, crowded;
+  auto add = [](std::string& list, const std::string& text, std::string_view why) {
+    list += (list.empty() ? "" : ", ") + Quoted(text) + " (" + std::string(why) + ")";
+  };
   std::set<std::string> told;
-  for (const std::string& answer : spec.answers) {
+  for (const LeftOut& l : slots.leftOut) {
+    if (!l.form)
+      add(crowded, l.answer, "written");
+    else if (l.of == 0 && IsCommonForm(*l.form))
+      add(crowded, l.answer, NameOf(*l.form));
+    else
+      continue;
+    told.insert(l.answer);
+  }
+  for (std::size_t a = 0; a < spec.answers.size(); ++a) {
     for (AnswerForm form : required) {
-      for (const std::string& derived : Derive(form, answer)) {
-        if (derived.empty() || accepted(derived) || !told.insert(derived).second) continue;
-        std::string& list = leftOut(derived) ? crowded : missing;
-        list +=
-            (list.empty() ? "" : ", ") + Quoted(derived) + " (" + std::string(NameOf(form)) + ")";
+      for (const std::string& derived : Derive(form, spec.answers[a])) {
+        if (derived.empty() || accepted(derived) || told.count(derived)) continue;
+        const auto out = leftOut(derived);
+        if (out == slots.leftOut.end())
+          add(missing, derived, NameOf(form));
+        else if (out->of == 0)
+          add(crowded, derived, NameOf(form));
+        else
+          continue;
+        told.insert(derived);
       }
     }
   }
@@ -994,29 +1044,65 @@ void MissingForms(const Pack& pack, const Level& level,
   if (!crowded.empty())
     d.Warning(spec.answersAt, level.Name() + " has no free answer slot for " + crowded +
                                   "; drop written answers that a form derives anyway");
-  std::set<AnswerForm> rest;
+  std::set<std::pair<AnswerForm, bool>> rest;
   for (const LeftOut& l : slots.leftOut)
-    if (!told.count(l.answer)) rest.insert(l.form);
-  for (AnswerForm form : rest) {
-    LeftOutLevels& levels = leftOutBy[form];
+    if (!told.count(l.answer)) rest.insert({*l.form, l.of == 0});
+  for (const auto& key : rest) {
+    LeftOutLevels& levels = leftOutBy[key];
     if (levels.named.size() < kNamed) levels.named.push_back(level.Name());
     ++levels.count;
   }
 }
 
-// Forms that found no free slot once every required spelling is in: one note a form, at the
+// Spellings that found no free slot once every required one is in: one note a form, at the
 // forms list, so a long list of forms in a full pack does not bury the warnings.
-void NoteLeftOut(const Pack& pack, const std::map<AnswerForm, LeftOutLevels>& leftOutBy,
-                 Diagnostics& d) {
-  for (const auto& [form, levels] : leftOutBy) {
+void NoteLeftOut(const Pack& pack, const LeftOutBy& leftOutBy, Diagnostics& d) {
+  for (const auto& [key, levels] : leftOutBy) {
+    const auto& [form, main] = key;
     std::string named;
     for (std::size_t i = 0; i < levels.named.size(); ++i)
       named += (i ? ", " : "") + levels.named[i];
     if (levels.count > kNamed) named += " and " + std::to_string(levels.count - kNamed) + " more";
-    d.Note(pack.matching.where, "the form " + Quoted(NameOf(form)) +
-                                    " did not fit all its spellings into the sixteen answer "
-                                    "slots of " +
+    d.Note(pack.matching.where, "the form " + Quoted(NameOf(form)) + " left spellings of " +
+                                    (main ? "the main answer" : "other written answers") +
+                                    " out of the sixteen answer slots of " +
                                     std::to_string(levels.count) + " level(s): " + named);
+  }
+}
+
+// Written answers that the answers before them already give, through the pack's forms or the
+// folded compare ("paris" beside "Paris" with the lower-case form). Each takes a slot ahead of
+// its turn in the fill order; without it, the slots still hold every other written answer and
+// the main answer's spellings where they held them, or earlier.
+void RedundantAnswers(const Pack& pack, const Level& level, Diagnostics& d) {
+  const std::vector<std::string>& written = level.spec->answers;
+  const std::vector<AnswerForm>& forms = pack.matching.forms;
+  const game::AnswerCompare compare = pack.matching.compare;
+  const bool folded = compare == game::AnswerCompare::Folded;
+  constexpr std::size_t kAnySlots = std::numeric_limits<std::size_t>::max();
+  auto gives = [&](const std::vector<std::string>& answers, const std::string& text) {
+    return Accepts(FillAnswerSlots(answers, forms, compare, kAnySlots).slots, text, compare);
+  };
+  std::vector<std::string> kept = {written.front()};
+  for (std::size_t j = 1; j < written.size(); ++j) {
+    if (!gives(kept, written[j])) {
+      kept.push_back(written[j]);
+      continue;
+    }
+    const std::string* of = &kept.front();
+    for (const std::string& answer : kept)
+      if (gives({answer}, written[j])) {
+        of = &answer;
+        break;
+      }
+    const bool foldsTheSame =
+        folded && engine::FoldForCompare(written[j]) == engine::FoldForCompare(*of);
+    d.Warning(level.spec->answersAt, level.Name() + " writes " + Quoted(*of) + " and " +
+                                         Quoted(written[j]) + ", the same answer after " +
+                                         (foldsTheSame ? "folding"
+                                          : folded     ? "the pack's forms and folding"
+                                                       : "the pack's forms") +
+                                         "; drop " + Quoted(written[j]) + " from answers");
   }
 }
 
@@ -1038,7 +1124,7 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
   const Corpus corpus = CorpusOf(pack);
   RepeatedQuestions(corpus.levels, diagnostics);
   RepeatedSubjects(corpus.levels, diagnostics);
-  std::map<AnswerForm, LeftOutLevels> leftOutBy;
+  LeftOutBy leftOutBy;
   OwnTexts own;
   std::vector<std::string_view> words, answerWords;
   for (const Level& level : corpus.levels) {
@@ -1055,6 +1141,7 @@ void CheckEditorial(const Pack& pack, Diagnostics& diagnostics) {
     ThirdHint(level, own, diagnostics);
     AltSaysTheAnswer(level, diagnostics);
     MissingForms(pack, level, leftOutBy, diagnostics);
+    RedundantAnswers(pack, level, diagnostics);
   }
   GivesAway(corpus, diagnostics);
   NoteLeftOut(pack, leftOutBy, diagnostics);

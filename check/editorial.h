@@ -1,7 +1,8 @@
 // What an editor reads a pack for, as warnings at the place to change: a question asked twice,
-// a level that says its own answer, a level that gives away another level's answer, a third
-// hint weaker than the hints before it, and spellings of an answer that players type but the
-// level does not accept. The rules are told in docs/level-packs.md.
+// a level that says its own answer or another answer it accepts, a level that gives away
+// another level's answer, a third hint weaker than the hints before it, spellings of an answer
+// that players type but the level does not accept, and written answers that the pack's
+// matching makes anyway. The rules are told in docs/level-packs.md.
 #pragma once
 
 #include <string>

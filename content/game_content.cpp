@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "game/navigation/page_routing.h"
+#include "game/quiz/input_button.h"
 #include "game/state/categories.h"
 #include "game/state/game_state.h"
 
@@ -173,6 +174,16 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
   }
   packSlots_.Set("text.resetNames", resetNames);
   packSlots_.Set("text.payHintItem", "Pay " + std::to_string(c.hintItemPrice));
+  // What the answer check accepts, told as the pack's matching makes it true.
+  const std::string accepted = AcceptedSpellings(pack_->matching.forms, pack_->matching.compare);
+  packSlots_.Set("text.about",
+                 "Fifteen categories, twenty levels a page.\n\nEvery answer you get right pays 50 "
+                 "Tovi Coins and is saved at once.\n\n" +
+                     accepted);
+  packSlots_.Set("text.guide", "Type the answer and press Check.\n" + accepted +
+                                   "\n\nReveal hints from the bars, pay coins to unlock the last "
+                                   "two, spend a hint item to answer at once, or watch an ad for "
+                                   "1,000 Tovi Coins.");
   for (const auto& category : pack_->categories) {
     packSlots_.Set("title." + category.prefix, category.title);
     packSlots_.Set("levels." + category.prefix, static_cast<std::int32_t>(category.levels.size()));
@@ -291,10 +302,12 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
     }
     SetField(*input, "verzioncode", category.code.value_or(0));
     SetField(*input, "mylevel", number);
-    // The written answers and the derived spellings the pack asks for; the check stays exact.
+    // The written answers and the derived spellings the pack asks for, compared as it says.
     const AnswerSlots slots = SlotsOf(*pack_, level);
     for (std::size_t a = 0; a < slots.slots.size(); ++a)
       SetField(*input, a == 0 ? "answer" : "answer" + std::to_string(a), slots.slots[a]);
+    if (auto* button = dynamic_cast<game::InputButton*>(input))
+      button->compare = pack_->matching.compare;
   }
 }
 

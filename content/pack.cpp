@@ -13,6 +13,7 @@
 #include "content/pack_assets.h"
 #include "content/toml_nesting.h"
 #include "engine/assets.h"
+#include "engine/unicode.h"
 #include "game/state/categories.h"
 
 namespace content {
@@ -191,7 +192,14 @@ class LevelsReader {
   }
 
   void ReadMatching(const toml::table& table) {
-    Keys(table, "[matching]", {"forms"});
+    Keys(table, "[matching]", {"forms", "compare"});
+    if (auto compare = Text(table, "compare", At(table), false)) {
+      if (*compare == "folded")
+        pack_.matching.compare = game::AnswerCompare::Folded;
+      else if (*compare != "exact")
+        d_.Error(At(*table.get("compare")), "unknown answer compare " + Quoted(*compare) +
+                                                "; expected \"exact\" or \"folded\"");
+    }
     const toml::node* node = table.get("forms");
     if (!node) return;
     pack_.matching.where = At(*node);
@@ -287,8 +295,15 @@ class LevelsReader {
       d_.Error(owner, which + " has no accepted answer; add answers = [\"...\"]");
     } else {
       std::set<std::string> seen;
+      const bool folded = pack_.matching.compare == game::AnswerCompare::Folded;
       for (auto& a : level.answers) {
-        if (a.empty()) d_.Error(At(*table.get("answers")), which + " has an empty answer");
+        if (a.empty())
+          d_.Error(At(*table.get("answers")), which + " has an empty answer");
+        else if (folded && engine::FoldForCompare(a).empty())
+          d_.Error(At(*table.get("answers")),
+                   which + " has the answer " + Quoted(a) +
+                       ", which the folded compare reads as nothing (spaces and marks only), "
+                       "so no typing could match it; write letters or digits");
         if (!seen.insert(a).second)
           d_.Warning(At(*table.get("answers")), which + " lists " + Quoted(a) + " twice");
       }
@@ -429,7 +444,7 @@ const JsonValue* Pack::Prefab(std::string_view name) const {
 }
 
 AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
-  return FillAnswerSlots(level.answers, pack.matching.forms, kAnswerSlots);
+  return FillAnswerSlots(level.answers, pack.matching.forms, pack.matching.compare, kAnswerSlots);
 }
 
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics,

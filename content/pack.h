@@ -54,9 +54,11 @@ struct PackConfig {
   std::int32_t hintBarUnlockPrice = 100;
 };
 
-// [matching]: the derived spellings the page builder adds to every level's free answer slots.
+// [matching]: the derived spellings the page builder adds to every level's free answer slots,
+// and how the answer check compares.
 struct MatchingSpec {
   std::vector<AnswerForm> forms;
+  game::AnswerCompare compare = game::AnswerCompare::Exact;
   Position where;  // the forms list, or levels.toml:0 without one
 };
 

@@ -37,12 +37,15 @@ void InputButton::Inputbutton() {
 }
 
 void InputButton::CheckAnswer(GameState& state, std::string_view typed) {
-  bool matched = !typed.empty() && typed == answers[0];
-  for (std::size_t i = 1; !matched && i < answers.size(); ++i) matched = typed == answers[i];
-  if (matched) {
-    ClearWith(state, category());
-  } else if (!typed.empty()) {
-    state.noanswer = 1.0f;
+  switch (CheckAnswerText(answers, typed, compare)) {
+    case AnswerOutcome::Match:
+      ClearWith(state, category());
+      break;
+    case AnswerOutcome::Wrong:
+      state.noanswer = 1.0f;
+      break;
+    case AnswerOutcome::Nothing:
+      break;
   }
 }
 

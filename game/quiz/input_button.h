@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/object.h"
+#include "game/quiz/answer_check.h"
 
 namespace engine {
 class Registry;
@@ -38,6 +39,9 @@ class InputButton : public engine::Component {
   std::string Scenename;
   // answers[0] is `answer`, answers[k] is `answerk`.
   std::array<std::string, 16> answers;
+  // How the typed text meets the slots: the page builder sets it from the pack's matching;
+  // no scene file names it.
+  AnswerCompare compare = AnswerCompare::Exact;
 
   void Start() override;
   void Inputbutton();

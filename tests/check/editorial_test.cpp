@@ -36,8 +36,8 @@ constexpr const char* kForms =
     "[matching]\nforms = [\"lower-case\", \"capitalised\", \"no leading article\", "
     "\"straight/curly apostrophe\", \"without diacritics\"]\n";  // 2 lines
 
-// The warnings (and notes) of the editorial check on levels.toml = kHead + `body`, with line
-// numbers counted in `body`.
+// The warnings of the editorial check on levels.toml = kHead + `body`, with line numbers
+// counted in `body`; the notes are told apart (FormsWithoutAFreeSlotAreANoteAtTheFormsList).
 std::vector<std::string> Warnings(const std::string& body) {
   OneFilePack source(std::string(kHead) + body);
   content::Diagnostics d;
@@ -46,7 +46,7 @@ std::vector<std::string> Warnings(const std::string& body) {
   check::CheckEditorial(*pack, d);
   std::vector<std::string> out;
   for (const auto& w : d.all()) {
-    if (!w.warning) continue;
+    if (!w.warning || w.note) continue;
     out.push_back(std::to_string(w.where.line - kHeadLines) + ": " + w.message);
   }
   return out;
@@ -147,7 +147,46 @@ TEST(EditorialTest, EachRuleWarnsAtThePlaceToChange) {
                  "\"Q1\", \"Q2\", \"Q3\", \"Q4\", \"Q5\", \"Q6\", \"Q7\", \"Q8\", "
                  "\"Q9\", \"Q10\", \"Q11\", \"Q12\", \"Q13\", \"Q14\", \"Q15\", \"Q16\"",
                  "\"Q _ (2 characters)\""),
-       "9: level 1 of \"T\" has no free answer slot for \"q1\" (lower-case)"},
+       "9: level 1 of \"T\" has no free answer slot for \"Q16\" (written)"},
+      {"the main answer with a keyboard's space finds no slot",
+       std::string("[matching]\nforms = [\"lower-case\", \"trailing space\"]\n") + kCategory +
+           Level("Name a Q.",
+                 "\"Q1\", \"Q2\", \"Q3\", \"Q4\", \"Q5\", \"Q6\", \"Q7\", \"Q8\", "
+                 "\"Q9\", \"Q10\", \"Q11\", \"Q12\", \"Q13\", \"Q14\", \"Q15\"",
+                 "\"Q _ (2 characters)\""),
+       "9: level 1 of \"T\" has no free answer slot for \"Q1 \" (trailing space), \"q1 \" "
+       "(trailing space)"},
+      {"a written answer that the forms make of another",
+       kForms + kCategory +
+           Level("What is the capital of France?", "\"Paris\", \"Lutetia\", \"paris\"",
+                 "\"P _ _ _ _ (5 letters)\""),
+       "9: level 1 of \"T\" writes \"Paris\" and \"paris\", the same answer after the pack's "
+       "forms; drop \"paris\" from answers"},
+      {"a written answer that folds as another",
+       std::string("[matching]\ncompare = \"folded\"\n") + kCategory +
+           Level("What is the capital of Iceland?", "\"Reykjavík\", \"REYKJAVIK\"",
+                 "\"R _ _ _ _ _ _ _ _ (9 letters)\""),
+       "9: level 1 of \"T\" writes \"Reykjavík\" and \"REYKJAVIK\", the same answer after "
+       "folding; drop \"REYKJAVIK\" from answers"},
+      {"a written answer that the forms and the fold make of another",
+       std::string("[matching]\ncompare = \"folded\"\nforms = [\"no leading article\"]\n") +
+           kCategory +
+           Level("Which river flows through Cairo?", "\"The Nile\", \"NILE\"",
+                 "\"N _ _ _ (4 letters)\""),
+       "10: level 1 of \"T\" writes \"The Nile\" and \"NILE\", the same answer after the pack's "
+       "forms and folding; drop \"NILE\" from answers"},
+      {"a question that says another accepted answer",
+       kForms + kCategory +
+           Level("Which ancient wonder stood on the island of Pharos in Egypt?",
+                 "\"Lighthouse of Alexandria\", \"Pharos\"",
+                 "\"L _ _ _ _ _ _ _ _ _ / o _ / A _ _ _ _ _ _ _ _ _ (10 + 2 + 10 letters)\""),
+       "8: the question of level 1 of \"T\" says \"Pharos\", an answer the level accepts"},
+      {"a hint that says another accepted answer",
+       kForms + kCategory +
+           Level(
+               "Which mountain is the highest on Earth?", "\"Mount Everest\", \"Chomolungma\"",
+               "\"Tibetans call it Chomolungma.\", \"M _ _ _ _ / E _ _ _ _ _ _ (5 + 7 letters)\""),
+       "10: the hint 1 of level 1 of \"T\" says \"Chomolungma\", an answer the level accepts"},
       {"the continent in a hint about another country does not give it away",
        kForms + kCategory +
            Level("What is the largest continent?", "\"Asia\"", "\"A _ _ _ (4 letters)\"") +
@@ -210,19 +249,46 @@ TEST(EditorialTest, HowMuchAHintInWordsGives) {
 }
 
 TEST(EditorialTest, FormsWithoutAFreeSlotAreANoteAtTheFormsList) {
-  OneFilePack source(
-      std::string(kHead) +
-      "[matching]\nforms = [\"lower-case\", \"capitalised\", \"trailing space\"]\n" + kCategory +
-      Level("Name a Q.", "\"Q1\", \"Q2\", \"Q3\", \"Q4\", \"Q5\", \"Q6\", \"Q7\", \"Q8\"",
-            "\"Q _ (2 characters)\""));
+  OneFilePack source(std::string(kHead) +
+                     "[matching]\nforms = [\"lower-case\", \"capitalised\", \"trailing space\"]\n" +
+                     kCategory +
+                     Level("Name a Q.", "\"Q1\", \"Q2\", \"Q3\", \"Q4\", \"Q5\", \"Q6\"",
+                           "\"Q _ (2 characters)\""));
   content::Diagnostics d;
   auto pack = content::ReadPack(source, d);
   check::CheckEditorial(*pack, d);
   EXPECT_EQ(d.warnings(), 0) << d.all().front().ToString();
   ASSERT_EQ(d.notes(), 1);
   EXPECT_EQ(d.all().back().ToString(),
-            "levels.toml:10:9: note: the form \"trailing space\" did not fit all its spellings "
-            "into the sixteen answer slots of 1 level(s): level 1 of \"T\"");
+            "levels.toml:10:9: note: the form \"trailing space\" left spellings of other written "
+            "answers out of the sixteen answer slots of 1 level(s): level 1 of \"T\"");
+}
+
+TEST(EditorialTest, AnUnknownCompareIsAnErrorAtItsPlace) {
+  OneFilePack source(std::string(kHead) + "[matching]\ncompare = \"caseless\"\n");
+  content::Diagnostics d;
+  content::ReadPack(source, d);
+  EXPECT_EQ(d.FirstError(),
+            "levels.toml:10:11: unknown answer compare \"caseless\"; expected \"exact\" or "
+            "\"folded\"");
+}
+
+// The folded compare reads an answer of spaces and marks as nothing, which no typing matches.
+TEST(EditorialTest, AnAnswerThatFoldsToNothingIsRefusedWithTheFoldedCompare) {
+  const std::string level = kCategory + Level("Name it.", "\"Paris\", \" \u0301 \"", "");
+  for (const char* compare : {"exact", "folded"}) {
+    OneFilePack source(std::string(kHead) + "[matching]\ncompare = \"" + compare + "\"\n" + level);
+    content::Diagnostics d;
+    content::ReadPack(source, d);
+    if (std::string(compare) == "exact") {
+      EXPECT_FALSE(d.HasErrors()) << d.FirstError();
+    } else {
+      EXPECT_EQ(d.FirstError(),
+                "levels.toml:17:11: level 1 of \"T\" has the answer \" \u0301 \", which the "
+                "folded compare reads as nothing (spaces and marks only), so no typing could "
+                "match it; write letters or digits");
+    }
+  }
 }
 
 TEST(EditorialTest, AnUnknownAnswerFormIsAnErrorAtItsPlace) {

@@ -124,7 +124,7 @@ TEST(PictureRulesTest, EachRuleWarnsAtItsFileLineAndColumn) {
        "1 of \"T\" does (levels.toml:16); a pack asks about each work, person or place once, so "
        "write about something else here"},
       {"two levels about the same place",
-       Level("Which monster lived in the Labyrinth on Crete?", "\"The Minotaur\", \"Minotaur\"",
+       Level("Which monster lived in the Labyrinth on Crete?", "\"The Minotaur\"",
              "\"M _ _ _ _ _ _ _ (8 letters)\"") +
            Level("Which hero escaped the Labyrinth on Crete?", "\"Theseus\"",
                  "\"T _ _ _ _ _ _ (7 letters)\""),

@@ -12,6 +12,8 @@
 #include "check/level_reach.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
+#include "engine/unicode.h"
+#include "engine/widgets.h"
 #include "game/components.h"
 #include "game/quiz/input_button.h"
 #include "support/game_fixture.h"
@@ -85,13 +87,23 @@ TEST_F(PackCheckTest, ThePageBuilderFillsFreeAnswerSlotsWithTheForms) {
   auto* input =
       dynamic_cast<game::InputButton*>(root.Find("Levels/L1")->GetByTypeName("InputButton"));
   ASSERT_TRUE(input);
+  // The main answer as written and in lower case, the other answers so, then each with a space.
   const auto& written = loaded->pack().CategoryByPrefix("Level")->levels.front().answers;
-  std::vector<std::string> expected = written;
-  for (const auto& a : written)
-    if (content::ToLower(a) != a &&
-        std::find(expected.begin(), expected.end(), content::ToLower(a)) == expected.end())
-      expected.push_back(content::ToLower(a));
-  for (std::size_t i = 0, n = expected.size(); i < n; ++i) expected.push_back(expected[i] + " ");
+  std::vector<std::string> expected;
+  auto add = [&](const std::string& text) {
+    if (std::find(expected.begin(), expected.end(), text) == expected.end())
+      expected.push_back(text);
+  };
+  add(written[0]);
+  add(engine::ToLower(written[0]));
+  for (std::size_t a = 1; a < written.size(); ++a) add(written[a]);
+  for (std::size_t a = 1; a < written.size(); ++a) add(engine::ToLower(written[a]));
+  add(written[0] + " ");
+  add(engine::ToLower(written[0]) + " ");
+  for (std::size_t a = 1; a < written.size(); ++a) {
+    add(written[a] + " ");
+    add(engine::ToLower(written[a]) + " ");
+  }
   ASSERT_LE(expected.size(), 16u);
   for (std::size_t i = 0; i < 16; ++i) {
     if (i < expected.size())
@@ -126,6 +138,69 @@ TEST_F(PackCheckTest, TheBundledPackAcceptsEachMainAnswerWithATrailingSpace) {
       EXPECT_NE(std::find(slots.begin(), slots.end(), spaced), slots.end())
           << "level " << i + 1 << " of " << category.title << ": \"" << spaced << "\"";
     }
+  }
+}
+
+// What keyboards make of every main answer of the bundled pack clears its level: as written,
+// capitalised (a phone capitalises the first letter), in lower and in upper case, and each of
+// these with the space a phone keyboard adds.
+TEST_F(PackCheckTest, TheBundledPackAcceptsEachMainAnswerAsKeyboardsMakeIt) {
+  content::Diagnostics d;
+  content::DirectoryPackSource source(DefaultPack());
+  auto pack = content::ReadPack(source, d);
+  ASSERT_EQ(pack->matching.compare, game::AnswerCompare::Exact) << "the bundled rule is exact";
+  for (const auto& category : pack->categories) {
+    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+      const auto slots = content::SlotsOf(*pack, category.levels[i]).slots;
+      const std::string& main = category.levels[i].answers.front();
+      for (const std::string& typed :
+           {main, engine::Capitalise(main), engine::ToLower(main), engine::ToUpper(main)}) {
+        for (const std::string& spelling : {typed, typed + " "})
+          EXPECT_NE(std::find(slots.begin(), slots.end(), spelling), slots.end())
+              << "level " << i + 1 << " of " << category.title << ": \"" << spelling << "\"";
+      }
+    }
+  }
+}
+
+// The Guide and About say what the pack's matching accepts, and change with it.
+TEST_F(PackCheckTest, TheGuideAndAboutSayWhatThePackAccepts) {
+  struct Case {
+    const char* name;
+    const char* matching;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"the bundled forms", nullptr,
+       "Spell the answer; a capital at the start, all capitals or none, a space at the end, no "
+       "accents, no \"the\" or \"a\" in front, and either apostrophe are fine."},
+      {"no forms", "[matching]\n",
+       "Type the answer exactly as it is written: letter case and spaces count."},
+      {"the folded compare", "[matching]\ncompare = \"folded\"\n",
+       "Spell the answer; letter case, accents, the kind of apostrophe or dash, and extra spaces "
+       "do not matter."},
+  };
+  const std::string bundled = ReadFile(File("levels.toml"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(File("levels.toml"),
+              c.matching ? std::regex_replace(
+                               bundled, std::regex("\\[matching\\]\nforms = [^\n]*\n"), c.matching)
+                         : bundled);
+    content::Diagnostics d;
+    content::DirectoryPackSource source(pack_.path());
+    auto loaded =
+        content::GameContent::Load(source, engine_.registry(), d, content::SceneCheck::Skip);
+    ASSERT_TRUE(loaded) << d.FirstError();
+    engine::Object sword(engine_, "", nullptr);
+    ASSERT_TRUE(loaded->BuildScene("Sword", sword, d)) << d.FirstError();
+    const std::string about = sword.Find("Text")->Get<engine::Label>()->text();
+    EXPECT_TRUE(about.ends_with("\n\n" + std::string(c.says))) << about;
+    engine::Object page(engine_, "", nullptr);
+    ASSERT_TRUE(loaded->BuildScene("Level", page, d)) << d.FirstError();
+    const std::string guide =
+        page.Find("Levels/L1/GuidePopup/Box/Text")->Get<engine::Label>()->text();
+    EXPECT_EQ(guide.find("\n" + std::string(c.says) + "\n\n"), guide.find('\n')) << guide;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "content/pack.h"
 #include "drive_client.h"
+#include "engine/unicode.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
 
@@ -226,7 +227,7 @@ TEST_F(DriveTest, AnAnswerWithATrailingSpaceClearsTheLevel) {
   drive.Answer(1, answer + "  ");
   EXPECT_EQ(drive.Text("Feedback"), "Think about it again!");
   EXPECT_EQ(drive.Counter("count"), 1);
-  drive.Answer(1, content::ToLower(answer) + " ");
+  drive.Answer(1, engine::ToLower(answer) + " ");
   EXPECT_EQ(drive.Text("Feedback"), "That's the answer!");
   EXPECT_EQ(drive.Counter("count"), 2);
 }

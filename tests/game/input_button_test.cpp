@@ -96,6 +96,43 @@ TEST_F(InputButtonTest, AnswerCheckTable) {
   }
 }
 
+struct FoldedCase {
+  const char* name;
+  std::string typed;
+  bool clears;
+  bool wrongMessage;
+};
+
+// A pack that asks for the folded compare: letter case, accents and extra spaces do not count,
+// and a text that folds to nothing is as an empty field.
+TEST_F(InputButtonTest, FoldedCompareTable) {
+  const FoldedCase cases[] = {
+      {"as written", "Paris", true, false},
+      {"mixed case", "pArIs", true, false},
+      {"spaces around", "  paris  ", true, false},
+      {"an accent", "París", true, false},
+      {"only slot 4 folds the same", "sao paulo", true, false},
+      {"a letter short", "Pari", false, true},
+      {"another city", "Lyon", false, true},
+      {"only spaces", "   ", false, false},
+      {"a lone accent", "\u0301", false, false},
+      {"empty", "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_ = game::GameState();
+    auto& level = Level();
+    level.compare = game::AnswerCompare::Folded;
+    level.answers[0] = "Paris";
+    level.answers[4] = "São Paulo";
+    input_->SetText(c.typed);
+    level.Inputbutton();
+    EXPECT_EQ(state_.count, c.clears ? 2 : 1);
+    EXPECT_EQ(state_.noanswer, c.wrongMessage ? 1.0f : 0.0f);
+    EXPECT_EQ(clear_->activeSelf(), c.clears);
+  }
+}
+
 // The bundled answers keep their lower-case form in slot 1: no slot may be skipped.
 TEST_F(InputButtonTest, EachSlotAloneClearsTheLevel) {
   for (std::size_t slot = 0; slot < 16; ++slot) {
