@@ -48,8 +48,7 @@ CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer);
 
 // What a frame shows besides the objects themselves.
 struct FrameInput {
-  CanvasFit fit;
-  int width = 0, height = 0;     // the output, in its pixels
+  Screen screen;                 // the output, in its pixels
   std::uint64_t sceneLoads = 0;  // the engine's count when the objects were listed
   Pointer pointer;
   const engine::Object* focused = nullptr;  // the control that takes the keys (canvas::Focus)
@@ -69,6 +68,8 @@ struct FrameInput {
 using Damage = PixelBox;
 
 struct Frame {
+  Screen screen;
+  CanvasFit fit;  // what the steps are placed by, and what a tap on them hits
   std::vector<PaintStep> steps;
   // How many of the steps each part painted, in their order.
   std::size_t scene = 0, fade = 0, ad = 0, notice = 0;
@@ -86,8 +87,19 @@ class FrameComposer {
   bool Fading() const { return fade_.Running(); }
   engine::Color Cover() const { return fade_.Cover(); }
 
-  // The frame that shows `visible` (VisibleObjects) with `input`, kept until the next one, whose
-  // damage is counted from it.
+  // The fit of `visible` on `screen` now (FitCanvas, from the screen's size and insets and the
+  // canvas scaler's match): what the pointer finds its targets by, and what a front end asks
+  // after each step of the engine. Compose places its frame by the same.
+  const CanvasFit& Fit(const std::vector<engine::Object*>& visible, const Screen& screen);
+  const CanvasFit& fit() const { return fit_; }
+  // Whether another frame is due for the fit: the last step brought a new one (the first, or a
+  // change), or the frame on screen has another. A change of the screen's shape reaches the
+  // canvas scaler's match a step later (MatchCanvas), so a front end steps and paints until the
+  // fit holds still, and the first paint after a load, a resize or a rotation is the right one.
+  bool Refitting() const { return refitted_ || !(fit_ == last_.fit); }
+
+  // The frame that shows `visible` (VisibleObjects) with `input`, placed by its fit on
+  // `input.screen`, kept until the next one, whose damage is counted from it.
   const Frame& Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
                        TextMeasure& measure);
   // The last frame composed.
@@ -97,11 +109,12 @@ class FrameComposer {
   std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;
 
   SceneFade fade_;
+  CanvasFit fit_;
+  bool fitted_ = false;
+  bool refitted_ = false;  // the last Fit was new: the first, or another than the one before
   // What the last frame showed.
   bool composed_ = false;
   Frame last_;
-  CanvasFit lastFit_;
-  int lastWidth_ = 0, lastHeight_ = 0;
   std::uint64_t lastLoads_ = 0;
 };
 
