@@ -327,6 +327,13 @@ std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pix
   return best;
 }
 
+std::vector<PaintStep> LabelSteps(const engine::Label& label, const PixelRect& rect, float scale,
+                                  float textScale, TextMeasure& measure) {
+  std::vector<PaintStep> steps;
+  PaintLabel(steps, label, rect, scale, textScale, measure);
+  return steps;
+}
+
 std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
                                  const PaintState& state, TextMeasure& measure) {
   std::vector<PaintStep> steps;

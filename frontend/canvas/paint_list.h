@@ -84,6 +84,11 @@ struct PaintStep {
   friend bool operator==(const PaintStep&, const PaintStep&) = default;
 };
 
+// The steps that paint a label in `rect` (output pixels): its backing, its text and its sign,
+// as PaintList paints them.
+std::vector<PaintStep> LabelSteps(const engine::Label& label, const PixelRect& rect, float scale,
+                                  float textScale, TextMeasure& measure);
+
 // The steps that paint `visible` (VisibleObjects order) fitted by `fit`.
 std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
                                  const PaintState& state, TextMeasure& measure);
