@@ -103,16 +103,16 @@ void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reduce
 const CanvasFit& FrameComposer::Fit(const std::vector<engine::Object*>& visible,
                                     const Screen& screen) {
   CanvasFit fit = FitCanvas(visible, screen);
-  refitted_ = !fitted_ || !(fit == fit_);
+  refitted_ = !fitted_ || !(fit == fit_) || !(screen == screen_);
   fitted_ = true;
   fit_ = fit;
+  screen_ = screen;
   return fit_;
 }
 
 const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
                                     const FrameInput& input, TextMeasure& measure) {
-  fit_ = FitCanvas(visible, input.screen);
-  const CanvasFit& fit = fit_;
+  const CanvasFit fit = FitCanvas(visible, input.screen);
   const int width = input.screen.width, height = input.screen.height;
   PaintState state;
   // Under the ad nothing of the scene is in reach, so nothing of it answers the pointer.

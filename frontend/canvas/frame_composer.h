@@ -87,15 +87,15 @@ class FrameComposer {
   bool Fading() const { return fade_.Running(); }
   engine::Color Cover() const { return fade_.Cover(); }
 
-  // The fit of `visible` on `screen` now (FitCanvas, from the screen's size and insets and the
-  // canvas scaler's match): what the pointer finds its targets by, and what a front end asks
-  // after each step of the engine. Compose places its frame by the same.
+  // The fit of `visible` on `screen` after a step of the engine (FitCanvas, from the screen's
+  // size and insets and the canvas scaler's match): what the pointer finds its targets by until
+  // the next frame is painted, which is placed by the same rule.
   const CanvasFit& Fit(const std::vector<engine::Object*>& visible, const Screen& screen);
   const CanvasFit& fit() const { return fit_; }
-  // Whether another frame is due for the fit: the last step brought a new one (the first, or a
-  // change), or the frame on screen has another. A change of the screen's shape reaches the
-  // canvas scaler's match a step later (MatchCanvas), so a front end steps and paints until the
-  // fit holds still, and the first paint after a load, a resize or a rotation is the right one.
+  // Whether another frame is due for the fit: the last step saw a new one, or a new screen, or
+  // the frame on screen has another. A change of the screen's shape reaches the canvas scaler's
+  // match a step later (MatchCanvas), so a front end steps and paints until the fit holds
+  // still, and the first paint after a load, a resize or a rotation is the right one.
   bool Refitting() const { return refitted_ || !(fit_ == last_.fit); }
 
   // The frame that shows `visible` (VisibleObjects) with `input`, placed by its fit on
@@ -109,9 +109,11 @@ class FrameComposer {
   std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;
 
   SceneFade fade_;
+  // What the last step saw.
   CanvasFit fit_;
+  Screen screen_;
   bool fitted_ = false;
-  bool refitted_ = false;  // the last Fit was new: the first, or another than the one before
+  bool refitted_ = false;  // its fit or its screen was new
   // What the last frame showed.
   bool composed_ = false;
   Frame last_;

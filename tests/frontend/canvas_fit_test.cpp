@@ -235,6 +235,33 @@ TEST(CanvasFit, TheComposerAsksForFramesUntilTheFitHoldsStill) {
     EXPECT_EQ(composer.frame().fit, composer.fit()) << "a tap hits what is painted";
     EXPECT_TRUE(composer.Refitting()) << "a new fit asks for one step more";
   }
+
+  // The page tells the core of a new screen between steps and paints at once: the steps after
+  // that still ask for frames until the match, two steps later, has landed.
+  scaler.matchWidthOrHeight = 0;
+  composer.Fit(visible, {540, 960, {}});
+  frontend::canvas::FrameInput input;
+  composer.Compose(visible, input, measure);
+  composer.Fit(visible, {540, 960, {}});
+  ASSERT_FALSE(composer.Refitting());
+  input.screen = {1536, 2048, {}};
+  composer.Compose(visible, input, measure);
+  EXPECT_TRUE(composer.Refitting()) << "painted on the new screen before any step";
+  const Step afterwards[] = {
+      {"the first step on the new screen, MatchCanvas still hands the old match",
+       {1536, 2048, {}},
+       0,
+       true},
+      {"the match lands", {1536, 2048, {}}, 1, true},
+      {"it holds", {1536, 2048, {}}, 1, false},
+  };
+  for (const Step& s : afterwards) {
+    SCOPED_TRACE(s.name);
+    scaler.matchWidthOrHeight = s.match;
+    composer.Fit(visible, s.screen);
+    if (composer.Refitting()) composer.Compose(visible, input, measure);
+    EXPECT_EQ(composer.Refitting(), s.refitting);
+  }
 }
 
 }  // namespace

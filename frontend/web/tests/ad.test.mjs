@@ -56,6 +56,7 @@ test("the ad's countdown, closed early for nothing, watched to the end for the r
     r.meso > c), { timeout: 5000 }, coins);
   assert.equal((await state(page)).meso, coins + 1000, "watched to the end: the reward");
   assert.deepEqual(page.errors, []);
+  await page.close();  // the next test's page plays only once this one lets go of the game
 });
 
 test("a stalled frame counts at most a third of a second, as in the window", async () => {
