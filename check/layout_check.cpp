@@ -37,6 +37,7 @@ struct LayoutCheck::Shown {
   std::vector<const engine::Image*> images;  // of each, or nullptr
   std::vector<const engine::Label*> labels;  // of each with a text, or nullptr
   std::vector<char> controls;                // of each, whether it is a control
+  std::vector<char> layers;  // of each, whether it takes the pointer, and so covers what it holds
   // The view on each of kScreenShapes: its canvas, and each object's rectangle in canvas units.
   struct OnScreen {
     frontend::canvas::CanvasFit fit;
@@ -138,6 +139,7 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::Visi
     const auto* label = o->Get<engine::Label>();
     labels.push_back(label && !label->text().empty() ? label : nullptr);
     controls.push_back(frontend::canvas::IsControl(*o));
+    layers.push_back(o->Get<engine::Button>() || o->Get<engine::TextInput>());
   }
   for (std::size_t k = 0; k < kScreenShapeCount; ++k) {
     OnScreen& on = screens[k];
@@ -347,6 +349,26 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
       }
     }
     texts.push_back(std::move(text));
+  }
+  // The reachability rule judges covers on the reference canvas (the first screen): a layer that
+  // covers a control there has to cover it here too, and one that does not has to leave it.
+  if (screen > 0) {
+    const std::vector<Box>& reference = shown.screens[0].rects;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+      if (!shown.controls[i]) continue;
+      for (std::size_t j = i + 1; j < visible.size(); ++j) {
+        if (!shown.layers[j] || visible[j]->IsWithin(*visible[i])) continue;
+        const bool there = reference[j].Covers(reference[i]), here = rects[j].Covers(rects[i]);
+        if (there == here) continue;
+        Warn(place(*visible[j]), "cover:" + visible[i]->Path(),
+             "\"" + visible[j]->Path() + "\" " + (there ? "covers" : "does not cover") +
+                 " the control \"" + visible[i]->Path() +
+                 "\" on the reference canvas, which says what the player can reach, but " +
+                 (there ? "not" : "does") + " here (" + at +
+                 "); anchor both alike, or stretch the layer as far as what it covers");
+        break;
+      }
+    }
   }
   // The game's own notices show in a band across the top, over whatever the scene draws there.
   const Box band = BoxOf(frontend::canvas::NoticePlace(fit).rect);

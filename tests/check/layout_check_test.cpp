@@ -51,6 +51,12 @@ std::string Control(const char* name, const char* rect) {
          name + "\"}]}]}";
 }
 
+// A layer over the whole canvas that takes the pointer and does nothing: what a popup's
+// backdrop is.
+const std::string kVeil =
+    "{\"name\": \"Veil\", \"rect\": [0, 0, 540, 960], \"components\": [{\"type\": \"Image\", "
+    "\"color\": \"#00000080\"}, {\"type\": \"Button\", \"onClick\": []}]}";
+
 class LayoutCheckTest : public ::testing::Test {
  protected:
   LayoutCheckTest() {
@@ -173,6 +179,17 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
        "scenes/Sword.json:3:1: warning: \"Foot\": a control outside the screen's safe area (scene "
        "\"Sword\" on a 9:19.5 screen); anchor it inside its parent's edges or leave it in the "
        "middle"},
+      {"a layer that covers a control on the reference canvas only",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})"), kVeil},
+       "scenes/Sword.json:4:1: warning: \"Veil\" covers the control \"Foot\" on the reference "
+       "canvas, which says what the player can reach, but not here (scene \"Sword\" on a 9:19.5 "
+       "screen); anchor both alike, or stretch the layer as far as what it covers"},
+      {"a layer stretched as far as what it covers",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})"),
+        Anchor(kVeil, R"({"x": "stretch", "y": "stretch"})")},
+       ""},
       {"a control that keeps a margin from the foot",
        {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
         Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})")},
