@@ -94,11 +94,6 @@ std::optional<frontend::canvas::AdCountdown> AdShowing(const View& view) {
   return frontend::canvas::AdCountdown{overlay.secondsLeft, overlay.seconds};
 }
 
-frontend::canvas::CanvasFit Fit(engine::Engine& engine,
-                                const std::vector<engine::Object*>& visible) {
-  return frontend::canvas::FitCanvas(visible, engine.app().screenWidth, engine.app().screenHeight);
-}
-
 // The first text input that nothing covers: the one the page lays its <input> over (the
 // page's list has it too, frontend::canvas::SceneView).
 engine::Object* FieldOf(const std::vector<engine::Object*>& visible) {
@@ -168,7 +163,8 @@ nlohmann::json Boxes(const std::vector<frontend::canvas::Damage>& damage) {
 void Pointer(View& view, const nlohmann::json& command) {
   engine::Engine& engine = view.engine;
   std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
-  frontend::canvas::CanvasFit fit = Fit(engine, visible);
+  // The fit of what the page painted last: a tap lands on what it shows.
+  const frontend::canvas::CanvasFit& fit = view.composer.frame().fit;
   std::string phase = command.value("phase", "");
   frontend::canvas::Pointer& pointer = view.pointer;
   if (view.pointerLoads != engine.sceneLoads()) {
@@ -215,6 +211,8 @@ void StepFrame(View& view, float seconds) {
                         engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
   if (view.ads) view.ads->Advance(frame);
   view.focus.Follow();
+  view.composer.Fit(frontend::canvas::VisibleObjects(engine),
+                    frontend::canvas::ScreenOf(engine.app()));
 }
 
 // What the page paints now (tovi_paint): the composer's frame with its texts laid out in runs,
@@ -226,9 +224,7 @@ nlohmann::json Paint(View& view, bool overlay) {
   engine::Engine& engine = view.engine;
   std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
   frontend::canvas::FrameInput input;
-  input.fit = Fit(engine, visible);
-  input.width = engine.app().screenWidth;
-  input.height = engine.app().screenHeight;
+  input.screen = frontend::canvas::ScreenOf(engine.app());
   input.sceneLoads = engine.sceneLoads();
   input.pointer = view.pointer;
   if (view.pointerLoads != engine.sceneLoads()) input.pointer.down = nullptr;  // an older scene's
@@ -244,7 +240,7 @@ nlohmann::json Paint(View& view, bool overlay) {
   nlohmann::json steps = nlohmann::json::array();
   for (const frontend::canvas::PaintStep& step : frame.steps) steps.push_back(StepJson(step));
   if (input.ad) field = nullptr;  // under the ad, nothing of the scene is in reach
-  const frontend::canvas::CanvasFit& fit = input.fit;
+  const frontend::canvas::CanvasFit& fit = frame.fit;
   nlohmann::json fieldJson = nlohmann::json::object();
   if (field) {
     auto* textInput = field->Get<engine::TextInput>();
@@ -264,10 +260,14 @@ nlohmann::json Paint(View& view, bool overlay) {
   for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
     places[item.path] = Rect(fit.ToPixels(*item.object));
   return {
-      {"width", input.width},
-      {"height", input.height},
-      {"letterbox", frontend::canvas::kLetterbox},
-      {"fit", {{"scale", fit.scale}, {"x", fit.offsetX}, {"y", fit.offsetY}}},
+      {"width", input.screen.width},
+      {"height", input.screen.height},
+      {"backdrop", frontend::canvas::kBackdrop},
+      {"fit",
+       {{"scale", fit.scale},
+        {"canvas", {fit.width, fit.height}},
+        {"reference", Rect(fit.ToPixels(0, 0, fit.referenceWidth, fit.referenceHeight))},
+        {"safe", Rect(fit.ToPixels(fit.safe))}}},
       {"steps", steps},
       {"layers",
        {{"scene", frame.scene}, {"fade", frame.fade}, {"ad", frame.ad}, {"notice", frame.notice}}},
@@ -368,11 +368,14 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   View& view = *core.view;
   bool fading = view.composer.Fading();
   StepFrame(view, seconds);
-  // A fade that ran in this frame has a new cover to paint.
+  // A fade that ran in this frame has a new cover to paint, and a new fit a new place for
+  // everything.
   bool news = view.engine.revision() != core.shownRevision || !core.log->Lines().empty() ||
-              fading || view.composer.Fading();
-  // The ad's countdown and the fade run on frame time, so frames go on while they show.
-  bool wants = view.engine.WantsFrames() || AdShowing(view) || view.composer.Fading();
+              fading || view.composer.Fading() || view.composer.Refitting();
+  // The ad's countdown and the fade run on frame time, so frames go on while they show; and
+  // while the fit changes, until the canvas scaler's match has followed the screen's shape.
+  bool wants = view.engine.WantsFrames() || AdShowing(view) || view.composer.Fading() ||
+               view.composer.Refitting();
   return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 

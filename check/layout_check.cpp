@@ -11,11 +11,13 @@
 #include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/look.h"
+#include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/rich_text.h"
 #include "frontend/canvas/scene_view.h"
 #include "game/navigation/page_routing.h"
 #include "game/quiz/input_button.h"
 #include "game/quiz/level_widgets.h"
+#include "game/shell/canvas_fit.h"
 
 namespace check {
 
@@ -32,9 +34,16 @@ struct LayoutCheck::Shown {
   };
   explicit Shown(engine::Object& root);
   std::vector<engine::Object*> visible;      // in drawing order
-  std::vector<Box> rects;                    // of each, on the default canvas
   std::vector<const engine::Image*> images;  // of each, or nullptr
   std::vector<const engine::Label*> labels;  // of each with a text, or nullptr
+  std::vector<char> controls;                // of each, whether it is a control
+  std::vector<char> layers;  // of each, whether it takes the pointer, and so covers what it holds
+  // The view on each of kScreenShapes: its canvas, and each object's rectangle in canvas units.
+  struct OnScreen {
+    frontend::canvas::CanvasFit fit;
+    std::vector<Box> rects;
+  };
+  std::array<OnScreen, kScreenShapeCount> screens;
 };
 
 namespace {
@@ -47,10 +56,36 @@ Box Intersection(const Box& a, const Box& b) {
   return {x, y, std::max(0.0f, right - x), std::max(0.0f, bottom - y)};
 }
 
-Box RectOf(const engine::Object& o) {
-  frontend::canvas::PixelRect r =
-      frontend::canvas::CanvasFit{}.ToPixels(o);  // the default canvas, unscaled
+Box BoxOf(const frontend::canvas::CanvasBox& b) {
+  return {b.x, b.y, b.w, b.h};
+}
+
+Box BoxOf(const frontend::canvas::PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
+}
+
+// On the reference canvas, unscaled.
+Box RectOf(const engine::Object& o) {
+  return BoxOf(frontend::canvas::CanvasFit{}.Place(o).rect);
+}
+
+bool Meet(const Box& a, const Box& b) {
+  Box both = Intersection(a, b);
+  return both.w >= 1 && both.h >= 1;
+}
+
+std::string Units(float v) {
+  return std::to_string(std::lround(v));
+}
+
+// The canvas of `screen` as the game fits it: the scene's scaler's reference, with the match
+// MatchCanvas gives that shape; in canvas units.
+frontend::canvas::CanvasFit FitOf(const std::vector<engine::Object*>& visible,
+                                  const frontend::canvas::Screen& screen) {
+  frontend::canvas::CanvasFit reference = frontend::canvas::FitCanvas(visible, screen);
+  return frontend::canvas::FitScreen(
+      reference.referenceWidth, reference.referenceHeight,
+      static_cast<float>(game::CanvasMatchMode(screen.width, screen.height)), screen);
 }
 
 std::string TypeName(const engine::Component& c) {
@@ -93,17 +128,24 @@ bool IsPopup(const engine::Object& o) {
 
 }  // namespace
 
-// Each shown object's rectangle, once: the contrast and overlap tests look at them again and
+// Each shown object's rectangles, once: the contrast and overlap tests look at them again and
 // again, at every text size.
 LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::VisibleUnder(root)) {
-  rects.reserve(visible.size());
   images.reserve(visible.size());
   labels.reserve(visible.size());
+  controls.reserve(visible.size());
   for (const engine::Object* o : visible) {
-    rects.push_back(RectOf(*o));
     images.push_back(o->Get<engine::Image>());
     const auto* label = o->Get<engine::Label>();
     labels.push_back(label && !label->text().empty() ? label : nullptr);
+    controls.push_back(frontend::canvas::IsControl(*o));
+    layers.push_back(o->Get<engine::Button>() || o->Get<engine::TextInput>());
+  }
+  for (std::size_t k = 0; k < kScreenShapeCount; ++k) {
+    OnScreen& on = screens[k];
+    on.fit = FitOf(visible, kScreenShapes[k].screen);
+    on.rects.reserve(visible.size());
+    for (const engine::Object* o : visible) on.rects.push_back(BoxOf(on.fit.Place(*o).rect));
   }
 }
 
@@ -113,17 +155,21 @@ void FillWrittenTexts(engine::Object& root) {
     if (!label) continue;
     for (const auto& c : o->components()) {
       std::string type = TypeName(*c);
-      if (type == "CorrectAnswerText")
+      if (type == "CorrectAnswerText") {
         label->SetText("Think about it again!");
-      else if (type == "HintCount" || type == "UseHint")
+      } else if (type == "HintCount") {
         label->SetText("x 1000000");
-      else if (type == "CorrectLevelText")
+        label->SetSign("+1000", game::HintCount::kGainColor);  // the ad's reward coming in
+      } else if (type == "UseHint") {
+        label->SetText("x 1000000");
+      } else if (type == "CorrectLevelText") {
         label->SetText("1000 레벨 클리어시 잠금 해제됩니다.");
-      else if (type == "CategoryProgress")
+      } else if (type == "CategoryProgress") {
         label->SetText("1000 / 1000");
-      else if (type == "PopupText" || type == "Textad" || type == "TextHintBuy" ||
-               type == "TexthintUse" || type == "LevelText")
+      } else if (type == "PopupText" || type == "Textad" || type == "TextHintBuy" ||
+                 type == "TexthintUse" || type == "LevelText") {
         c->Start();  // each writes its caption into its own label, and does nothing else
+      }
     }
   }
 }
@@ -184,18 +230,49 @@ void LayoutCheck::CheckView(engine::Object& root, const PlaceOf& place, const st
 }
 
 void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std::string& view) {
+  const std::string size =
+      textScale_ == 1 ? std::string()
+                      : " at text size " + std::to_string(std::lround(textScale_ * 100)) + " %";
+  for (std::size_t k = 0; k < kScreenShapeCount; ++k) {
+    const char* screen = kScreenShapes[k].name;
+    CheckScreen(shown, k, place,
+                view + (*screen ? std::string(" on a ") + screen + " screen" : "") + size);
+  }
+}
+
+void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const PlaceOf& place,
+                              const std::string& at) {
   const std::vector<engine::Object*>& visible = shown.visible;
-  const std::vector<Box>& rects = shown.rects;
+  const frontend::canvas::CanvasFit& fit = shown.screens[screen].fit;
+  const std::vector<Box>& rects = shown.screens[screen].rects;
+  const Box safe = BoxOf(fit.safe);
   frontend::canvas::EstimatedMeasure measure;
-  std::string at = textScale_ == 1 ? view
-                                   : view + " at text size " +
-                                         std::to_string(std::lround(textScale_ * 100)) + " %";
+  // What a notice drawn as the `drawn`th object may not cover: a control drawn before it, at its
+  // place on this screen.
+  auto coveredControl = [&](const Box& notice, std::size_t drawn) -> const engine::Object* {
+    for (std::size_t j = 0; j < drawn; ++j)
+      if (shown.controls[j] && Meet(notice, rects[j])) return visible[j];
+    return nullptr;
+  };
   std::vector<ShownText> texts;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const engine::Object& o = *visible[i];
+    const Box& rect = rects[i];
+    if (shown.controls[i]) {
+      if (rect.w + 0.5f < frontend::canvas::kSmallestTarget ||
+          rect.h + 0.5f < frontend::canvas::kSmallestTarget)
+        Warn(place(o), "target",
+             "\"" + o.Path() + "\": a control of " + Units(rect.w) + " x " + Units(rect.h) +
+                 " units, under " + Units(frontend::canvas::kSmallestTarget) + " x " +
+                 Units(frontend::canvas::kSmallestTarget) +
+                 " (44 CSS pixels on a 360-wide phone) (" + at + "); make it larger");
+      if (!safe.Covers(rect))
+        Warn(place(o), "unsafe",
+             "\"" + o.Path() + "\": a control outside the screen's safe area (" + at +
+                 "); anchor it inside its parent's edges or leave it in the middle");
+    }
     const engine::Label* label = shown.labels[i];
     if (!label) continue;
-    const Box& rect = rects[i];
     const frontend::canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
@@ -208,6 +285,41 @@ void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std:
                std::to_string(std::lround(text.height)) + " units of height and its rect has " +
                std::to_string(std::lround(rect.h)) + " (" + at +
                "); make the rect taller, the font smaller or the text shorter");
+    for (const auto& run : layout.runs)
+      if (static_cast<float>(run.pixelSize) + 0.5f < frontend::canvas::kSmallestText) {
+        Warn(place(o), "small text",
+             "\"" + o.Path() + "\": the text " + Short(label->text()) + " is " +
+                 std::to_string(run.pixelSize) + " units high, under " +
+                 Units(frontend::canvas::kSmallestText) + " (12 CSS pixels on a 360-wide phone) (" +
+                 at + "); make its font larger");
+        break;
+      }
+    for (const Box& line : text.lines)
+      if (line.w > 0 && !safe.Covers(line)) {
+        Warn(place(o), "unsafe",
+             "\"" + o.Path() + "\": the text " + Short(label->text()) +
+                 " reaches outside the screen's safe area (" + at +
+                 "); anchor it inside its parent's edges or leave it in the middle");
+        break;
+      }
+    // A notice that comes and goes over what the scene shows: a message on its backing, and
+    // a counter's sign beside its text, drawn as the front ends draw it.
+    std::vector<Box> notices;
+    if (label->background & 0xff) notices.push_back(rect);
+    if (!label->sign().empty())
+      for (const frontend::canvas::PaintStep& step : frontend::canvas::LabelSteps(
+               *label, {rect.x, rect.y, rect.w, rect.h}, 1, textScale_, measure))
+        if (step.kind == frontend::canvas::PaintStep::Kind::Line) {
+          notices.push_back(BoxOf(step.rect));
+          text.lines.push_back(BoxOf(step.rect));
+        }
+    for (const Box& notice : notices)
+      if (const engine::Object* control = coveredControl(notice, i)) {
+        Warn(place(o), "notice:" + control->Path(),
+             "\"" + o.Path() + "\": the notice " + Short(label->text()) + " covers the control \"" +
+                 control->Path() + "\" (" + at + "); give it a place where no control is");
+        break;
+      }
     // Contrast at the middle of each line, against everything drawn before it there.
     for (std::size_t r = 0; r < text.runs.size(); ++r) {
       const Box& line = text.lines[r];
@@ -238,6 +350,35 @@ void LayoutCheck::CheckView(const Shown& shown, const PlaceOf& place, const std:
     }
     texts.push_back(std::move(text));
   }
+  // The reachability rule judges covers on the reference canvas (the first screen): a layer that
+  // covers a control there has to cover it here too, and one that does not has to leave it.
+  if (screen > 0) {
+    const std::vector<Box>& reference = shown.screens[0].rects;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+      if (!shown.controls[i]) continue;
+      for (std::size_t j = i + 1; j < visible.size(); ++j) {
+        if (!shown.layers[j] || visible[j]->IsWithin(*visible[i])) continue;
+        const bool there = reference[j].Covers(reference[i]), here = rects[j].Covers(rects[i]);
+        if (there == here) continue;
+        Warn(place(*visible[j]), "cover:" + visible[i]->Path(),
+             "\"" + visible[j]->Path() + "\" " + (there ? "covers" : "does not cover") +
+                 " the control \"" + visible[i]->Path() +
+                 "\" on the reference canvas, which says what the player can reach, but " +
+                 (there ? "not" : "does") + " here (" + at +
+                 "); anchor both alike, or stretch the layer as far as what it covers");
+        break;
+      }
+    }
+  }
+  // The game's own notices show in a band across the top, over whatever the scene draws there.
+  const Box band = BoxOf(frontend::canvas::NoticePlace(fit).rect);
+  if (const engine::Object* control = coveredControl(band, visible.size()))
+    Warn(place(*control), "notice band",
+         "\"" + control->Path() +
+             "\": the game's notices (\"+1000 Tovi Coins\", \"Progress could not be saved\") show "
+             "in a band across the top of the screen, " +
+             Units(frontend::canvas::kNoticeHeight) + " units high, which covers this control (" +
+             at + "); move it lower");
   // Two texts over each other, unless an opaque picture drawn between them hides the first.
   for (std::size_t a = 0; a < texts.size(); ++a) {
     for (std::size_t b = a + 1; b < texts.size(); ++b) {

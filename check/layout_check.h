@@ -1,12 +1,20 @@
-// The layout and contrast check of a pack: every scene laid out at the default canvas (the fixed
-// scenes as they open, each written page, each of its levels with every popup of the level open
-// in turn, its clear panel and its hint image), with the texts the game writes at their longest.
-// Warned, at the object's place in its scene file, template or prefab: a text whose lines do not
-// fit its rectangle, two shown texts drawn over each other, and a text whose contrast against
-// what is drawn behind it is under 4.5:1 (3:1 from 24 canvas units on). Text is measured with
+// The layout and contrast check of a pack: every scene laid out (the fixed scenes as they open,
+// each written page, each of its levels with every popup of the level open in turn, its clear
+// panel and its hint image), with the texts the game writes at their longest, on four screens:
+// the reference canvas (9:16), a tall phone (9:19.5, with a notch's safe areas), a tablet (3:4)
+// and a landscape screen (16:9), each canvas as MatchCanvas fits it and every object placed by
+// its anchors. Warned, at the object's place in its scene file, template or prefab: a text whose
+// lines do not fit its rectangle, two shown texts drawn over each other, a text whose contrast
+// against what is drawn behind it is under 4.5:1 (3:1 from 24 canvas units on), a text under
+// 18 canvas units or a control under 66 x 66 (12 and 44 CSS pixels on a 360-wide phone), a
+// control or a text outside the screen's safe area, a notice (the coin counter's sign, a
+// message label with its backing, the game's notice band across the top) over a control, and a
+// layer that covers a control on the reference canvas but not on another screen or the other
+// way round (the reachability rule judges covers on the reference canvas). Text is measured with
 // frontend::canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -18,6 +26,7 @@
 #include "check/scene_places.h"
 #include "content/diagnostics.h"
 #include "content/game_content.h"
+#include "frontend/canvas/canvas_fit.h"
 #include "frontend/canvas/rich_text.h"
 
 namespace engine {
@@ -27,6 +36,20 @@ class Object;
 }  // namespace engine
 
 namespace check {
+
+// The screens every view is laid out on, in pixels; the first is the reference canvas, which
+// warnings do not name.
+struct ScreenShape {
+  const char* name;
+  frontend::canvas::Screen screen;
+};
+inline constexpr ScreenShape kScreenShapes[] = {
+    {"", {1080, 1920, {}}},
+    {"9:19.5", {1170, 2532, {141, 0, 102, 0}}},
+    {"3:4", {1536, 2048, {}}},
+    {"16:9", {1920, 1080, {}}},
+};
+inline constexpr std::size_t kScreenShapeCount = std::size(kScreenShapes);
 
 // A warning found by a check that keeps its findings, with what makes it one per place and kind.
 struct LayoutFinding {
@@ -69,6 +92,9 @@ class LayoutCheck {
 
  private:
   void Warn(const content::Position& where, const std::string& kind, const std::string& message);
+  // The view as one of kScreenShapes shows it; `at` names the view, the screen and the text size.
+  void CheckScreen(const Shown& shown, std::size_t screen, const PlaceOf& place,
+                   const std::string& at);
   // The label's text laid out in a rectangle of `width` x `height`, remembered.
   const frontend::canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
                                               frontend::canvas::TextMeasure& measure);

@@ -1,6 +1,7 @@
 #include "content/scene_loader.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "engine/widgets.h"
@@ -163,9 +164,10 @@ void SceneLoader::BuildObject(const ObjectPlan& plan, engine::Object& parent, co
     context.prefabRoot = &object;
     context.inInstance = true;
   }
-  // An instance entry's activity and rect win over the prefab's own.
+  // An instance entry's activity, rect and anchor win over the prefab's own.
   SetActive(plan.own.active.json ? plan.own.active : body->active, object, context);
   SetRect(plan.own.rect.json ? plan.own.rect : body->rect, object, context);
+  SetAnchor(plan.own.anchor.json ? plan.own.anchor : body->anchor, object, context);
   ++depth_;
   BuildBody(*body, object, context);
   if (plan.prefab) {
@@ -219,6 +221,45 @@ void SceneLoader::SetRect(const RectPlan& rect, engine::Object& object, const Co
   object.SetLocalPosition({r[0], r[1], 0});
   object.width = r[2];
   object.height = r[3];
+}
+
+void SceneLoader::SetAnchor(const AnchorPlan& anchor, engine::Object& object,
+                            const Context& context) {
+  if (!anchor.json) return;
+  for (const Problem& problem : anchor.problems) Report(problem, context);
+  // The scene's own objects lie in the canvas, which the packs write at its reference size.
+  const engine::CanvasScaler reference;
+  const engine::Object& parent = *object.parent();
+  const bool inCanvas = !parent.parent();
+  const engine::Vec3 at = object.localPosition();
+  struct Axis {
+    const char* name;
+    engine::Stick stick;
+    float start, length, parentLength;
+    const char* extent;
+  };
+  const Axis axes[] = {
+      {"x", anchor.anchor.x, at.x, object.width, inCanvas ? reference.referenceWidth : parent.width,
+       "width"},
+      {"y", anchor.anchor.y, at.y, object.height,
+       inCanvas ? reference.referenceHeight : parent.height, "height"},
+  };
+  bool inside = true;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Axis& axis = axes[i];
+    if (axis.stick == engine::Stick::Center || !anchor.where[i]) continue;
+    if (axis.start >= 0 && axis.length >= 0 && axis.start + axis.length <= axis.parentLength)
+      continue;
+    inside = false;
+    auto units = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    Error(*anchor.where[i], context,
+          Quoted(object.name()) + " sticks to its parent's edges on " + axis.name +
+              ", but its rect (" + axis.name + " " + units(axis.start) + " to " +
+              units(axis.start + axis.length) + ") lies outside its parent's " + axis.extent +
+              " of " + units(axis.parentLength) + "; move the rect inside its parent or leave " +
+              axis.name + " at \"center\"");
+  }
+  if (inside) object.anchor = anchor.anchor;
 }
 
 void SceneLoader::BuildBody(const BodyPlan& body, engine::Object& object, const Context& context) {

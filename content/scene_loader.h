@@ -2,6 +2,7 @@
 //
 // A scene file is {"objects": [object, ...]}; a prefab file is {"prefab": object}. An object is
 //   {"name": "Popup", "active": true, "rect": [x, y, width, height],
+//    "anchor": {"x": "stretch", "y": "start"},
 //    "components": [{"type": "Label", "text": "Hi", ...}, ...], "children": [object, ...]}
 // or a prefab instance {"prefab": "tile", "name": "T1", "rect": [...], "slots": {...}}.
 // Field values follow the field's kind; object references are paths from the scene root
@@ -108,6 +109,9 @@ class SceneLoader {
   void FillSlots(const ObjectPlan& plan, const Context& outer, SlotScope& slots);
   void SetActive(const Planned<bool>& active, engine::Object& object, const Context& context);
   void SetRect(const RectPlan& rect, engine::Object& object, const Context& context);
+  // Sets the anchor, once the rect is set: an axis that sticks to the parent's edges needs the
+  // rect inside the parent on that axis.
+  void SetAnchor(const AnchorPlan& anchor, engine::Object& object, const Context& context);
   void BuildBody(const BodyPlan& body, engine::Object& object, const Context& context);
   void BuildComponent(const ComponentPlan& plan, engine::Object& object, const Context& context);
   void SetField(const MemberPlan& member, engine::Component& component, const Context& context);

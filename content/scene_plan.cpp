@@ -87,6 +87,43 @@ RectPlan Rect(const JsonValue& json) {
   return rect;
 }
 
+constexpr const char* kSticks = "\"start\", \"center\", \"end\" or \"stretch\"";
+
+AnchorPlan Anchor(const JsonValue& json) {
+  AnchorPlan plan;
+  plan.json = &json;
+  if (json.kind != Kind::Object) {
+    plan.problems.push_back(At(json, std::string("\"anchor\" is {\"x\": ..., \"y\": ...}, each ") +
+                                         kSticks + "; an axis left out stays \"center\""));
+    return plan;
+  }
+  for (std::size_t i = 0; i < json.members.size(); ++i) {
+    const auto& [axis, value] = json.members[i];
+    if (axis != "x" && axis != "y") {
+      plan.problems.push_back({&json.keyPositions[i],
+                               "unknown key " + Quoted(axis) + " in an anchor; expected x or y"});
+      continue;
+    }
+    using engine::Stick;
+    const std::string* name = value.kind == Kind::String ? &value.string : nullptr;
+    std::optional<Stick> stick = !name                ? std::nullopt
+                                 : *name == "start"   ? std::optional(Stick::Start)
+                                 : *name == "center"  ? std::optional(Stick::Center)
+                                 : *name == "end"     ? std::optional(Stick::End)
+                                 : *name == "stretch" ? std::optional(Stick::Stretch)
+                                                      : std::nullopt;
+    if (!stick) {
+      plan.problems.push_back(At(value, "anchor " + Quoted(axis) + " is " +
+                                            (name ? Quoted(*name) : std::string(value.KindName())) +
+                                            "; expected " + kSticks));
+      continue;
+    }
+    (axis == "x" ? plan.anchor.x : plan.anchor.y) = *stick;
+    plan.where[axis == "x" ? 0 : 1] = &value.where;
+  }
+  return plan;
+}
+
 Planned<SlotValue> SlotValueOf(const JsonValue& json) {
   Planned<SlotValue> value = Written<SlotValue>(json);
   if (!IsConstant(value)) return value;
@@ -125,6 +162,7 @@ struct ObjectKeys {
   const JsonValue* name = nullptr;
   const JsonValue* active = nullptr;
   const JsonValue* rect = nullptr;
+  const JsonValue* anchor = nullptr;
   const JsonValue* components = nullptr;
   const JsonValue* children = nullptr;
   const JsonValue* prefab = nullptr;
@@ -140,6 +178,7 @@ ObjectKeys KeysOf(const JsonValue& json, Unknown unknown) {
     const JsonValue** slot = key == "name"         ? &keys.name
                              : key == "active"     ? &keys.active
                              : key == "rect"       ? &keys.rect
+                             : key == "anchor"     ? &keys.anchor
                              : key == "components" ? &keys.components
                              : key == "children"   ? &keys.children
                              : key == "prefab"     ? &keys.prefab
@@ -256,7 +295,8 @@ ObjectPlan Planner::Object(const JsonValue& json) const {
     plan.problems.push_back(
         {&json.keyPositions[i],
          "unknown key " + Quoted(json.members[i].first) +
-             " in an object; expected name, active, rect, components, children, prefab or slots"});
+             " in an object; expected name, active, rect, anchor, components, children, prefab "
+             "or slots"});
   });
   plan.name = keys.name;
   plan.nameWhere = keys.name ? &keys.name->where : &json.where;
@@ -303,6 +343,7 @@ void Planner::PlanInstance(const JsonValue& json, ObjectPlan& plan) const {
   }
   if (keys.active) plan.own.active = Active(*keys.active);
   if (keys.rect) plan.own.rect = Rect(*keys.rect);
+  if (keys.anchor) plan.own.anchor = Anchor(*keys.anchor);
   if (const JsonValue* children = keys.children) {
     if (children->kind != Kind::Array)
       plan.own.childrenProblem = At(*children, "\"children\" is an array of objects");
@@ -316,6 +357,7 @@ BodyPlan Planner::Body(const JsonValue& object) const {
   const ObjectKeys keys = KeysOf(object, [](std::size_t) {});
   if (keys.active) body.active = Active(*keys.active);
   if (keys.rect) body.rect = Rect(*keys.rect);
+  if (keys.anchor) body.anchor = Anchor(*keys.anchor);
   if (const JsonValue* components = keys.components) {
     if (components->kind != Kind::Array)
       body.componentsProblem = At(*components, "\"components\" is an array of {\"type\": ...}");

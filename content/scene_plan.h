@@ -19,6 +19,7 @@
 #include "content/diagnostics.h"
 #include "content/json_doc.h"
 #include "engine/binding.h"
+#include "engine/object.h"
 #include "engine/registry.h"
 
 namespace content {
@@ -49,6 +50,15 @@ struct Planned {
 struct RectPlan {
   const JsonValue* json = nullptr;  // nullptr: not written
   std::vector<Planned<float>> items;
+};
+
+// "anchor": {"x": "stretch", "y": "start"}: where the object sticks in its parent on each axis,
+// "start", "center", "end" or "stretch"; an axis left out stays "center".
+struct AnchorPlan {
+  const JsonValue* json = nullptr;  // nullptr: not written
+  engine::Anchor anchor;
+  const Position* where[2] = {nullptr, nullptr};  // of the x and the y written
+  std::vector<Problem> problems;
 };
 
 struct BindingPlan {
@@ -86,6 +96,7 @@ struct ObjectPlan;
 struct BodyPlan {
   Planned<bool> active;
   RectPlan rect;
+  AnchorPlan anchor;
   std::optional<Problem> componentsProblem;  // "components" is no list
   std::vector<ComponentPlan> components;
   std::optional<Problem> childrenProblem;  // "children" is no list
@@ -110,8 +121,8 @@ struct ObjectPlan {
   const JsonValue* prefabBody = nullptr;  // the object of a prefab file
   std::optional<Problem> slotsProblem;
   std::vector<SlotPlan> slots;  // an instance's
-  // A plain object's whole body. Of an instance, what wins over the prefab's own (its activity
-  // and rect) and the children it adds to the prefab's.
+  // A plain object's whole body. Of an instance, what wins over the prefab's own (its activity,
+  // rect and anchor) and the children it adds to the prefab's.
   BodyPlan own;
 };
 

@@ -30,6 +30,13 @@ class AdService;
 inline constexpr float kFixedFrameTime = 1.0f / 30.0f;
 
 // What the platform gives the game, and what the game asks of it.
+// The screen's edges that a notch, rounded corners or a home indicator keep from the game's
+// controls, in pixels; what lies under them shows the scene's background.
+struct SafeInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  friend bool operator==(const SafeInsets&, const SafeInsets&) = default;
+};
+
 struct App {
   int targetFrameRate = -1;  // -1: the front end's own pace
   bool quitRequested = false;
@@ -37,6 +44,7 @@ struct App {
   std::string dataDirectory;            // persistent, without a trailing separator
   int screenWidth = 540;
   int screenHeight = 960;
+  SafeInsets safeInsets;
 };
 
 // The state of the game that plays in an engine. The engine knows nothing of it: it holds the

@@ -20,6 +20,16 @@ struct Vec3 {
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
+// Where an object sticks in its parent on one axis when the parent is longer than the rect the
+// scene wrote for it (a canvas that fills a screen of another shape than the reference): it
+// keeps its place in the middle, its distance from the start or from the end edge, or both
+// distances, stretching between them.
+enum class Stick : std::uint8_t { Center, Start, End, Stretch };
+struct Anchor {
+  Stick x = Stick::Center, y = Stick::Center;
+  friend bool operator==(const Anchor&, const Anchor&) = default;
+};
+
 // The engine's widgets that the front ends and the loader look for on every object, each time
 // they build a reply, a frame or a scene. A widget carries its kind from its constructor, so
 // that finding one is a compare of one byte instead of a cast; every other component is Other.
@@ -117,6 +127,9 @@ class Object {
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 p);
   float width = 0, height = 0;
+  // How the rectangle follows its parent's on a canvas larger than the reference; world
+  // positions stay those of the reference canvas (frontend::canvas::CanvasFit places objects).
+  Anchor anchor;
 
   // Takes a component built by the registry or by hand; returns it.
   Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type = nullptr);

@@ -112,12 +112,24 @@ void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reduce
   fade_.Advance(sceneLoads, seconds, reducedMotion);
 }
 
+const CanvasFit& FrameComposer::Fit(const std::vector<engine::Object*>& visible,
+                                    const Screen& screen) {
+  CanvasFit fit = FitCanvas(visible, screen);
+  refitted_ = !fitted_ || !(fit == fit_) || !(screen == screen_);
+  fitted_ = true;
+  fit_ = fit;
+  screen_ = screen;
+  return fit_;
+}
+
 const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
                                     const FrameInput& input, TextMeasure& measure) {
+  const CanvasFit fit = FitCanvas(visible, input.screen);
+  const int width = input.screen.width, height = input.screen.height;
   PaintState state;
   // Under the ad nothing of the scene is in reach, so nothing of it answers the pointer.
   if (!input.ad) {
-    ControlLooks looks = LooksOf(visible, input.fit, input.pointer, input.focused);
+    ControlLooks looks = LooksOf(visible, fit, input.pointer, input.focused);
     state.hovered = looks.hovered;
     state.pressed = looks.pressed;
   }
@@ -129,26 +141,24 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
   state.textScale = input.textScale;
 
   Frame frame;
-  frame.steps = PaintList(visible, input.fit, state, measure);
+  frame.screen = input.screen;
+  frame.fit = fit;
+  frame.steps = PaintList(visible, fit, state, measure);
   frame.scene = frame.steps.size();
   auto append = [&frame](std::vector<PaintStep> steps) {
     for (PaintStep& step : steps) frame.steps.push_back(std::move(step));
     return steps.size();
   };
-  frame.fade = append(fade_.List(input.width, input.height));
+  frame.fade = append(fade_.List(width, height));
   if (input.ad)
-    frame.ad = append(AdOverlayList(input.fit, input.width, input.height, *input.ad,
-                                    CloseLookOf(input.fit, input.pointer), measure));
+    frame.ad = append(
+        AdOverlayList(fit, width, height, *input.ad, CloseLookOf(fit, input.pointer), measure));
   if (!input.notice.empty())
-    frame.notice =
-        append(NoticeList(input.fit, std::string(input.notice), input.noticeGood, measure));
+    frame.notice = append(NoticeList(fit, std::string(input.notice), input.noticeGood, measure));
   frame.damage = DamageSince(frame, input);
 
   composed_ = true;
   last_ = std::move(frame);
-  lastFit_ = input.fit;
-  lastWidth_ = input.width;
-  lastHeight_ = input.height;
   lastLoads_ = input.sceneLoads;
   return last_;
 }
@@ -159,17 +169,16 @@ std::vector<Damage> FrameComposer::DamageSince(const Frame& frame, const FrameIn
   const std::vector<PaintStep>& before = last_.steps;
   // What lies over the scene covers it whole or stands apart from it: a change there, like a new
   // scene or a new fit, repaints everything.
-  bool whole = !composed_ || input.sceneLoads != lastLoads_ || !(input.fit == lastFit_) ||
-               input.width != lastWidth_ || input.height != lastHeight_ ||
-               frame.fade != last_.fade || frame.ad != last_.ad || frame.notice != last_.notice ||
+  bool whole = !composed_ || input.sceneLoads != lastLoads_ || !(frame.fit == last_.fit) ||
+               !(frame.screen == last_.screen) || frame.fade != last_.fade ||
+               frame.ad != last_.ad || frame.notice != last_.notice ||
                !SameSteps(now, frame.scene, before, last_.scene, now.size() - frame.scene);
+  const int width = input.screen.width, height = input.screen.height;
   if (whole) {
-    Add(damage, {0, 0, input.width, input.height});
+    Add(damage, {0, 0, width, height});
     return damage;
   }
-  auto touched = [&](const PaintStep& step) {
-    Add(damage, Touched(step, input.width, input.height));
-  };
+  auto touched = [&](const PaintStep& step) { Add(damage, Touched(step, width, height)); };
   if (frame.scene == last_.scene) {
     // The same steps, some of them changed: each changed one where it was and where it is.
     for (std::size_t i = 0; i < frame.scene; ++i)

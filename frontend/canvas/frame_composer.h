@@ -58,8 +58,7 @@ engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Obj
 
 // What a frame shows besides the objects themselves.
 struct FrameInput {
-  CanvasFit fit;
-  int width = 0, height = 0;     // the output, in its pixels
+  Screen screen;                 // the output, in its pixels
   std::uint64_t sceneLoads = 0;  // the engine's count when the objects were listed
   Pointer pointer;
   const engine::Object* focused = nullptr;  // the control that takes the keys (canvas::Focus)
@@ -79,6 +78,8 @@ struct FrameInput {
 using Damage = PixelBox;
 
 struct Frame {
+  Screen screen;
+  CanvasFit fit;  // what the steps are placed by, and what a tap on them hits
   std::vector<PaintStep> steps;
   // How many of the steps each part painted, in their order.
   std::size_t scene = 0, fade = 0, ad = 0, notice = 0;
@@ -96,8 +97,19 @@ class FrameComposer {
   bool Fading() const { return fade_.Running(); }
   engine::Color Cover() const { return fade_.Cover(); }
 
-  // The frame that shows `visible` (VisibleObjects) with `input`, kept until the next one, whose
-  // damage is counted from it.
+  // The fit of `visible` on `screen` after a step of the engine (FitCanvas, from the screen's
+  // size and insets and the canvas scaler's match): what the pointer finds its targets by until
+  // the next frame is painted, which is placed by the same rule.
+  const CanvasFit& Fit(const std::vector<engine::Object*>& visible, const Screen& screen);
+  const CanvasFit& fit() const { return fit_; }
+  // Whether another frame is due for the fit: the last step saw a new one, or a new screen, or
+  // the frame on screen has another. A change of the screen's shape reaches the canvas scaler's
+  // match a step later (MatchCanvas), so a front end steps and paints until the fit holds
+  // still, and the first paint after a load, a resize or a rotation is the right one.
+  bool Refitting() const { return refitted_ || !(fit_ == last_.fit); }
+
+  // The frame that shows `visible` (VisibleObjects) with `input`, placed by its fit on
+  // `input.screen`, kept until the next one, whose damage is counted from it.
   const Frame& Compose(const std::vector<engine::Object*>& visible, const FrameInput& input,
                        TextMeasure& measure);
   // The last frame composed.
@@ -107,11 +119,14 @@ class FrameComposer {
   std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;
 
   SceneFade fade_;
+  // What the last step saw.
+  CanvasFit fit_;
+  Screen screen_;
+  bool fitted_ = false;
+  bool refitted_ = false;  // its fit or its screen was new
   // What the last frame showed.
   bool composed_ = false;
   Frame last_;
-  CanvasFit lastFit_;
-  int lastWidth_ = 0, lastHeight_ = 0;
   std::uint64_t lastLoads_ = 0;
 };
 

@@ -12,6 +12,12 @@ namespace frontend::canvas {
 // Canvas units of a label backing's corner (Label::background).
 inline constexpr float kLabelBackingRadius = 14;
 
+// What a finger and an eye need on the smallest phone the game is made for, 360 CSS pixels wide,
+// where a canvas unit is 360 / 540 of a CSS pixel: controls of 44 x 44 CSS pixels at least, and
+// text of 12 CSS pixels.
+inline constexpr float kSmallestTarget = 66;  // canvas units
+inline constexpr float kSmallestText = 18;    // canvas units
+
 // The smallest contrast a text needs: 4.5:1, or 3:1 from 24 canvas units on.
 inline constexpr float kLargeTextSize = 24;
 float ContrastNeeded(float fontSize);

@@ -175,13 +175,13 @@ constexpr engine::Color kAdDim = 0xa8b3c7ff;
 constexpr engine::Color kAdTrack = 0x3a4257ff;
 constexpr engine::Color kAdBar = 0xffb703ff;
 constexpr engine::Color kAdClose = 0x5a626bff;
-constexpr engine::Color kNotice = 0x9b2226ee;
-constexpr engine::Color kGoodNotice = 0x14213dee;
+constexpr engine::Color kNotice = 0x9b2226ff;
+constexpr engine::Color kGoodNotice = 0x14213dff;
+constexpr float kNoticeMargin = 20;
 
-// A line of text centred across the canvas in the band from `y`, `height` canvas units high.
-PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
+// A line of text centred in `rect` (output pixels).
+PaintStep Caption(const CanvasFit& fit, const PixelRect& rect, const std::string& caption,
                   float size, engine::Color color, TextMeasure& measure) {
-  PixelRect rect = fit.ToPixels(20, y, 500, height);
   PaintStep step;
   step.kind = PaintStep::Kind::Text;
   step.text = caption;
@@ -195,6 +195,14 @@ PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, flo
                static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
                static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
   return step;
+}
+
+// A line of text centred across the reference area in the band from `y`, `height` canvas units
+// high.
+PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
+                  float size, engine::Color color, TextMeasure& measure) {
+  return Caption(fit, fit.ToPixels(20, y, fit.referenceWidth - 40, height), caption, size, color,
+                 measure);
 }
 
 }  // namespace
@@ -231,13 +239,22 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
   return steps;
 }
 
+Placed NoticePlace(const CanvasFit& fit) {
+  return Anchored({engine::Stick::Stretch, engine::Stick::Start},
+                  {0, 0, fit.referenceWidth, kNoticeHeight}, fit.referenceWidth,
+                  fit.referenceHeight, fit.Canvas(), fit.safe);
+}
+
 std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
                                   TextMeasure& measure) {
-  if (good)
-    return {Fill(fit.ToPixels(0, 880, 540, 80), kGoodNotice),
-            Caption(fit, notice, 880, 80, 30, kAdBar, measure)};
-  return {Fill(fit.ToPixels(0, 880, 540, 80), kNotice),
-          Caption(fit, notice, 880, 80, 24, kAdText, measure)};
+  const Placed place = NoticePlace(fit);
+  // The text keeps to the safe part of the band, with the canvas's margins.
+  CanvasBox text = place.span;
+  text.x += kNoticeMargin;
+  text.w = std::max(0.0f, text.w - 2 * kNoticeMargin);
+  PixelRect band = fit.ToPixels(place.rect), line = fit.ToPixels(text);
+  if (good) return {Fill(band, kGoodNotice), Caption(fit, line, notice, 30, kAdBar, measure)};
+  return {Fill(band, kNotice), Caption(fit, line, notice, 24, kAdText, measure)};
 }
 
 void SceneFade::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
@@ -255,7 +272,7 @@ void SceneFade::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMot
 engine::Color SceneFade::Cover() const {
   auto alpha = static_cast<engine::Color>(
       std::lround(255 * kStartOpacity * std::clamp(left_ / kSeconds, 0.0f, 1.0f)));
-  return (kLetterbox & 0xffffff00) | alpha;
+  return (kBackdrop & 0xffffff00) | alpha;
 }
 
 std::vector<PaintStep> SceneFade::List(int outputWidth, int outputHeight) const {
@@ -308,6 +325,13 @@ std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pix
     }
   }
   return best;
+}
+
+std::vector<PaintStep> LabelSteps(const engine::Label& label, const PixelRect& rect, float scale,
+                                  float textScale, TextMeasure& measure) {
+  std::vector<PaintStep> steps;
+  PaintLabel(steps, label, rect, scale, textScale, measure);
+  return steps;
 }
 
 std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,

@@ -49,8 +49,8 @@ std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pix
 engine::Color Lighten(engine::Color color);
 engine::Color Darken(engine::Color color);
 
-// Around the canvas, where the screen is wider or taller than the scene.
-inline constexpr engine::Color kLetterbox = 0x0b0f19ff;
+// Behind the scene, where it paints nothing, and the scene change's cover.
+inline constexpr engine::Color kBackdrop = 0x0b0f19ff;
 
 // A picture that cannot be shown stands as its alt text on this background.
 inline constexpr engine::Color kAltBackground = 0xdfe7f2ff;
@@ -84,6 +84,11 @@ struct PaintStep {
   friend bool operator==(const PaintStep&, const PaintStep&) = default;
 };
 
+// The steps that paint a label in `rect` (output pixels): its backing, its text and its sign,
+// as PaintList paints them.
+std::vector<PaintStep> LabelSteps(const engine::Label& label, const PixelRect& rect, float scale,
+                                  float textScale, TextMeasure& measure);
+
 // The steps that paint `visible` (VisibleObjects order) fitted by `fit`.
 std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
                                  const PaintState& state, TextMeasure& measure);
@@ -102,13 +107,17 @@ int SecondsShown(const AdCountdown& countdown);
 std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
                                      const AdCountdown& countdown, CloseLook close,
                                      TextMeasure& measure);
-// The engine's notice for the player ("Progress could not be saved: ..."), a band at the foot
-// of the canvas over the scene; good news ("+1000 Tovi Coins") in the wallet's colours.
+// The engine's notice for the player ("Progress could not be saved: ..."): an opaque band
+// across the top of the canvas over the scene, where the scenes keep their headers and no control
+// (reaching up under a notch, its text below it); good news ("+1000 Tovi Coins") in the wallet's
+// colours.
+inline constexpr float kNoticeHeight = 100;  // canvas units
+Placed NoticePlace(const CanvasFit& fit);
 std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
                                   TextMeasure& measure);
 
 // A scene change fades in: for kSeconds of frame time after a new scene shows, a cover in the
-// letterbox colour over the whole output goes from kStartOpacity to nothing. It only paints:
+// backdrop colour over the whole output goes from kStartOpacity to nothing. It only paints:
 // input goes to the shown scene from its first frame, as the engine admits it. The first scene
 // of a session does not fade (the window or the page appearing is its own entrance), nor does
 // any with reduced motion.

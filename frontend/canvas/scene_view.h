@@ -6,7 +6,10 @@
 // or a text input) covers all of its rectangle, and its scene has started, with everything
 // shown since (the engine refuses input before that: Engine::InputOpen). Layers that take the
 // pointer without doing anything with it (a popup's backdrop, a level's clear panel, a locked tile)
-// are how a scene puts controls out of reach.
+// are how a scene puts controls out of reach. Covers are judged by the rectangles as the scene
+// wrote them, on the reference canvas, so the rule is the same on every screen; a scene anchors
+// a covering layer to cover on every screen what it covers there (tovi check warns otherwise),
+// and the pointer finds its target where things are painted (PointerTarget, by the fit).
 #pragma once
 
 #include <string>

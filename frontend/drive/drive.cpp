@@ -1,5 +1,6 @@
 #include "frontend/drive/drive.h"
 
+#include <algorithm>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -159,8 +160,20 @@ std::string Run(engine::Engine& engine, canvas::Focus& focus, const json& comman
         !command["width"].is_number_integer() || !command["height"].is_number_integer() ||
         command["width"] < 1 || command["height"] < 1)
       return "\"width\" and \"height\" are whole numbers of pixels, 1 or more";
+    engine::SafeInsets insets;
+    if (command.contains("insets")) {
+      const json& edges = command["insets"];
+      auto whole = [](const json& v) { return v.is_number_integer() && v >= 0; };
+      if (!edges.is_array() || edges.size() != 4 || !std::all_of(edges.begin(), edges.end(), whole))
+        return "\"insets\" is [top, right, bottom, left] in whole pixels, 0 or more";
+      insets = {edges[0], edges[1], edges[2], edges[3]};
+      if (insets.left + insets.right >= command["width"] ||
+          insets.top + insets.bottom >= command["height"])
+        return "\"insets\" leave no screen between them";
+    }
     engine.app().screenWidth = command["width"];
     engine.app().screenHeight = command["height"];
+    engine.app().safeInsets = insets;
     return {};
   }
   return "unknown command \"" + cmd +

@@ -164,9 +164,9 @@ void WindowPlay::HandleAdEvent(const SDL_Event& event) {
     adPointer_.mouse = which != SDL_TOUCH_MOUSEID;
     adPointer_.x = static_cast<float>(x) * window_.PixelsPerPoint();
     adPointer_.y = static_cast<float>(y) * window_.PixelsPerPoint();
-    return canvas::AdCloseRect(fit_).Contains(adPointer_.x, adPointer_.y);
+    return canvas::AdCloseRect(fit()).Contains(adPointer_.x, adPointer_.y);
   };
-  canvas::CloseLook before = canvas::CloseLookOf(fit_, adPointer_);
+  canvas::CloseLook before = canvas::CloseLookOf(fit(), adPointer_);
   if (event.type == SDL_MOUSEMOTION) {
     at(event.motion.x, event.motion.y, event.motion.which);
   } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
@@ -179,7 +179,7 @@ void WindowPlay::HandleAdEvent(const SDL_Event& event) {
   } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
     adPointer_.over = false;
   }
-  if (canvas::CloseLookOf(fit_, adPointer_) != before) dirty_ = true;
+  if (canvas::CloseLookOf(fit(), adPointer_) != before) dirty_ = true;
 }
 
 void WindowPlay::Measure() {
@@ -191,7 +191,7 @@ void WindowPlay::Measure() {
 
 bool WindowPlay::StepWanted() const {
   return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.WantsFrames() ||
-         composer_.Fading() || (ads_ && ads_->Showing());
+         composer_.Fading() || composer_.Refitting() || (ads_ && ads_->Showing());
 }
 
 void WindowPlay::Step(float seconds) {
@@ -208,8 +208,8 @@ void WindowPlay::Step(float seconds) {
   }
   if (audio_) audio_->Sync(engine_);
   visible_ = canvas::VisibleObjects(engine_);
-  fit_ = canvas::FitCanvas(visible_, outputWidth_, outputHeight_);
-  input_.SetFrame(visible_, fit_, window_.PixelsPerPoint());
+  input_.SetFrame(visible_, composer_.Fit(visible_, canvas::ScreenOf(engine_.app())),
+                  window_.PixelsPerPoint());
 }
 
 bool WindowPlay::NeedsDraw() const {
@@ -219,21 +219,19 @@ bool WindowPlay::NeedsDraw() const {
   bool adChanged =
       ad.has_value() != drawnAd_.has_value() ||
       (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
-  return dirty_ || adChanged || engine_.revision() != drawnRevision_ || !(fit_ == drawnFit_) ||
-         input_.CaretOn(Now()) != drawnCaret_ || composer_.Cover() != drawnCover_ ||
-         pictures_.waiting();
+  return dirty_ || adChanged || engine_.revision() != drawnRevision_ ||
+         !(composer_.fit() == composer_.frame().fit) || input_.CaretOn(Now()) != drawnCaret_ ||
+         composer_.Cover() != drawnCover_ || pictures_.waiting();
 }
 
 void WindowPlay::Draw() {
   SDL_Renderer* renderer = window_.renderer();
   double now = Now();
-  SDL_SetRenderDrawColor(renderer, canvas::kLetterbox >> 24, (canvas::kLetterbox >> 16) & 0xff,
-                         (canvas::kLetterbox >> 8) & 0xff, 0xff);
+  SDL_SetRenderDrawColor(renderer, canvas::kBackdrop >> 24, (canvas::kBackdrop >> 16) & 0xff,
+                         (canvas::kBackdrop >> 8) & 0xff, 0xff);
   SDL_RenderClear(renderer);
   canvas::FrameInput frame;
-  frame.fit = fit_;
-  frame.width = outputWidth_;
-  frame.height = outputHeight_;
+  frame.screen = canvas::ScreenOf(engine_.app());
   frame.sceneLoads = engine_.sceneLoads();
   input_.Describe(frame, now);
   frame.textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
@@ -259,7 +257,6 @@ void WindowPlay::Draw() {
   }
 
   drawnRevision_ = engine_.revision();
-  drawnFit_ = fit_;
   drawnCaret_ = input_.CaretOn(now);
   drawnAd_ = frame.ad;
   drawnCover_ = composer_.Cover();

@@ -14,8 +14,9 @@
 // typing, a resize), while a step changes what is drawn and for two quiet steps after that (objects
 // shown in one frame start in the next), while the engine wants frames (Engine::WantsFrames: a
 // load, queued work, a routine, a start to run, a message on its timer, a notice) and while an
-// ad is on screen. The frames in between pass for nobody: the first step after them counts
-// one frame.
+// ad is on screen, and while the canvas fit changes (the canvas scaler's match follows a new
+// shape of the window a frame later). The frames in between pass for nobody: the first step after
+// them counts one frame.
 #pragma once
 
 #include <SDL.h>
@@ -66,7 +67,8 @@ class WindowPlay {
   bool NeedsDraw() const;
   void Draw();
 
-  const canvas::CanvasFit& fit() const { return fit_; }
+  // The fit the next draw places the scene by, and the pointer finds its targets by.
+  const canvas::CanvasFit& fit() const { return composer_.fit(); }
   // The steps the last draw ran and what they changed (canvas::FrameComposer).
   const canvas::Frame& frame() const { return composer_.frame(); }
   SceneInput& input() { return input_; }
@@ -98,12 +100,10 @@ class WindowPlay {
 
   // What the last step left on screen.
   std::vector<engine::Object*> visible_;
-  canvas::CanvasFit fit_;
   int outputWidth_ = 0, outputHeight_ = 0;
 
   // What the last draw showed, to tell whether the next one is needed.
   std::uint64_t drawnRevision_ = 0;
-  canvas::CanvasFit drawnFit_;
   bool drawnCaret_ = false;
   std::optional<canvas::AdCountdown> drawnAd_;
   canvas::FrameComposer composer_;

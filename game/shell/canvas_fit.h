@@ -13,6 +13,9 @@ class Registry;
 
 namespace game {
 
+// The match for a screen of this shape: 1 (by height) when it is wider than 9:16, else 0.
+std::int32_t CanvasMatchMode(int screenWidth, int screenHeight);
+
 class MatchCanvas : public engine::Component {
  public:
   void Awake() override;

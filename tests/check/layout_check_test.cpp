@@ -37,6 +37,26 @@ std::string Text(const char* name, const char* rect, const char* text, int size,
          "}]}";
 }
 
+// `object` with an anchor.
+std::string Anchor(std::string object, const char* anchor) {
+  object.insert(object.size() - 1, std::string(", \"anchor\": ") + anchor);
+  return object;
+}
+
+// A button that does something, on a teal face.
+std::string Control(const char* name, const char* rect) {
+  return std::string("{\"name\": \"") + name + "\", \"rect\": " + rect +
+         ", \"components\": [{\"type\": \"Image\", \"color\": \"#1f7a70\"}, {\"type\": "
+         "\"Button\", \"onClick\": [{\"hide\": \"" +
+         name + "\"}]}]}";
+}
+
+// A layer over the whole canvas that takes the pointer and does nothing: what a popup's
+// backdrop is.
+const std::string kVeil =
+    "{\"name\": \"Veil\", \"rect\": [0, 0, 540, 960], \"components\": [{\"type\": \"Image\", "
+    "\"color\": \"#00000080\"}, {\"type\": \"Button\", \"onClick\": []}]}";
+
 class LayoutCheckTest : public ::testing::Test {
  protected:
   LayoutCheckTest() {
@@ -72,6 +92,10 @@ class LayoutCheckTest : public ::testing::Test {
 
 TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
   const std::string back = Panel("Back", "[0, 0, 540, 960]", "#1e2a44");
+  const std::string paper = Panel("Back", "[0, 0, 540, 960]", "#f4f1e8");
+  const std::string wide =
+      Anchor(Text("Wide", "[0, 400, 540, 60]", "Wide", 30, "#14213d", ", \"align\": \"left\""),
+             R"({"x": "stretch"})");
   struct Case {
     const char* name;
     std::vector<std::string> objects;
@@ -79,7 +103,8 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
   } cases[] = {
       {"fits", {back, Text("A", "[20, 20, 500, 60]", "Short", 30, "#ffffff")}, ""},
       {"overflow: two lines in a rect of one",
-       {back, Text("A", "[20, 20, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
+       {back,
+        Text("A", "[20, 400, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
        "scenes/Sword.json:3:1: warning: \"A\": the text \"A caption far too long for one "
        "line\" needs "},
       {"overlap of two shown texts",
@@ -115,6 +140,60 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
        {Panel("Back", "[0, 0, 540, 960]", "#f4f1e8"),
         Text("A", "[20, 20, 500, 60]", "Amber", 30, "#ffb703")},
        "scenes/Sword.json:3:1: warning: \"A\": the text \"Amber\" has a contrast of 1.55:1"},
+      {"a control of 40 x 40 units",
+       {back, Control("Small", "[250, 400, 40, 40]")},
+       "scenes/Sword.json:3:1: warning: \"Small\": a control of 40 x 40 units, under 66 x 66 (44 "
+       "CSS pixels on a 360-wide phone) (scene \"Sword\"); make it larger"},
+      {"a control of 66 x 66 units", {back, Control("Enough", "[237, 400, 66, 66]")}, ""},
+      {"a text of 13 units, 9 CSS pixels on a 360-wide phone",
+       {back, Text("A", "[20, 400, 500, 60]", "Tiny", 13, "#ffffff")},
+       "scenes/Sword.json:3:1: warning: \"A\": the text \"Tiny\" is 13 units high, under 18 (12 "
+       "CSS pixels on a 360-wide phone) (scene \"Sword\"); make its font larger"},
+      {"a text of 18 units", {back, Text("A", "[20, 400, 500, 60]", "Small", 18, "#ffffff")}, ""},
+      {"a message on its backing over a control",
+       {back, Control("Go", "[170, 400, 200, 80]"),
+        Text("Toast", "[40, 420, 460, 36]", "Think about it again!", 24, "#ffb703",
+             ", \"background\": \"#14213d\"")},
+       "scenes/Sword.json:4:1: warning: \"Toast\": the notice \"Think about it again!\" covers the "
+       "control \"Go\" (scene \"Sword\"); give it a place where no control is"},
+      {"a message beside the controls",
+       {back, Control("Go", "[170, 400, 200, 80]"),
+        Text("Toast", "[40, 500, 460, 36]", "Think about it again!", 24, "#ffb703",
+             ", \"background\": \"#14213d\"")},
+       ""},
+      {"a control under the game's notice band",
+       {back, Control("Top", "[20, 20, 120, 70]")},
+       "scenes/Sword.json:3:1: warning: \"Top\": the game's notices (\"+1000 Tovi Coins\", "
+       "\"Progress could not be saved\") show in a band across the top of the screen, 100 units "
+       "high, which covers this control (scene \"Sword\"); move it lower"},
+      {"a text stretched past a background that does not stretch, on a tablet",
+       {paper, wide},
+       "scenes/Sword.json:3:1: warning: \"Wide\": the text \"Wide\" has a contrast of 1.31:1 "
+       "(#14213d on #000000), under 3.0:1 (scene \"Sword\" on a 3:4 screen)"},
+      {"a text stretched with its background",
+       {Anchor(paper, R"({"x": "stretch", "y": "stretch"})"), wide},
+       ""},
+      {"a control flush with the foot, under a tall phone's home indicator",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 894, 200, 66]"), R"({"y": "end"})")},
+       "scenes/Sword.json:3:1: warning: \"Foot\": a control outside the screen's safe area (scene "
+       "\"Sword\" on a 9:19.5 screen); anchor it inside its parent's edges or leave it in the "
+       "middle"},
+      {"a layer that covers a control on the reference canvas only",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})"), kVeil},
+       "scenes/Sword.json:4:1: warning: \"Veil\" covers the control \"Foot\" on the reference "
+       "canvas, which says what the player can reach, but not here (scene \"Sword\" on a 9:19.5 "
+       "screen); anchor both alike, or stretch the layer as far as what it covers"},
+      {"a layer stretched as far as what it covers",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})"),
+        Anchor(kVeil, R"({"x": "stretch", "y": "stretch"})")},
+       ""},
+      {"a control that keeps a margin from the foot",
+       {Anchor(back, R"({"x": "stretch", "y": "stretch"})"),
+        Anchor(Control("Foot", "[170, 870, 200, 66]"), R"({"y": "end"})")},
+       ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> warnings = Check(c.objects);
@@ -135,7 +214,7 @@ TEST_F(LayoutCheckTest, FindingsOfEachSceneStandAloneAndTheReportKeepsTheFirst) 
   content::Diagnostics d;
   auto loaded = LoadWith(
       {Panel("Back", "[0, 0, 540, 960]", "#1e2a44"),
-       Text("A", "[20, 20, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
+       Text("A", "[20, 400, 200, 40]", "A caption far too long for one line", 30, "#ffffff")},
       d);
   ASSERT_TRUE(loaded);
   engine::Object root(engine_, "", nullptr);
@@ -158,6 +237,23 @@ TEST_F(LayoutCheckTest, FindingsOfEachSceneStandAloneAndTheReportKeepsTheFirst) 
   ASSERT_EQ(reported.warnings(), 1);
   EXPECT_NE(reported.all()[0].message.find("(the second scene)"), std::string::npos)
       << reported.all()[0].message;
+}
+
+// An anchor is refused where the pack is read: no layout follows from one that sticks an object
+// to the edges of a parent it lies outside.
+TEST_F(LayoutCheckTest, AnAnchorOutsideItsParentIsRefusedAtItsPlace) {
+  testing_support::WriteFile(
+      pack_.path() + "/scenes/Sword.json",
+      Scene({Panel("Back", "[0, 0, 540, 960]", "#1e2a44"),
+             Anchor(Control("Next", "[400, 850, 200, 80]"), R"({"x": "end", "y": "end"})")}));
+  content::DirectoryPackSource source(pack_.path());
+  content::Diagnostics d;
+  EXPECT_FALSE(content::GameContent::Load(source, engine_.registry(), d));
+  EXPECT_EQ(
+      d.FirstError(),
+      "scenes/Sword.json:3:169: \"Next\" sticks to its parent's edges on x, but its rect (x "
+      "400 to 600) lies outside its parent's width of 540; move the rect inside its parent or "
+      "leave x at \"center\"");
 }
 
 TEST_F(LayoutCheckTest, ThePopupsOfAFixedSceneAreLaidOutOpen) {

@@ -394,27 +394,39 @@ std::string WithLevelsOf(const std::string& toml, const std::string& prefix) {
 // panel shrunk back to the answer field leaves "Answer it" and the hint bars in reach. Levels
 // of the category that no code selects have an answer component of their own (InputButton2),
 // which the check knows as well as the first.
+// A change of the level prefab's text: every `from` becomes `to`.
+struct PrefabEdit {
+  const char* from;
+  const char* to;
+};
+// The layer that a solved level shows over the whole level, as the prefab writes it, made a
+// panel over the answer field alone; its Next buttons then no longer stick to its foot.
+const std::vector<PrefabEdit> kClearOverTheFieldOnly = {
+    {"\"name\": \"Clear\",\n    \"active\": false,\n    \"rect\": [\n     0,\n     0,\n     540,\n"
+     "     960\n",
+     "\"name\": \"Clear\",\n    \"active\": false,\n    \"rect\": [\n     30,\n     512,\n     "
+     "480,\n     170\n"},
+    {"      \"anchor\": {\n       \"y\": \"end\"\n      },\n", ""},
+};
+
 TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
   struct Case {
     const char* name;
-    const char* from;
-    const char* to;
+    std::vector<PrefabEdit> edits;
     const char* onlyLevelsOf;         // "": every category keeps its levels
     std::vector<std::string> warned;  // paths in the level prefab
     const char* answerType;           // the answer component the warnings name
   };
   const Case cases[] = {
-      {"the bundled layout", "", "", "", {}, ""},
+      {"the bundled layout", {}, "", {}, ""},
       {"a panel over the answer field only",
-       "     285,\n     480,\n     494\n",
-       "     512,\n     480,\n     170\n",
+       kClearOverTheFieldOnly,
        "",
        {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"},
        "InputButton."},
-      {"the bundled layout, levels of the category without a code alone", "", "", "evel", {}, ""},
+      {"the bundled layout, levels of the category without a code alone", {}, "evel", {}, ""},
       {"a panel over the answer field only, levels of the category without a code alone",
-       "     285,\n     480,\n     494\n",
-       "     512,\n     480,\n     170\n",
+       kClearOverTheFieldOnly,
        "evel",
        {"HintBar1/Cover", "HintButton", "AdButton", "GuideButton"},
        "InputButton2."},
@@ -426,11 +438,13 @@ TEST_F(PackCheckTest, ASolvedLevelLeavesNothingThatActsOnItInReach) {
     if (*c.onlyLevelsOf)
       WriteFile(File("levels.toml"), WithLevelsOf(ReadFile(File("levels.toml")), c.onlyLevelsOf));
     std::string prefab = ReadFile(File("prefabs/level.json"));
-    if (*c.from) {
-      auto at = prefab.find(c.from);
-      ASSERT_NE(at, std::string::npos);
-      WriteFile(File("prefabs/level.json"), prefab.replace(at, std::strlen(c.from), c.to));
+    for (const PrefabEdit& edit : c.edits) {
+      auto at = prefab.find(edit.from);
+      ASSERT_NE(at, std::string::npos) << edit.from;
+      for (; at != std::string::npos; at = prefab.find(edit.from, at + std::strlen(edit.to)))
+        prefab.replace(at, std::strlen(edit.from), edit.to);
     }
+    WriteFile(File("prefabs/level.json"), prefab);
     content::Diagnostics d;
     content::DirectoryPackSource source(pack_.path());
     auto loaded = content::GameContent::Load(source, engine_.registry(), d);

@@ -82,6 +82,33 @@ TEST_F(SceneLoaderTest, PrefabsTakeSlotsAndRelativePaths) {
   EXPECT_TRUE(root_.Find("Goal")->activeSelf());
 }
 
+TEST_F(SceneLoaderTest, AnchorsSayWhereAnObjectSticksOnEachAxis) {
+  AddFile("prefabs/bar.json", R"({"prefab": {"name": "Bar", "rect": [0, 0, 540, 100],
+    "anchor": {"x": "stretch", "y": "start"}}})");
+  ASSERT_EQ(Build(R"({"objects": [
+    {"name": "Plain", "rect": [10, 10, 100, 100]},
+    {"name": "Top", "prefab": "bar"},
+    {"name": "Foot", "prefab": "bar", "rect": [0, 860, 540, 100], "anchor": {"y": "end"}},
+    {"name": "Nav", "rect": [0, 0, 540, 960], "anchor": {"x": "stretch", "y": "stretch"},
+     "children": [{"name": "Back", "rect": [170, 850, 200, 80], "anchor": {"y": "end"}}]}
+  ]})"),
+            "");
+  using engine::Stick;
+  struct Case {
+    const char* path;
+    engine::Anchor anchor;
+  } cases[] = {
+      {"Plain", {Stick::Center, Stick::Center}}, {"Top", {Stick::Stretch, Stick::Start}},
+      {"Foot", {Stick::Center, Stick::End}},  // the instance's anchor wins, whole
+      {"Nav", {Stick::Stretch, Stick::Stretch}}, {"Nav/Back", {Stick::Center, Stick::End}},
+  };
+  for (const Case& c : cases) {
+    engine::Object* object = root_.Find(c.path);
+    ASSERT_TRUE(object) << c.path;
+    EXPECT_EQ(object->anchor, c.anchor) << c.path;
+  }
+}
+
 // A prefab is read once for all its instances: each instance still reports every mistake of the
 // prefab, in file order and under its own name, whether the loader keeps its plans or shares
 // them with other loaders of the pack.
@@ -180,8 +207,31 @@ TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
        "prefabs/bad.json:1:67: in P: field \"text\" of Label takes a string, not an integer"},
       {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 1}]}",
        "scene.json:1:28: unknown key \"colour\" in an object; expected name, active, rect, "
-       "components, "
-       "children, prefab or slots"},
+       "anchor, components, children, prefab or slots"},
+      {"anchor not an object", "{\"objects\": [{\"name\": \"A\", \"anchor\": \"top\"}]}",
+       "scene.json:1:38: \"anchor\" is {\"x\": ..., \"y\": ...}, each \"start\", \"center\", "
+       "\"end\" or \"stretch\"; an axis left out stays \"center\""},
+      {"anchor of an unknown axis",
+       "{\"objects\": [{\"name\": \"A\", \"anchor\": {\"z\": \"end\"}}]}",
+       "scene.json:1:39: unknown key \"z\" in an anchor; expected x or y"},
+      {"anchor that sticks nowhere",
+       "{\"objects\": [{\"name\": \"A\", \"anchor\": {\"x\": \"middle\"}}]}",
+       "scene.json:1:44: anchor \"x\" is \"middle\"; expected \"start\", \"center\", \"end\" or "
+       "\"stretch\""},
+      {"anchor outside its parent",
+       "{\"objects\": [{\"name\": \"P\", \"rect\": [0, 0, 300, 200], \"children\": [\n"
+       "{\"name\": \"Back\", \"rect\": [250, 150, 100, 40], \"anchor\": {\"x\": \"end\"}}]}]}",
+       "scene.json:2:63: \"Back\" sticks to its parent's edges on x, but its rect (x 250 to 350) "
+       "lies "
+       "outside its parent's width of 300; move the rect inside its parent or leave x at "
+       "\"center\""},
+      {"anchor outside the canvas",
+       "{\"objects\": [{\"name\": \"Bar\", \"rect\": [0, 900, 540, 100], \"anchor\": {\"y\": "
+       "\"end\"}}]}",
+       "scene.json:1:74: \"Bar\" sticks to its parent's edges on y, but its rect (y 900 to 1000) "
+       "lies "
+       "outside its parent's height of 960; move the rect inside its parent or leave y at "
+       "\"center\""},
       {"bad rect", "{\"objects\": [{\"name\": \"A\", \"rect\": [1, 2]}]}",
        "scene.json:1:36: \"rect\" is [x, y, width, height] in numbers"},
       {"int out of range",

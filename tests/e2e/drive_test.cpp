@@ -250,6 +250,12 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
       {R"({"cmd": "frames", "n": -1})", "\"n\" is a whole number of frames"},
       {R"({"cmd": "ad", "outcome": "maybe"})", "\"outcome\" is one of"},
       {R"({"cmd": "key", "key": "F1"})", "\"key\" is one of Enter"},
+      {R"({"cmd": "screen", "width": 390, "height": 844, "insets": [47, 0, 34]})",
+       "\"insets\" is [top, right, bottom, left] in whole pixels, 0 or more"},
+      {R"({"cmd": "screen", "width": 390, "height": 844, "insets": [-1, 0, 34, 0]})",
+       "\"insets\" is [top, right, bottom, left]"},
+      {R"({"cmd": "screen", "width": 390, "height": 844, "insets": [400, 0, 444, 0]})",
+       "\"insets\" leave no screen between them"},
   };
   for (const auto& [command, error] : cases) {
     if (std::string(command) == "not json") {
@@ -266,6 +272,11 @@ TEST_F(DriveTest, BadCommandsGetAnErrorAndTheDriverGoesOn) {
         << command << " -> " << reply.value("error", "");
     EXPECT_EQ(reply["scene"], "Start");
   }
+  // A notched phone's screen, with its safe areas, is taken.
+  process.Send(R"({"cmd": "screen", "width": 1170, "height": 2532, "insets": [141, 0, 102, 0]})"
+               "\n");
+  ASSERT_TRUE(process.ReadLine(line));
+  EXPECT_TRUE(json::parse(line)["ok"].get<bool>()) << line;
   process.CloseInput();
   EXPECT_EQ(process.Wait(), 0);
 }

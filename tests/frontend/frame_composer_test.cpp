@@ -229,7 +229,7 @@ TEST(FrameDamage, AFrameReportsWhatChangedSinceTheFrameBefore) {
        [](const DamageScene&, FrameInput& input) { ++input.sceneLoads; },
        {kWholeOutput}},
       {"a new fit: the whole output",
-       [](const DamageScene&, FrameInput& input) { input.fit.offsetY = 10; },
+       [](const DamageScene&, FrameInput& input) { input.screen.insets.top = 10; },
        {kWholeOutput}},
       {"the ad comes: the whole output",
        [](const DamageScene&, FrameInput& input) {
@@ -246,9 +246,7 @@ TEST(FrameDamage, AFrameReportsWhatChangedSinceTheFrameBefore) {
     DamageScene scene = BuildDamageScene(engine.sceneRoot());
     HalfWidthFont font;
     frontend::canvas::FrameComposer composer;
-    FrameInput input;
-    input.width = 540;
-    input.height = 960;
+    FrameInput input;  // a 540 x 960 screen
     input.sceneLoads = 1;
     std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
     EXPECT_EQ(composer.Compose(visible, input, font).damage, std::vector<Damage>{kWholeOutput})
@@ -263,9 +261,7 @@ TEST(FrameDamage, TheFadeDamagesTheWholeOutputWhileItRunsAndOnceWhenItEnds) {
   BuildDamageScene(engine.sceneRoot());
   HalfWidthFont font;
   frontend::canvas::FrameComposer composer;
-  FrameInput input;
-  input.width = 540;
-  input.height = 960;
+  FrameInput input;  // a 540 x 960 screen
   std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
   composer.Advance(1, engine::kFixedFrameTime, false);
   composer.Compose(visible, input, font);

@@ -208,7 +208,12 @@ TEST(PaintList, StepsFollowTheScene) {
     PaintState state;
     c.build(engine.sceneRoot(), state);
     HalfWidthFont font;
-    frontend::canvas::CanvasFit fit{2, 5, 5};
+    // Two pixels a canvas unit, the reference area 5 pixels in from the output's corner.
+    frontend::canvas::CanvasFit fit;
+    fit.scale = 2;
+    fit.width = 545;
+    fit.height = 965;
+    fit.safe = {0, 0, 545, 965};
     std::vector<PaintStep> steps =
         frontend::canvas::PaintList(frontend::canvas::VisibleObjects(engine), fit, state, font);
     std::vector<Kind> kinds;
@@ -251,7 +256,7 @@ TEST(SceneFade, ANewSceneFadesInForItsTimeAndTheFirstSceneDoesNot) {
     if (c.running) {
       EXPECT_EQ(cover[0].kind, Kind::Fill);
       EXPECT_EQ(cover[0].rect, (frontend::canvas::PixelRect{0, 0, 540, 960}));
-      EXPECT_EQ(cover[0].color & 0xffffff00, frontend::canvas::kLetterbox & 0xffffff00);
+      EXPECT_EQ(cover[0].color & 0xffffff00, frontend::canvas::kBackdrop & 0xffffff00);
     }
   }
   SceneFade fade;

@@ -15,7 +15,9 @@
 #include <functional>
 #include <thread>
 
+#include "frontend/canvas/canvas_fit.h"
 #include "frontend/sdl/screenshot.h"
+#include "game/shell/canvas_fit.h"
 #include "support/game_fixture.h"
 #include "x_session.h"
 
@@ -52,14 +54,17 @@ bool IsColor(SDL_Surface* s, int x, int y, std::uint32_t rgb) {
 
 class RealWindow : public ::testing::Test {
  protected:
-  void SetUp() override { Launch({}); }
+  void SetUp() override { Launch(540, 960); }
 
-  // The display, and tovi on it with `args` after its data directory, once its window shows.
-  void Launch(const std::vector<std::string>& args) {
+  // Starts tovi in a window of `width` x `height`, with `args` after its data directory.
+  void Launch(int width, int height, const std::vector<std::string>& args = {}) {
+    width_ = width;
+    height_ = height;
     std::string missing;
     x_ = XSession::Start(missing);
     if (!x_) GTEST_SKIP() << "no real window without " << missing;
-    std::vector<std::string> argv{TOVI_BINARY, "--data-dir", data_.path()};
+    std::vector<std::string> argv{TOVI_BINARY, "--data-dir", data_.path(), "--size",
+                                  std::to_string(width) + "x" + std::to_string(height)};
     argv.insert(argv.end(), args.begin(), args.end());
     tovi_ =
         std::make_unique<testing_support::ChildProcess>(argv, window_testing::Quiet(Environment()));
@@ -102,7 +107,7 @@ class RealWindow : public ::testing::Test {
       picture_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
       SDL_FreeSurface(loaded);
       lastPath_ = path;
-      if (picture_ && picture_->w == 540 && picture_->h == 960 && wanted(picture_.get()))
+      if (picture_ && picture_->w == width_ && picture_->h == height_ && wanted(picture_.get()))
         return true;
     }
     ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_
@@ -119,6 +124,7 @@ class RealWindow : public ::testing::Test {
                                std::filesystem::copy_options::overwrite_existing, ec);
   }
 
+  int width_ = 0, height_ = 0;
   testing_support::TempDir data_;
   std::unique_ptr<XSession> x_;
   std::unique_ptr<testing_support::ChildProcess> tovi_;
@@ -244,7 +250,7 @@ class HostilePackWindow : public RealWindow {
   }
   // Launches on the pack; false when there is no display or no window.
   bool LaunchOnThePack() {
-    Launch({"--pack", pack_.path()});
+    Launch(540, 960, {"--pack", pack_.path()});
     return !IsSkipped() && !HasFatalFailure();
   }
   // The signal a player's desktop sends to end a program, to the program behind the window.
@@ -383,6 +389,99 @@ TEST_F(HostilePackWindow, LevelsNestedTooDeepAreRefusedInOneLineBeforeThePlay) {
         << output.substr(0, 2000);
   }
 }
+
+// The game in windows of other shapes than its canvas: a tall phone's, and a landscape desktop's.
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+
+class RealWindowShapes : public RealWindow, public ::testing::WithParamInterface<WindowShape> {
+ protected:
+  void SetUp() override { Launch(GetParam().width, GetParam().height); }
+
+  // Where a rectangle of the 540 x 960 reference area is in the window, as the game fits it.
+  frontend::canvas::PixelRect Placed(float x, float y, float w, float h) const {
+    return Fit().ToPixels(x, y, w, h);
+  }
+  frontend::canvas::CanvasFit Fit() const {
+    return frontend::canvas::FitScreen(540, 960,
+                                       static_cast<float>(game::CanvasMatchMode(width_, height_)),
+                                       {width_, height_, {}});
+  }
+  void ClickMiddle(const frontend::canvas::PixelRect& r) {
+    Click(static_cast<int>(r.x + r.w / 2), static_cast<int>(r.y + r.h / 2));
+  }
+};
+
+// Rows and columns of the picture that are one colour, the backdrop's, from edge to edge.
+int BackdropLines(SDL_Surface* s) {
+  constexpr std::uint32_t kBackdrop = 0x0b0f19;
+  int lines = 0;
+  for (int y = 0; y < s->h; ++y) lines += CountNear(s, {0, y, s->w, 1}, kBackdrop, 4) == s->w;
+  for (int x = 0; x < s->w; ++x) lines += CountNear(s, {x, 0, 1, s->h}, kBackdrop, 4) == s->h;
+  return lines;
+}
+
+// The scene's own colour along every edge of the window.
+bool EdgesAre(SDL_Surface* s, std::uint32_t rgb) {
+  return CountNear(s, {0, 0, s->w, 1}, rgb, 4) == s->w &&
+         CountNear(s, {0, s->h - 1, s->w, 1}, rgb, 4) == s->w &&
+         CountNear(s, {0, 0, 1, s->h}, rgb, 4) == s->h &&
+         CountNear(s, {s->w - 1, 0, 1, s->h}, rgb, 4) == s->h;
+}
+
+TEST_P(RealWindowShapes, TheScenesReachEveryEdgeAndBackStandsAtTheFoot) {
+  const std::string shape = GetParam().name;
+  const frontend::canvas::PixelRect title = Placed(20, 150, 500, 110);
+  ASSERT_TRUE(WaitFor("the Start scene edge to edge", [&](SDL_Surface* s) {
+    return EdgesAre(s, kNight) && CountNear(s,
+                                            {static_cast<int>(title.x), static_cast<int>(title.y),
+                                             static_cast<int>(title.w), static_cast<int>(title.h)},
+                                            kAmber) > 600;
+  }));
+  EXPECT_EQ(BackdropLines(picture_.get()), 0) << "no letterbox";
+  Keep("start-" + shape + ".png");
+
+  ClickMiddle(Placed(120, 360, 300, 90));  // Play, where it is painted
+  ASSERT_TRUE(WaitFor("the categories", [&](SDL_Surface* s) {
+    // The header's bar across the whole width, at the top.
+    return CountNear(s, {0, 2, s->w, 1}, kHeader, 4) == s->w;
+  }));
+  EXPECT_EQ(BackdropLines(picture_.get()), 0) << "no letterbox";
+  Keep("select-" + shape + ".png");
+  ClickMiddle(Placed(20, 130, 245, 78));  // the first category
+  const int foot = height_ - height_ / 10;
+  ASSERT_TRUE(WaitFor("the first page, Back at its foot", [&](SDL_Surface* s) {
+    constexpr std::uint32_t kSlate = 0x5a626b;  // Back
+    const int middle = s->w / 2;
+    return CountNear(s, {middle - 40, foot, 80, s->h - foot}, kSlate, 4) > 80 * 20 &&
+           CountNear(s, {middle - 40, foot - 8, 80, 8}, kSlate, 4) == 0;
+  }));
+  EXPECT_EQ(BackdropLines(picture_.get()), 0) << "no letterbox";
+  Keep("page-" + shape + ".png");
+
+  ClickMiddle(Placed(30, 214, 108, 108));  // level 1
+  const frontend::canvas::PixelRect field = Placed(45, 522, 450, 66);
+  ASSERT_TRUE(WaitFor("level 1, its panel edge to edge", [&](SDL_Surface* s) {
+    return CountNear(s, {0, s->h / 2, 1, 1}, kPaper, 4) == 1 &&
+           CountNear(s, {s->w - 1, s->h / 2, 1, 1}, kPaper, 4) == 1 &&
+           CountNear(s, {0, 2, s->w, 1}, kHeader, 4) == s->w &&
+           CountNear(s,
+                     {static_cast<int>(field.x) + 4, static_cast<int>(field.y) + 4,
+                      static_cast<int>(field.w) - 8, static_cast<int>(field.h) - 8},
+                     0xffffff, 4) > 1000;
+  }));
+  EXPECT_EQ(BackdropLines(picture_.get()), 0) << "no letterbox";
+  Keep("level-" + shape + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RealWindowShapes,
+                         ::testing::Values(WindowShape{"tall", 540, 1170},
+                                           WindowShape{"wide", 1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                           return std::string(shape.param.name);
+                         });
 
 // Runs tovi with `env` for its display, its input empty; returns its exit status and output.
 int RunWithout(std::vector<std::string> env, std::vector<std::string> args, std::string& output) {

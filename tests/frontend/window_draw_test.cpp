@@ -92,7 +92,8 @@ TEST_F(WindowDraw, TheFontDrawsLatinDigitsAndHangul) {
 }
 
 // The same rectangle at a phone's 540 x 960 and a tablet's 1536 x 2048, fitted by width
-// (match 0) and by height (match 1); the canvas is centred.
+// (match 0) and by height (match 1); the reference area stands in the middle of the canvas,
+// which fills the window.
 TEST_F(WindowDraw, TheCanvasScalerDecidesTheFit) {
   struct Case {
     const char* name;
@@ -103,9 +104,9 @@ TEST_F(WindowDraw, TheCanvasScalerDecidesTheFit) {
   const Case cases[] = {
       {"phone by width", 540, 960, 0, 1, 0, 0},
       {"phone by height", 540, 960, 1, 1, 0, 0},
-      // 1536 / 540 = 2.8444: the canvas is taller than the screen and overhangs both ends.
+      // 1536 / 540 = 2.8444: the reference area is taller than the screen and overhangs both ends.
       {"tablet by width", 1536, 2048, 0, 1536.0f / 540, 0, (2048 - 960 * 1536.0f / 540) / 2},
-      // 2048 / 960 = 2.1333: the whole canvas shows, with bars left and right.
+      // 2048 / 960 = 2.1333: the whole reference area shows, the canvas wider on both sides.
       {"tablet by height", 1536, 2048, 1, 2048.0f / 960, (1536 - 540 * 2048.0f / 960) / 2, 0},
   };
   for (const auto& c : cases) {
@@ -118,8 +119,9 @@ TEST_F(WindowDraw, TheCanvasScalerDecidesTheFit) {
     ASSERT_TRUE(engine_.LoadSceneNow(c.name));
     Frame();
     EXPECT_NEAR(play_->fit().scale, c.scale, 1e-4);
-    EXPECT_NEAR(play_->fit().offsetX, c.offsetX, 0.5);
-    EXPECT_NEAR(play_->fit().offsetY, c.offsetY, 0.5);
+    const frontend::canvas::PixelRect reference = play_->fit().ToPixels(0, 0, 540, 960);
+    EXPECT_NEAR(reference.x, c.offsetX, 0.5);
+    EXPECT_NEAR(reference.y, c.offsetY, 0.5);
     // The marker's middle, where the fit says it is.
     auto picture = Picture();
     int x = static_cast<int>(c.offsetX + 150 * c.scale);
@@ -179,19 +181,17 @@ TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
     keep.Add<engine::Button>().onClick.push_back({.action = [&saver] { saver.SaveData(); }});
   });
   Frame();
-  auto band = [](SDL_Surface* s) {
-    return CountOther(s, 0, 880, 540, 960, FromColor(kBackground));
-  };
+  auto band = [](SDL_Surface* s) { return CountOther(s, 0, 0, 540, 100, FromColor(kBackground)); };
   // The start has said already that the save file could not be read; that goes first.
   EXPECT_EQ(engine_.notice(), "The save file could not be read: playing from a fresh start");
   for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
-  EXPECT_EQ(band(Picture().get()), 0) << "nothing at the foot before the save";
+  EXPECT_EQ(band(Picture().get()), 0) << "nothing at the top before the save";
   Click(270, 436);
   EXPECT_TRUE(engine_.notice().starts_with("Progress could not be saved: ")) << engine_.notice();
   Frame();
   auto picture = Picture();
-  EXPECT_GT(band(picture.get()), 540 * 80 / 2) << "the notice's band";
-  EXPECT_GT(CountOther(picture.get(), 0, 880, 540, 960, PixelAt(picture.get(), 2, 958)), 200)
+  EXPECT_GT(band(picture.get()), 540 * 100 / 2) << "the notice's band";
+  EXPECT_GT(CountOther(picture.get(), 0, 0, 540, 100, PixelAt(picture.get(), 2, 2)), 200)
       << "its text";
   for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
   EXPECT_EQ(band(Picture().get()), 0) << "gone after its time";

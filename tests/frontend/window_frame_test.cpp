@@ -206,7 +206,10 @@ TEST_F(WindowFrame, AResizeAcrossNineBySixteenChangesTheFitOneFrameLater) {
   Load([&](engine::Object& root) {
     auto& canvas = Canvas(root, 0).object();
     canvas.AddComponent(engine_.registry().Create(*engine_.registry().Find("MatchCanvas")));
-    Fill(Box(root, "Background", 0, 0, 540, 960), 0x1e2a44ff);
+    engine::Object& background = Box(root, "Background", 0, 0, 540, 960);
+    background.anchor = {engine::Stick::Stretch, engine::Stick::Stretch};
+    Fill(background, 0x1e2a44ff);
+    Fill(Box(root, "Column", 20, 0, 500, 960), 0xf4f1e8ff);  // the reference area's own
   });
   Frame();
   Frame();
@@ -217,15 +220,29 @@ TEST_F(WindowFrame, AResizeAcrossNineBySixteenChangesTheFitOneFrameLater) {
   Frame();
   EXPECT_FLOAT_EQ(play_->fit().scale, 768.0f / 540) << "the first frame still fits by width";
   EXPECT_EQ(PixelAt(Picture().get(), 5, 512), FromColor(0x1e2a44ff));
+  EXPECT_TRUE(play_->StepWanted()) << "the new match comes in the next frame";
   Frame();
   EXPECT_FLOAT_EQ(play_->fit().scale, 1024.0f / 960) << "the next one by height";
-  EXPECT_FLOAT_EQ(play_->fit().offsetX, (768 - 540 * 1024.0f / 960) / 2);
-  EXPECT_NE(PixelAt(Picture().get(), 5, 512), FromColor(0x1e2a44ff)) << "bars left and right";
+  const float left = (768 - 540 * 1024.0f / 960) / 2;
+  EXPECT_FLOAT_EQ(play_->fit().ToPixels(0, 0, 540, 960).x, left);
+  auto picture = Picture();
+  EXPECT_EQ(PixelAt(picture.get(), 5, 512), FromColor(0x1e2a44ff)) << "no bars: the background";
+  EXPECT_EQ(PixelAt(picture.get(), static_cast<int>(left + 24 * 1024.0f / 960), 512),
+            FromColor(0xf4f1e8ff))
+      << "the column in the middle";
+  int frames = 0;
+  while (play_->StepWanted() && frames < 10) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_FALSE(play_->StepWanted()) << "the fit holds still again, and no frames are asked for";
 
   SDL_SetWindowSize(window_->window(), 540, 1170);  // 9:19.5, a tall phone
   Frame();
   Frame();
   EXPECT_FLOAT_EQ(play_->fit().scale, 1);
+  EXPECT_FLOAT_EQ(play_->fit().height, 1170);
+  EXPECT_EQ(PixelAt(Picture().get(), 270, 2), FromColor(0x1e2a44ff)) << "no bars at the top";
 }
 
 class WindowAd : public WindowFixture {

@@ -53,7 +53,7 @@ class XSession {
     std::unique_ptr<XSession> x(new XSession(xdotool));
     // Xvfb writes the display number it took to the descriptor given by -displayfd: its output.
     x->server_ = std::make_unique<testing_support::ChildProcess>(
-        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1280x1100x24",
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-screen", "0", "1920x1200x24",
                                  "-nolisten", "tcp", "-noreset"},
         Quiet({}, testing_support::Stream::Pipe()));
     std::string number;

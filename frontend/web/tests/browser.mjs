@@ -85,10 +85,11 @@ export function withBrowser() {
   return env;
 }
 
-export async function phonePage(browser) {
+// `viewport` is the phone's unless a test gives another screen.
+export async function phonePage(browser, viewport = PHONE) {
   const page = await browser.newPage();
   await page.emulate({
-    viewport: PHONE,
+    viewport,
     userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
                "Chrome/156.0.0.0 Mobile Safari/537.36",
   });

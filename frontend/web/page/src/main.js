@@ -13,6 +13,7 @@ const status = document.getElementById("status");
 const game = document.getElementById("game");
 const stage = document.getElementById("stage");
 const canvas = document.getElementById("canvas");
+const safeProbe = document.getElementById("safe-probe");
 const sound = new Sound();
 const STORE_FAILED = "Your progress could not be stored in this browser; it is tried again " +
                      "with your next move.";
@@ -25,7 +26,7 @@ const MOVED = "Tovi Quiz is now open in another tab.";
 const TAKE_BACK = "tovi-take-back";
 // Frames that still run after an input or a change: what a step shows starts in the next one.
 const SETTLE_FRAMES = 2;
-window.tovi = { sound, ready: false, frames: 0, paints: 0 };
+window.tovi = { sound, ready: false, frames: 0, paints: 0, still: false };
 
 // Keys the game's focus takes (canvas::Focus), when no element of the page has them.
 const KEYS = { Enter: "Enter", Tab: "Tab", Escape: "Escape", Backspace: "Backspace" };
@@ -34,12 +35,21 @@ function pixelRatio() {
   return window.devicePixelRatio || 1;
 }
 
-// The stage (the screen less its safe areas) in device pixels.
+// The stage (the whole screen) and its safe areas' insets (env(safe-area-inset-*), which the
+// probe's padding takes), in device pixels.
 function screen() {
   const box = stage.getBoundingClientRect();
   const ratio = pixelRatio();
-  return { cmd: "screen", width: Math.max(1, Math.round(box.width * ratio)),
-           height: Math.max(1, Math.round(box.height * ratio)) };
+  const width = Math.max(1, Math.round(box.width * ratio));
+  const height = Math.max(1, Math.round(box.height * ratio));
+  const probe = getComputedStyle(safeProbe);
+  const inset = (side) => Math.max(0, Math.round((parseFloat(probe[side]) || 0) * ratio));
+  let [top, right, bottom, left] =
+      ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"].map(inset);
+  // Insets that leave no screen between them say nothing the game can use.
+  if (left + right >= width) left = right = 0;
+  if (top + bottom >= height) top = bottom = 0;
+  return { cmd: "screen", width, height, insets: [top, right, bottom, left] };
 }
 
 let picturesAsked = false;
@@ -132,7 +142,7 @@ async function main() {
   const fitScreen = () => {
     const wanted = screen();
     painter.resize(wanted.width, wanted.height);
-    if (screenSent && screenSent.width === wanted.width && screenSent.height === wanted.height)
+    if (screenSent && JSON.stringify(screenSent) === JSON.stringify(wanted))
       return Promise.resolve();
     screenSent = wanted;
     return send(wanted);
@@ -147,6 +157,7 @@ async function main() {
     list.place(list_.places, list_.field, pixelRatio());
     adLayer.show(list_.ad, pixelRatio());
     adShowing = list_.ad;
+    window.tovi.painted = list_;  // what the canvas shows now, for the tests
     window.tovi.paints++;
     // bench/web_figures.mjs times the first paint from the navigation (the clock's origin).
     window.tovi.firstPaint ??= performance.now();
@@ -159,6 +170,7 @@ async function main() {
   let lastStep = null;  // when the last frame stepped; null after a quiet time
   function schedule() {
     if (timer !== null || document.hidden) return;
+    window.tovi.still = false;
     const due = lastStep === null ? 0 : Math.max(0, lastStep + FRAME_MS - performance.now());
     timer = setTimeout(frame, due);
   }
@@ -192,6 +204,7 @@ async function main() {
     timer = null;
     if (wants || settle-- > 0) schedule();
     else lastStep = null;
+    window.tovi.still = timer === null;  // no frame is due: the screen holds still
   }
 
   // Touch and mouse on the canvas, in its device pixels: the core finds what is under the
@@ -270,7 +283,10 @@ async function main() {
   document.addEventListener("focusin", keepFieldInView);
   document.addEventListener("focusout", () => setTimeout(keepFieldInView, 0));
 
+  // A resize and a rotation give the screen another shape (a rotation other insets too): the
+  // core hears of it at once, and the frames that follow run until the fit holds still.
   addEventListener("resize", fitScreen);
+  window.screen.orientation?.addEventListener("change", fitScreen);
   addEventListener("pointerdown", () => sound.unlock(), { capture: true });
   addEventListener("keydown", () => sound.unlock(), { capture: true });
   // Once the first tap has worked, the service worker fetches the levels' pictures it does not

@@ -73,7 +73,7 @@ export class Painter {
   paint(list) {
     const ctx = this.context;
     ctx.save();
-    ctx.fillStyle = cssColour(list.letterbox);
+    ctx.fillStyle = cssColour(list.backdrop);
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.textBaseline = "alphabetic";
     const used = new Set();
