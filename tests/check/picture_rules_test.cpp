@@ -12,26 +12,11 @@
 #include "check/editorial.h"
 #include "check/flag_check.h"
 #include "content/pack.h"
+#include "support/one_file_pack.h"
 
 namespace {
 
-class OneFilePack : public content::PackSource {
- public:
-  explicit OneFilePack(std::string levels) : levels_(std::move(levels)) {}
-  std::string Describe() const override { return "fixture"; }
-  std::vector<std::string> Files() const override { return {"levels.toml"}; }
-  std::optional<std::string> Read(const std::string& path) const override {
-    if (path == "levels.toml") return levels_;
-    return std::nullopt;
-  }
-  std::optional<std::uintmax_t> SizeOf(const std::string& path) const override {
-    if (path == "levels.toml") return levels_.size();
-    return std::nullopt;
-  }
-
- private:
-  std::string levels_;
-};
+using testing_support::OneFilePack;
 
 // Lines 1 to 14; the first level starts on line 15.
 constexpr const char* kHead =

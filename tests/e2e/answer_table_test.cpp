@@ -10,8 +10,8 @@
 #include <regex>
 
 #include "content/pack.h"
+#include "drive_client.h"
 #include "support/answer_case.h"
-#include "support/child_process.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -26,51 +26,12 @@ json Rows() {
   return doc.is_discarded() ? json::array() : doc["cases"];
 }
 
-// `tovi drive` on `pack` (empty: the built-in pack), the arguments of the program.
-std::vector<std::string> DriveArguments(const std::string& pack, const std::string& data) {
-  if (pack.empty()) return {TOVI_BINARY, "drive", "--data-dir", data};
-  return {TOVI_BINARY, "--pack", pack, "drive", "--data-dir", data};
-}
-
-// A game in `tovi drive`, one command and its reply at a time.
-class Driven {
- public:
-  Driven(const std::string& pack, const std::string& data) : process_(DriveArguments(pack, data)) {
-    Read();
-    Do({{"cmd", "frames"}, {"n", 1}});  // the first scene starts in the first frame
-  }
-  const json& Do(const json& command) {
-    process_.Send(command.dump() + "\n");
-    Read();
-    EXPECT_TRUE(reply_.value("ok", false)) << command.dump() << " -> " << reply_.dump();
-    return reply_;
-  }
-  void Press(const std::string& path) {
-    Do({{"cmd", "press"}, {"path", path}});
-    Do({{"cmd", "frames"}, {"n", 3}});
-  }
-  std::string Text(const std::string& path) const {
-    for (const json& o : reply_["objects"])
-      if (o["path"] == path) return o.value("text", "");
-    return "";
-  }
-
- private:
-  void Read() {
-    std::string line;
-    ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";
-    reply_ = json::parse(line);
-  }
-  testing_support::ChildProcess process_;
-  json reply_;
-};
-
 // What a new game did with `typed` in level 1 of World Capitals. The data directory keeps what
 // the program remembers of packs it checked, but no save file.
 std::string PlayedOutcome(const std::string& pack, const std::string& data,
                           const std::string& typed) {
   fs::remove_all(data + "/Saves");
-  Driven game(pack, data);
+  testing_support::Drive game(data, pack);
   game.Press("Play");
   game.Press("Categories/C_Level");
   game.Press("Tiles/T1/Open");

@@ -16,8 +16,9 @@ namespace testing_support {
 
 class Drive {
  public:
-  explicit Drive(const std::string& dataDirectory)
-      : process_({TOVI_BINARY, "drive", "--data-dir", dataDirectory}) {
+  // On `pack`, or the built-in pack when it is empty.
+  explicit Drive(const std::string& dataDirectory, const std::string& pack = "")
+      : process_(Arguments(dataDirectory, pack)) {
     Read();
     // The first scene starts in the first frame; the engine refuses input before that.
     Frames(1);
@@ -68,6 +69,11 @@ class Drive {
   }
 
  private:
+  static std::vector<std::string> Arguments(const std::string& dataDirectory,
+                                            const std::string& pack) {
+    if (pack.empty()) return {TOVI_BINARY, "drive", "--data-dir", dataDirectory};
+    return {TOVI_BINARY, "--pack", pack, "drive", "--data-dir", dataDirectory};
+  }
   void Read() {
     std::string line;
     ASSERT_TRUE(process_.ReadLine(line)) << "tovi drive ended";

@@ -16,6 +16,7 @@
 #include "frontend/canvas/scene_view.h"
 #include "support/frame_case_scene.h"
 #include "support/half_width_font.h"
+#include "support/scene_box.h"
 #include "window_fixture.h"
 
 namespace frontend::canvas {
@@ -162,14 +163,7 @@ std::string CaseName(const ::testing::TestParamInfo<nlohmann::json>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameCases, ::testing::ValuesIn(Cases()), CaseName);
 
-engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y, float w,
-                    float h) {
-  engine::Object& o = parent.AddChild(name);
-  o.SetLocalPosition({x, y, 0});
-  o.width = w;
-  o.height = h;
-  return o;
-}
+using testing_support::Box;
 
 // The scene of the damage cases: a button, a label and an empty answer field on a background.
 struct DamageScene {

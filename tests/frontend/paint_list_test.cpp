@@ -13,6 +13,7 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "support/half_width_font.h"
+#include "support/scene_box.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ using Kind = PaintStep::Kind;
 
 using testing_support::HalfWidthFont;
 
-engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y, float w,
-                    float h) {
-  engine::Object& o = parent.AddChild(name);
-  o.SetLocalPosition({x, y, 0});
-  o.width = w;
-  o.height = h;
-  return o;
-}
+using testing_support::Box;
 
 engine::Object& Pressable(engine::Object& root, engine::Color color) {
   engine::Object& button = Box(root, "Button", 10, 20, 100, 40);

@@ -20,6 +20,7 @@
 #include "frontend/sdl/screenshot.h"
 #include "frontend/sdl/window_play.h"
 #include "support/game_fixture.h"
+#include "support/scene_box.h"
 
 namespace window_testing {
 
@@ -156,11 +157,7 @@ class WindowFixture : public ::testing::Test {
   // An object with a rectangle in canvas units and the given widgets added by the caller.
   static engine::Object& Box(engine::Object& parent, const std::string& name, float x, float y,
                              float w, float h) {
-    engine::Object& o = parent.AddChild(name);
-    o.SetLocalPosition({x, y, 0});
-    o.width = w;
-    o.height = h;
-    return o;
+    return testing_support::Box(parent, name, x, y, w, h);
   }
   static engine::Image& Fill(engine::Object& o, engine::Color color) {
     auto& image = o.Add<engine::Image>();
