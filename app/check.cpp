@@ -1,6 +1,7 @@
 // tovi check: loads every scene of a pack, resolves every reference and binding, and reports
 // each problem with its place, and draws every picture (check/media_check.h); what an editor
-// would send back (check/editorial.h), a flag that shows another country than its level names
+// would send back (check/editorial.h), a letter that no font of the window has
+// (check/letter_check.h), a flag that shows another country than its level names
 // (check/flag_check.h), a solved level that leaves its acting controls in reach,
 // and texts that overflow, overlap or lack contrast (check/layout_check.h) are warnings.
 //
@@ -30,6 +31,7 @@
 #include "check/editorial.h"
 #include "check/flag_check.h"
 #include "check/layout_check.h"
+#include "check/letter_check.h"
 #include "check/level_reach.h"
 #include "check/media_check.h"
 #include "check/parallel.h"
@@ -156,6 +158,7 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
       content::Diagnostics found;
       check::CheckEditorial(pack, found);
       check::CheckFlags(pack, found);
+      check::CheckLetters(pack, found);
       editorialFound.set_value(std::move(found));
       // Its words are gone: this thread's heap gives their pages back, which on a full pack are
       // a few megabytes that would stay resident while the pictures are drawn.

@@ -5,7 +5,10 @@
 #include <sys/stat.h>  // Required for: fstat()
 #include <unistd.h>    // Required for: close()
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/utf8.h"
 
 namespace frontend::sdl {
 namespace {
@@ -22,10 +25,9 @@ void AppendKey(std::string& key, long long value) {
 
 }  // namespace
 
-std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
-                                                 const std::string& fontFile, std::string& error) {
+std::unique_ptr<TextRenderer::MappedFile> TextRenderer::Map(const std::string& file) {
   std::unique_ptr<MappedFile> mapped;
-  if (int fd = ::open(fontFile.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+  if (int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
       auto size = static_cast<std::size_t>(st.st_size);
@@ -34,6 +36,12 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
     }
     ::close(fd);
   }
+  return mapped;
+}
+
+std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
+                                                 const std::string& fontFile, std::string& error) {
+  std::unique_ptr<MappedFile> mapped = Map(fontFile);
   if (!mapped) {
     error = "cannot read the font file " + fontFile;
     return nullptr;
@@ -56,7 +64,9 @@ TextRenderer::MappedFile::~MappedFile() {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font)
-    : renderer_(renderer), fontFile_(std::move(font)) {}
+    : renderer_(renderer) {
+  files_.push_back(std::move(font));
+}
 
 TextRenderer::~TextRenderer() {
   blocks_.clear();
@@ -66,24 +76,68 @@ TextRenderer::~TextRenderer() {
   if (--ttfUsers_ == 0) TTF_Quit();
 }
 
-TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
-  auto [it, added] = fonts_.try_emplace({pixelSize, bold}, OpenFont{nullptr});
+TTF_Font* TextRenderer::Font(int pixelSize, bool bold, std::size_t face) {
+  auto [it, added] = fonts_.try_emplace({face, pixelSize, bold}, OpenFont{nullptr});
   it->second.used = true;
   if (added) {
-    SDL_RWops* memory = SDL_RWFromConstMem(fontFile_->data, static_cast<int>(fontFile_->size));
+    const MappedFile& file = *files_[face];
+    SDL_RWops* memory = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
     it->second.font = TTF_OpenFontRW(memory, 1, pixelSize);
-    // The one font has no bold face of its own; SDL_ttf emboldens it.
+    // The fonts are opened in their regular cut only; SDL_ttf emboldens them.
     if (it->second.font && bold) TTF_SetFontStyle(it->second.font, TTF_STYLE_BOLD);
   }
   return it->second.font;
 }
 
+std::size_t TextRenderer::FaceFor(char32_t code) {
+  TTF_Font* first = Font(16, false);
+  if (!first || TTF_GlyphIsProvided32(first, code)) return 0;
+  if (auto known = faceOf_.find(code); known != faceOf_.end()) return known->second;
+  std::size_t face = 0;
+  if (std::optional<std::string> file = fallback_.FileFor(code)) {
+    auto [at, added] = faceOfFile_.try_emplace(*file, files_.size());
+    if (added) {
+      if (std::unique_ptr<MappedFile> mapped = Map(*file)) {
+        files_.push_back(std::move(mapped));
+        fallbackFiles_.push_back(*file);
+      } else {
+        faceOfFile_.erase(at);
+        at = faceOfFile_.end();
+      }
+    }
+    if (at != faceOfFile_.end()) {
+      TTF_Font* probe = Font(16, false, at->second);
+      if (probe && TTF_GlyphIsProvided32(probe, code)) face = at->second;
+    }
+  }
+  if (face == 0) missed_ += code;
+  faceOf_.emplace(code, face);
+  return face;
+}
+
+std::vector<TextRenderer::Stretch> TextRenderer::Stretches(std::string_view utf8) {
+  std::vector<Stretch> stretches;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const engine::Utf8Char c = engine::DecodeUtf8(utf8, at);
+    // ASCII is NanumGothic's; only the rest is looked up.
+    const std::size_t face = c.code < 0x80 ? 0 : FaceFor(c.code);
+    if (stretches.empty() || stretches.back().face != face)
+      stretches.push_back({utf8.substr(at, 0), face});
+    Stretch& last = stretches.back();
+    last.utf8 = std::string_view(last.utf8.data(), last.utf8.size() + c.size);
+    at += c.size;
+  }
+  return stretches;
+}
+
 int TextRenderer::Width(std::string_view utf8, int pixelSize, bool bold) {
-  TTF_Font* font = Font(pixelSize, bold);
-  if (!font || utf8.empty()) return 0;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h);
-  return w;
+  int width = 0;
+  for (const Stretch& stretch : Stretches(utf8)) {
+    TTF_Font* font = Font(pixelSize, bold, stretch.face);
+    int w = 0, h = 0;
+    if (font && TTF_SizeUTF8(font, std::string(stretch.utf8).c_str(), &w, &h) == 0) width += w;
+  }
+  return width;
 }
 
 int TextRenderer::Ascent(int pixelSize, bool bold) {
@@ -98,21 +152,61 @@ int TextRenderer::LineHeight(int pixelSize, bool bold) {
 
 bool TextRenderer::Provides(char32_t codePoint) {
   TTF_Font* font = Font(16, false);
-  return font && TTF_GlyphIsProvided32(font, codePoint);
+  return font && (TTF_GlyphIsProvided32(font, codePoint) || FaceFor(codePoint) != 0);
 }
 
 TextPiece TextRenderer::Render(std::string_view utf8, int pixelSize, bool bold,
                                engine::Color color) {
   TextPiece piece{nullptr, {0, 0, 0, 0}};
-  TTF_Font* font = Font(pixelSize, bold);
-  if (!font || utf8.empty()) return piece;
+  TTF_Font* first = Font(pixelSize, bold);
+  if (!first || utf8.empty()) return piece;
   SDL_Color opaque = ToSdl(color);
   Uint8 alpha = opaque.a;
   opaque.a = 255;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), opaque);
+  std::vector<Stretch> stretches = Stretches(utf8);
+  SDL_Surface* surface = nullptr;
+  if (stretches.size() == 1 && stretches.front().face == 0) {
+    surface = TTF_RenderUTF8_Blended(first, std::string(utf8).c_str(), opaque);
+  } else {
+    // Each stretch in its own font, side by side on NanumGothic's baseline; a font whose marks
+    // stand higher or reach lower widens the picture past NanumGothic's line.
+    std::vector<SDL_Surface*> parts;
+    const int firstAscent = TTF_FontAscent(first);
+    int width = 0, above = 0, below = 0;
+    for (const Stretch& stretch : stretches) {
+      TTF_Font* font = Font(pixelSize, bold, stretch.face);
+      SDL_Surface* part =
+          font ? TTF_RenderUTF8_Blended(font, std::string(stretch.utf8).c_str(), opaque) : nullptr;
+      parts.push_back(part);
+      if (!part) continue;
+      width += part->w;
+      const int top = firstAscent - TTF_FontAscent(font);
+      above = std::max(above, -top);
+      below = std::max(below, top + part->h - TTF_FontHeight(first));
+    }
+    const int height = above + TTF_FontHeight(first) + below;
+    surface = width > 0
+                  ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                  : nullptr;
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (!parts[i]) continue;
+      if (surface) {
+        TTF_Font* font = Font(pixelSize, bold, stretches[i].face);
+        SDL_Rect to{x, above + firstAscent - TTF_FontAscent(font), parts[i]->w, parts[i]->h};
+        // The stretches do not overlap: each one's pixels, coverage included, are copied as they
+        // are.
+        SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(parts[i], nullptr, surface, &to);
+      }
+      x += parts[i]->w;
+      SDL_FreeSurface(parts[i]);
+    }
+    piece.place.y = -above;
+  }
   if (!surface) return piece;
   piece.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
-  piece.place = {0, 0, surface->w, surface->h};
+  piece.place = {0, piece.place.y, surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (piece.texture) {
     SDL_SetTextureBlendMode(piece.texture.get(), SDL_BLENDMODE_BLEND);
@@ -150,8 +244,8 @@ const TextBlock& TextRenderer::RichText(const std::string& richText, const canva
   for (const canvas::LaidOutRun& run : layout.runs) {
     TextPiece piece = Render(run.text, run.pixelSize, run.bold, run.color);
     if (!piece.texture) continue;
-    piece.place.x = run.x;
-    piece.place.y = run.y;
+    piece.place.x += run.x;
+    piece.place.y += run.y;
     block.pieces.push_back(std::move(piece));
   }
   return Remember(std::move(key), std::move(block));
@@ -179,8 +273,8 @@ void TextRenderer::EndDraw() {
   std::erase_if(blocks_, [](const auto& entry) { return !entry.second.used; });
   for (auto& [key, cached] : blocks_) cached.used = false;
   for (auto it = fonts_.begin(); it != fonts_.end();) {
-    // The probe font stays: Provides and start-up use it.
-    if (!it->second.used && it->first != std::pair{16, false}) {
+    // The probe fonts stay: Provides, the choice of a font and start-up use them.
+    if (!it->second.used && (std::get<1>(it->first) != 16 || std::get<2>(it->first))) {
       if (it->second.font) TTF_CloseFont(it->second.font);
       it = fonts_.erase(it);
     } else {

@@ -1,6 +1,8 @@
-// Text on the window with SDL2_ttf: one font file mapped into memory, opened at each pixel size and
-// weight that is drawn, and textures of laid-out labels and input lines that live as long as they
-// are drawn. A draw that does not use a texture frees it, so the cache follows the screen.
+// Text on the window with SDL2_ttf: font files mapped into memory, each opened at each pixel size
+// and weight that is drawn, and textures of laid-out labels and input lines that live as long as
+// they are drawn. A draw that does not use a texture frees it, so the cache follows the screen.
+// NanumGothic draws what it has; a letter it lacks comes from the first font behind it that has
+// it (font_file.h), found and opened when a text first needs it.
 #pragma once
 
 #include <SDL.h>
@@ -10,10 +12,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "frontend/canvas/rich_text.h"
+#include "frontend/sdl/font_file.h"
 
 namespace frontend::sdl {
 
@@ -53,7 +57,12 @@ class TextRenderer : public canvas::TextMeasure {
 
   // Frees the textures and fonts that the draw now ending did not use.
   void EndDraw();
+  // Whether a font of the chain draws `codePoint`.
   bool Provides(char32_t codePoint);
+  // The fonts behind NanumGothic opened so far, and the letters that no font had, in the order
+  // they were first drawn (each drawn as NanumGothic's box).
+  const std::vector<std::string>& FallbackFiles() const { return fallbackFiles_; }
+  const std::u32string& Missed() const { return missed_; }
 
  private:
   // The font file, mapped read-only: SDL_ttf reads glyphs from it for as long as a font is
@@ -67,8 +76,18 @@ class TextRenderer : public canvas::TextMeasure {
     std::size_t size;
   };
 
+  static std::unique_ptr<MappedFile> Map(const std::string& file);
   TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font);
-  TTF_Font* Font(int pixelSize, bool bold);
+  // The font of file `face` (0: NanumGothic) at a size and weight.
+  TTF_Font* Font(int pixelSize, bool bold, std::size_t face = 0);
+  // The file that draws `code`: NanumGothic's when no font has it.
+  std::size_t FaceFor(char32_t code);
+  struct Stretch {
+    std::string_view utf8;
+    std::size_t face;
+  };
+  // `utf8` cut where the font that draws it changes.
+  std::vector<Stretch> Stretches(std::string_view utf8);
   TextPiece Render(std::string_view utf8, int pixelSize, bool bold, engine::Color color);
   const TextBlock& Remember(std::string key, TextBlock block);
 
@@ -82,8 +101,13 @@ class TextRenderer : public canvas::TextMeasure {
   };
 
   SDL_Renderer* renderer_;
-  std::unique_ptr<MappedFile> fontFile_;
-  std::map<std::pair<int, bool>, OpenFont> fonts_;
+  std::vector<std::unique_ptr<MappedFile>> files_;  // NanumGothic first, then as they are needed
+  std::unordered_map<std::string, std::size_t> faceOfFile_;
+  std::unordered_map<char32_t, std::size_t> faceOf_;  // the letters NanumGothic lacks
+  std::vector<std::string> fallbackFiles_;
+  std::u32string missed_;
+  FallbackFonts fallback_;
+  std::map<std::tuple<std::size_t, int, bool>, OpenFont> fonts_;
   std::unordered_map<std::string, Cached> blocks_;
   static inline int ttfUsers_ = 0;
 };

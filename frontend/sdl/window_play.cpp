@@ -245,6 +245,7 @@ void WindowPlay::Draw() {
   PaintSteps(renderer, window_.text(), composed.steps, &pictures_);
   window_.text().EndDraw();
   pictures_.EndDraw();
+  TellFonts();
   if (screenshotWanted_) SaveScreenshot();
   SDL_RenderPresent(renderer);
   if (!presented_) {
@@ -278,6 +279,20 @@ void WindowPlay::OpenUrls() {
     if (SDL_OpenURL(url.c_str()) != 0)
       engine_.log().Write("Cannot open " + url + ": " + SDL_GetError());
   engine_.app().urlsToOpen.clear();
+}
+
+// Once each: a font opened for letters NanumGothic lacks, and a letter that no font draws (it
+// shows as a box), so that a player's report of one can be told from the log.
+void WindowPlay::TellFonts() {
+  const TextRenderer& text = window_.text();
+  for (; toldFallbacks_ < text.FallbackFiles().size(); ++toldFallbacks_)
+    engine_.log().Write("Letters that NanumGothic lacks are drawn with " +
+                        text.FallbackFiles()[toldFallbacks_]);
+  for (; toldMissed_ < text.Missed().size(); ++toldMissed_) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(text.Missed()[toldMissed_]));
+    engine_.log().Write(std::string("No font of the game draws ") + code + "; it shows as a box");
+  }
 }
 
 void WindowPlay::SaveScreenshot() {

@@ -89,6 +89,7 @@ class WindowPlay {
   void OpenAudio();
   void OpenUrls();
   void SaveScreenshot();
+  void TellFonts();
 
   GameWindow& window_;
   engine::Engine& engine_;
@@ -119,6 +120,8 @@ class WindowPlay {
   bool hidden_ = false;
   bool screenshotWanted_ = false;
   int screenshots_ = 0;
+  // What the log has said of the fonts behind NanumGothic and of letters no font draws.
+  std::size_t toldFallbacks_ = 0, toldMissed_ = 0;
   // The pointer while the ad covers the game: only its Close takes it.
   canvas::Pointer adPointer_;
 };

@@ -1,5 +1,6 @@
 // `tovi check` draws every picture of a pack: the bundled pack passes with each one verified,
-// and a damaged picture is refused at the line of the level that shows it.
+// and a damaged picture is refused at the line of the level that shows it. It asks the window's
+// fonts for every letter a pack writes, and warns of one that no font has where it is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +141,55 @@ TEST(CheckPictures, ADamagedPngIsRefusedAtItsLevelsLine) {
                            PictureObject(*category, number) +
                            ") cannot be drawn at 172 x 172 pixels: cannot be decoded: ";
   EXPECT_NE(out.find(line), std::string::npos) << out;
+}
+
+// Each case writes a text into a copy of the bundled pack; a letter no font of the window has is
+// warned of at the text that writes it, the others pass.
+TEST(CheckLetters, ALetterNoFontHasIsWarnedOfWhereItIsWritten) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    int warnings;
+    std::string warning;  // after the place
+  };
+  const std::string parrot = "\U0001F99C";
+  const Case cases[] = {
+      {"letters the fonts behind NanumGothic have", "levels.toml",
+       "question = \"What is the capital of the country with this flag?\"",
+       "question = \"São Tomé, Ærøskøbing or Đà Nẵng: which is a capital?\"", 0, ""},
+      {"an emoji in a hint", "levels.toml", "\"It stands on the river Seine.\"",
+       "\"It stands on the river Seine " + parrot + ".\"", 1,
+       "hint 1 of level 1 of \"World Capitals\" writes \"" + parrot +
+           "\" (U+1F99C), which no font of the window has (NanumGothic, then Noto Sans and its "
+           "scripts): it would show as a box; write it another way"},
+      {"an emoji in a scene's text", "scenes/Start.json", "\"text\": \"Play\"",
+       "\"text\": \"Play " + parrot + "\"", 1,
+       "the text writes \"" + parrot + "\" (U+1F99C), which no font of the window has"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir copy;
+    fs::copy(TOVI_DEFAULT_PACK, copy.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string path = copy.path() + "/" + c.file;
+    std::string text = testing_support::ReadFile(path);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    testing_support::WriteFile(path, text);
+    int status = -1;
+    std::string out = Check(copy.path(), status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("0 error(s), " + std::to_string(c.warnings) + " warning(s)"),
+              std::string::npos)
+        << out;
+    if (c.warnings == 0) continue;
+    // At the line that writes it.
+    const std::string line = std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1);
+    EXPECT_NE(out.find(std::string(c.file) + ":" + line + ":"), std::string::npos) << out;
+    EXPECT_NE(out.find(": warning: " + c.warning), std::string::npos) << out;
+  }
 }
 
 }  // namespace

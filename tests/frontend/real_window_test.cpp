@@ -315,6 +315,39 @@ TEST_F(HostilePackWindow, APictureOfOneLongPathShowsItsAltTextAndSigtermEndsTheW
   EXPECT_EQ(tovi_->exitCode(), 0) << "the window ends as after its own quit";
 }
 
+// The same copy of the bundled pack, its first level asking about places that NanumGothic has
+// not every letter of: the fonts behind it draw them, in the question and as the player types.
+using LettersPackWindow = HostilePackWindow;
+
+TEST_F(LettersPackWindow, PlacesWithLettersNanumGothicLacksAreDrawnWithoutABox) {
+  std::string levels = testing_support::ReadFile(pack_.path() + "/levels.toml");
+  const std::string question = "question = \"What is the capital of the country with this flag?\"";
+  levels.replace(levels.find(question), question.size(),
+                 "question = \"São Tomé, Ærøskøbing or Đà Nẵng: which is a capital?\"");
+  testing_support::WriteFile(pack_.path() + "/levels.toml", levels);
+  if (!LaunchOnThePack()) return;
+  ASSERT_TRUE(WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
+  Click(270, 405);  // Play
+  ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, kTeal); }));
+  const std::string log = data_.path() + "/tovi.log";
+  EXPECT_EQ(testing_support::ReadFile(log).find("Letters that NanumGothic lacks"),
+            std::string::npos)
+      << "a font behind NanumGothic opened before a text needed it";
+  Click(140, 170);  // the first category
+  ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
+  Click(80, 260);  // level 1
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  Region input{45, 522, 450, 66};
+  Click(200, 555);
+  Type("Nẵng");
+  ASSERT_TRUE(WaitFor("the typed answer",
+                      [&](SDL_Surface* s) { return CountNear(s, input, 0x202020, 60) > 100; }));
+  Keep("letters.png");
+  const std::string told = testing_support::ReadFile(log);
+  EXPECT_NE(told.find("Letters that NanumGothic lacks are drawn with "), std::string::npos) << told;
+  EXPECT_EQ(told.find("No font of the game draws"), std::string::npos) << told;
+}
+
 TEST_F(HostilePackWindow, AStartOfManyPicturesThatTakeLongToDrawStaysAnsweringAndEndsOnSigterm) {
   // Eighty pictures over the whole Start scene, each near the most a picture may ask (every
   // segment it may have, and a shape for each of the pixels it may pass over): drawn all in one

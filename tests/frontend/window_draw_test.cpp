@@ -91,6 +91,42 @@ TEST_F(WindowDraw, TheFontDrawsLatinDigitsAndHangul) {
     EXPECT_TRUE(window_->text().Provides(c)) << static_cast<std::uint32_t>(c);
 }
 
+// Letters NanumGothic lacks come from the fonts behind it, opened only once a text needs them;
+// a letter that no font has is reported as missed.
+TEST_F(WindowDraw, LettersNanumGothicLacksComeFromTheFontsBehindIt) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool fallsBack;
+    std::u32string missed;
+  };
+  const Case cases[] = {
+      {"Latin, digits and Hangul", "Tovi Quiz 7 정답", false, U""},
+      {"a tilde", "São Tomé", true, U""},
+      {"Danish letters NanumGothic has", "Ærøskøbing", false, U""},
+      {"Vietnamese", "Đà Nẵng", true, U""},
+      {"an emoji no font has", "A parrot \U0001F99C", false, U"\U0001F99C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    Load([&](engine::Object& root) {
+      Canvas(root, 0);
+      Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
+      auto& label = Box(root, "Question", 40, 100, 460, 60).Add<engine::Label>();
+      label.SetText(c.text);
+      label.color = 0xffffffff;
+    });
+    Frame();
+    frontend::sdl::TextRenderer& text = window_->text();
+    EXPECT_EQ(!text.FallbackFiles().empty(), c.fallsBack);
+    EXPECT_EQ(text.Missed(), c.missed);
+    EXPECT_GT(CountOther(Picture().get(), 40, 100, 500, 160, FromColor(kBackground)), 200);
+    play_.reset();
+    window_.reset();
+  }
+}
+
 // The same rectangle at a phone's 540 x 960 and a tablet's 1536 x 2048, fitted by width
 // (match 0) and by height (match 1); the reference area stands in the middle of the canvas,
 // which fills the window.
