@@ -5,7 +5,8 @@
 //   fcp_ms              navigation to the browser's first contentful paint (median)
 //   wasm_kib, js_kib, page_kib, font_kib
 //                       what went over the network on the first visit, by kind (the pack is
-//                       inside the wasm), as sent (serve.mjs does not compress)
+//                       inside the wasm), as sent (serve.mjs does not compress); the fonts are
+//                       the slices the start screen needed (fonts/fonts.css), WOFF2 compressed
 //   wasm_gz_kib, js_gz_kib, page_gz_kib
 //                       the same files gzip-compressed, as a real host sends them
 //   idle_cpu_pct        CPU of the browser's processes, all together, over IDLE seconds of the

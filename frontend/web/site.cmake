@@ -1,7 +1,8 @@
-# Puts the page together in SITE (where the build has put the core, the font, the icons and the
+# Puts the page together in SITE (where the build has put the core, the fonts, the icons and the
 # flags): the files of PAGE, and sw.js from PAGE/sw.js.in with the list of the site's files, the
-# levels' pictures (flags/) apart from the rest, and a version made from their contents (a new
-# build replaces the offline copy; an unchanged one keeps it).
+# levels' pictures (flags/) and the fonts' later slices (fonts/ but core.woff2 and fonts.css)
+# apart from the rest, and a version made from their contents (a new build replaces the offline
+# copy; an unchanged one keeps it).
 # Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
 file(GLOB_RECURSE page_files RELATIVE "${PAGE}" "${PAGE}/*")
 foreach(file IN LISTS page_files)
@@ -18,6 +19,7 @@ list(SORT site_files)
 set(hashes "")
 set(list "")
 set(pictures "")
+set(slices "")
 foreach(file IN LISTS site_files)
   file(SHA256 "${SITE}/${file}" hash)
   string(APPEND hashes "${file} ${hash}\n")
@@ -26,6 +28,8 @@ foreach(file IN LISTS site_files)
   endif()
   if(file MATCHES "^flags/")
     string(APPEND pictures "  './${file}',\n")
+  elseif(file MATCHES "^fonts/.*[.]woff2$" AND NOT file STREQUAL "fonts/core.woff2")
+    string(APPEND slices "  './${file}',\n")
   else()
     string(APPEND list "  './${file}',\n")
   endif()
@@ -36,4 +40,5 @@ file(READ "${PAGE}/sw.js.in" worker)
 string(REPLACE "@TOVI_VERSION@" "${version}" worker "${worker}")
 string(REPLACE "@TOVI_FILES@" "${list}" worker "${worker}")
 string(REPLACE "@TOVI_PICTURES@" "${pictures}" worker "${worker}")
+string(REPLACE "@TOVI_FONT_SLICES@" "${slices}" worker "${worker}")
 file(WRITE "${SITE}/sw.js" "${worker}")

@@ -74,7 +74,9 @@ async function main() {
   });
   const elsewhere = new Elsewhere();
   window.tovi.tab = await takeTheGame(elsewhere, () => ready.then(handOver));
-  // Text is measured with the web font, so it has to be there before the first layout.
+  // Text is measured with the web font, so its first slice (fonts/fonts.css: what the pack and
+  // the game write) has to be there before the first layout; the other slices come as texts
+  // need them.
   const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   const starting = SaveStore.open().then((store) => Core.start({
     store,
@@ -138,6 +140,12 @@ async function main() {
     send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
   });
   const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
+  // A slice of the font that a text asked for has come: its letters measure anew.
+  document.fonts.addEventListener("loadingdone", () => {
+    painter.forgetMeasures();
+    changed = true;
+    schedule();
+  });
   let screenSent = null;
   const fitScreen = () => {
     const wanted = screen();

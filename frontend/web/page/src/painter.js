@@ -50,6 +50,11 @@ export class Painter {
     return width;
   }
 
+  forgetMeasures() {
+    this.widths.clear();
+    this.metrics.clear();
+  }
+
   metric(pixelSize, bold) {
     const key = `${pixelSize}${bold ? "b" : ""}`;
     let metric = this.metrics.get(key);
