@@ -1,6 +1,8 @@
 #include "frontend/sdl/game_window.h"
 
 #include <cstdlib>
+#include <future>
+#include <optional>
 
 #include "frontend/sdl/font_file.h"
 #include "frontend/sdl/window_module.h"
@@ -28,6 +30,17 @@ GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
     opened.error = missing;
     return opened;
   }
+  // fontconfig reads its configuration and caches and finds the font while SDL connects to the
+  // display and makes the window and its renderer: neither waits for the other.
+  struct FoundFont {
+    std::optional<std::string> file;
+    std::string error;
+  };
+  std::future<FoundFont> font = std::async(std::launch::async, [] {
+    FoundFont found;
+    found.file = FindFontFile(kFontFamily, found.error);
+    return found;
+  });
   SDL_SetHint(SDL_HINT_APP_NAME, "Tovi Quiz");
   // A click that focuses the window also presses what it lands on, as a tap would.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -65,9 +78,9 @@ GameWindow::Opened GameWindow::Open(const WindowOptions& options) {
     opened.error = std::string("no renderer: ") + SDL_GetError();
     return opened;
   }
-  std::string error;
-  auto file = FindFontFile(kFontFamily, error);
-  if (file) game->text_ = TextRenderer::Open(game->renderer_, *file, error);
+  FoundFont found = font.get();
+  std::string error = found.error;
+  if (found.file) game->text_ = TextRenderer::Open(game->renderer_, *found.file, error);
   if (!game->text_) {
     opened.error = error;
     return opened;
