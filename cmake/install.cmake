@@ -89,6 +89,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOVI_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# fontconfig finds the font by name at run time, so no library brings it in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-nanum)
+# fontconfig finds the fonts by name at run time, so no library brings them in: NanumGothic, and
+# Noto Sans and its scripts for the letters it lacks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, fonts-noto-core")
 include(CPack)

@@ -299,7 +299,7 @@ TEST_F(Package, IsNamedForTheGameItsVersionAndArchitecture) {
   EXPECT_EQ(fs::path(deb_).filename().string(), expected);
 }
 
-// The libraries the program links, found by dpkg-shlibdeps, and the font: nothing more. The
+// The libraries the program links, found by dpkg-shlibdeps, and the fonts: nothing more. The
 // names are Debian 12's; sanitizer builds link their runtimes as well.
 TEST_F(Package, DependsOnTheLinkedLibrariesAndTheFont) {
   Ran depends = DpkgDeb({"--showformat=${Depends}", "--show"});
@@ -315,10 +315,10 @@ TEST_F(Package, DependsOnTheLinkedLibrariesAndTheFont) {
     names.insert(name);
   }
   // libexpat1: the picture check reads SVG as XML.
-  std::set<std::string> expected{
-      "fonts-nanum", "libc6",           "libexpat1",           "libfontconfig1",
-      "libgcc-s1",   "libsdl2-2.0-0",   "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
-      "libstdc++6",  "libtomlplusplus3"};
+  std::set<std::string> expected{"fonts-nanum",   "fonts-noto-core",     "libc6",
+                                 "libexpat1",     "libfontconfig1",      "libgcc-s1",
+                                 "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
+                                 "libstdc++6",    "libtomlplusplus3"};
   EXPECT_EQ(names, expected) << "Depends: " << depends.output;
 }
 
