@@ -1,7 +1,9 @@
 // tovi_floor_window: the least a window of this game can cost, to measure the game's window
 // against. Plain SDL2 and SDL2_ttf, no engine and no game: it opens the game's 540 x 960
 // window, draws the texts of an open level once in the game's font (NanumGothic, found through
-// fontconfig), says "first frame presented" on standard output and then only waits for events.
+// fontconfig's configuration, caches and match, as the game finds it), says "first frame
+// presented" on standard output and then only waits for events. It does the work one step after
+// another; the game finds its font on a thread beside SDL's start.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
