@@ -99,20 +99,21 @@ void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const P
   // The backing shows only while the label has text.
   if ((label.background & 0xff) != 0)
     out.push_back(Fill(rect, label.background, kLabelBackingRadius * scale));
-  float grow = textScale > 1
-                   ? GrownTextScale(label, std::round(rect.w), rect.h, scale, textScale, measure)
-                   : 1.0f;
+  // The text keeps the padding from every edge of its rectangle.
+  const float padX = kTextPaddingX * scale, padY = kTextPaddingY * scale;
+  const float width = std::max(0.0f, std::round(rect.w) - 2 * padX);
+  const float height = std::max(0.0f, rect.h - 2 * padY);
+  FittedText fitted = FitLabelText(label, width, height, scale, textScale, measure);
   PaintStep step;
   step.kind = PaintStep::Kind::Text;
   step.text = label.text();
-  step.base = TextStyle{false, label.color, label.fontSize * grow};
+  step.base = TextStyle{false, label.color, label.fontSize * fitted.grow};
   step.scale = scale;
-  step.maxWidth = Round(rect.w);
+  step.maxWidth = Round(width);
   step.align = label.align;
-  step.layout =
-      LayoutText(ParseRichText(step.text, step.base), scale, step.maxWidth, step.align, measure);
+  step.layout = std::move(fitted.layout);
   // Text sits in the middle of its rectangle, as the packs' captions are laid out.
-  step.rect = {static_cast<float>(Round(rect.x)),
+  step.rect = {static_cast<float>(Round(rect.x + padX)),
                static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
                static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
   std::optional<PaintStep> sign = SignOf(label, step, scale, measure);
@@ -127,7 +128,8 @@ void PaintInput(std::vector<PaintStep>& out, const engine::Object& object,
   bool focused = state.focused == &object;
   std::size_t caret = focused ? std::min(state.caret, input.text().size()) : input.text().size();
   std::string_view composition = focused ? state.composition : std::string_view{};
-  FieldGeometry field = MeasureField(measure, input, rect, scale, caret, composition);
+  FieldGeometry field =
+      MeasureField(measure, input, rect, scale, state.textScale, caret, composition);
   PaintStep clip;
   clip.kind = PaintStep::Kind::Clip;
   PixelBox inner = WholePixels(field.inner);
@@ -294,10 +296,11 @@ PixelBox WholePixels(const PixelRect& rect) {
 }
 
 FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
                            std::string_view composition) {
   FieldGeometry field;
-  field.pixelSize = PixelSize(input.fontSize, scale);
+  field.pixelSize =
+      FittedLineSize(input.fontSize, rect.h - 2 * kTextPaddingY * scale, scale, textScale, measure);
   float padding = kFieldPadding * scale;
   field.inner = {rect.x + padding, rect.y, std::max(0.0f, rect.w - 2 * padding), rect.h};
   int lineHeight = measure.LineHeight(field.pixelSize, false);

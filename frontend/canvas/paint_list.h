@@ -28,8 +28,8 @@ struct PaintState {
   // A text input whose text the platform's own field shows over it (the browser's <input>):
   // only its box is painted.
   const engine::Object* overlaid = nullptr;
-  // The player's text size (1, 1.25, 1.5): a label's text grows by it as far as its rectangle
-  // holds it, and never below its own size (look.h).
+  // The player's text size (1, 1.25, 1.5): every label's and field's text grows by it as far as
+  // its rectangle holds it, and never below its own size (look.h).
   float textScale = 1;
 };
 
@@ -40,8 +40,10 @@ struct FieldGeometry {
   float textTop = 0;
   PixelRect inner;  // the visible part of the text
 };
+// The placeholder and the typed text grow with the player's text size as the field's height
+// holds them.
 FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
                            std::string_view composition);
 // The code point boundary of `utf8` nearest to `x` pixels from its start.
 std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pixelSize, float x);
