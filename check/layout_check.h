@@ -5,14 +5,14 @@
 // and a landscape screen (16:9), each canvas as MatchCanvas fits it and every object placed by
 // its anchors. Warned, at the object's place in its scene file, template or prefab: a text whose
 // lines do not fit its rectangle, a text closer to the edge of the box it is drawn on (a button,
-// a bar, a panel, its own backing) than the padding of look.h, two shown texts drawn over each other, a text whose contrast
-// against what is drawn behind it is under 4.5:1 (3:1 from 24 canvas units on), a text under
-// 18 canvas units or a control under 66 x 66 (12 and 44 CSS pixels on a 360-wide phone), a
-// control or a text outside the screen's safe area, a notice (the coin counter's sign, a
-// message label with its backing, the game's notice band across the top) over a control, and a
-// layer that covers a control on the reference canvas but not on another screen or the other
-// way round (the reachability rule judges covers on the reference canvas). Text is measured with
-// frontend::canvas::EstimatedMeasure, so the check needs no font.
+// a bar, a panel, its own backing) than the padding of look.h, two shown texts drawn over each
+// other, a text whose contrast against what is drawn behind it is under 4.5:1 (3:1 from 24
+// canvas units on), a text under 18 canvas units or a control under 66 x 66 (12 and 44 CSS
+// pixels on a 360-wide phone), a control or a text outside the screen's safe area, a notice (the
+// coin counter's sign, a message label with its backing, the game's notice band across the top)
+// over a control, and a layer that covers a control on the reference canvas but not on another
+// screen or the other way round (the reachability rule judges covers on the reference canvas).
+// Text is measured with frontend::canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
 #include <array>
