@@ -38,12 +38,13 @@ float ContrastNeeded(float fontSize) {
   return fontSize >= kLargeTextSize ? 3.0f : 4.5f;
 }
 
-FittedText FitLabelText(const engine::Label& label, float width, float height, float scale,
-                        float textScale, TextMeasure& measure) {
+FittedText FitText(std::string_view richText, const TextStyle& base, engine::Align align,
+                   float width, float height, float scale, float textScale, TextMeasure& measure) {
   const int maxWidth = static_cast<int>(std::lround(width));
   auto layoutAt = [&](float grow) {
-    TextStyle base{false, label.color, label.fontSize * grow};
-    return LayoutText(ParseRichText(label.text(), base), scale, maxWidth, label.align, measure);
+    TextStyle grown = base;
+    grown.size = base.size * grow;
+    return LayoutText(ParseRichText(richText, grown), scale, maxWidth, align, measure);
   };
   auto fits = [height](const TextLayout& layout) {
     return static_cast<float>(layout.height) <= height + 0.5f;
@@ -52,8 +53,8 @@ FittedText FitLabelText(const engine::Label& label, float width, float height, f
   if (textScale <= 1 || fits(most.layout)) return most;
   // The largest whole pixel size that fits, between the label's own and the player's: a longer
   // text only ever needs more lines, so the sizes that fit are the ones below some size.
-  const float own = label.fontSize * scale;
-  int lo = PixelSize(label.fontSize, scale), hi = PixelSize(label.fontSize * textScale, scale) - 1;
+  const float own = base.size * scale;
+  int lo = PixelSize(base.size, scale), hi = PixelSize(base.size * textScale, scale) - 1;
   FittedText best{1, layoutAt(1)};
   while (lo < hi && own > 0) {
     const int mid = (lo + hi + 1) / 2;
@@ -67,6 +68,12 @@ FittedText FitLabelText(const engine::Label& label, float width, float height, f
     }
   }
   return best;
+}
+
+FittedText FitLabelText(const engine::Label& label, float width, float height, float scale,
+                        float textScale, TextMeasure& measure) {
+  return FitText(label.text(), TextStyle{false, label.color, label.fontSize}, label.align, width,
+                 height, scale, textScale, measure);
 }
 
 int FittedLineSize(float fontSize, float height, float scale, float textScale,

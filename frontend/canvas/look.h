@@ -39,6 +39,8 @@ struct FittedText {
   float grow = 1;
   TextLayout layout;
 };
+FittedText FitText(std::string_view richText, const TextStyle& base, engine::Align align,
+                   float width, float height, float scale, float textScale, TextMeasure& measure);
 FittedText FitLabelText(const engine::Label& label, float width, float height, float scale,
                         float textScale, TextMeasure& measure);
 // The pixel size of a line of `fontSize` canvas units grown towards `textScale` as far as its

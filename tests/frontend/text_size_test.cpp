@@ -153,4 +153,53 @@ TEST(TextSize, EveryKindOfTextOnTheLevelScreenFollowsThePlayersSize) {
   }
 }
 
+// The largest run of the text steps that say `text`.
+int SizeOf(const std::vector<PaintStep>& steps, const std::string& text) {
+  int size = 0;
+  for (const PaintStep& step : steps)
+    if (step.text == text)
+      for (const auto& run : step.layout.runs) size = std::max(size, run.pixelSize);
+  return size;
+}
+
+TEST(TextSize, TheGamesOwnNoticesAndTheAdsTextsFollowThePlayersSize) {
+  const frontend::canvas::CanvasFit fit =
+      frontend::canvas::FitScreen(540, 960, 0, frontend::canvas::Screen{1080, 1920, {}});
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<PaintStep> (*paint)(const frontend::canvas::CanvasFit&, float textScale);
+  } cases[] = {
+      {"good news", "+1000 Tovi Coins",
+       [](const frontend::canvas::CanvasFit& f, float textScale) {
+         frontend::canvas::EstimatedMeasure measure;
+         return frontend::canvas::NoticeList(f, "+1000 Tovi Coins", true, textScale, measure);
+       }},
+      {"a failure", "Progress could not be saved",
+       [](const frontend::canvas::CanvasFit& f, float textScale) {
+         frontend::canvas::EstimatedMeasure measure;
+         return frontend::canvas::NoticeList(f, "Progress could not be saved", false, textScale,
+                                             measure);
+       }},
+      {"the ad's Close", "Close",
+       [](const frontend::canvas::CanvasFit& f, float textScale) {
+         frontend::canvas::EstimatedMeasure measure;
+         return frontend::canvas::AdOverlayList(
+             f, 1080, 1920, {3, 5}, frontend::canvas::CloseLook::Normal, textScale, measure);
+       }},
+      {"the ad's note", "The reward comes when the countdown ends.",
+       [](const frontend::canvas::CanvasFit& f, float textScale) {
+         frontend::canvas::EstimatedMeasure measure;
+         return frontend::canvas::AdOverlayList(
+             f, 1080, 1920, {3, 5}, frontend::canvas::CloseLook::Normal, textScale, measure);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int own = SizeOf(c.paint(fit, 1), c.text);
+    ASSERT_GT(own, 0) << "nothing drawn";
+    EXPECT_GT(SizeOf(c.paint(fit, 1.5f), c.text), own);
+  }
+}
+
 }  // namespace
