@@ -51,8 +51,8 @@ FittedText FitText(std::string_view richText, const TextStyle& base, engine::Ali
   };
   FittedText most{textScale, layoutAt(textScale)};
   if (textScale <= 1 || fits(most.layout)) return most;
-  // The largest whole pixel size that fits, between the label's own and the player's: a longer
-  // text only ever needs more lines, so the sizes that fit are the ones below some size.
+  // The largest whole pixel size that fits, between the text's own and the player's: a larger
+  // size never needs fewer lines, so the sizes that fit are the ones below some size.
   const float own = base.size * scale;
   int lo = PixelSize(base.size, scale), hi = PixelSize(base.size * textScale, scale) - 1;
   FittedText best{1, layoutAt(1)};
