@@ -246,7 +246,7 @@ nlohmann::json Paint(View& view, bool overlay) {
     auto* textInput = field->Get<engine::TextInput>();
     frontend::canvas::PixelRect rect = fit.ToPixels(*field);
     frontend::canvas::FieldGeometry geometry = frontend::canvas::MeasureField(
-        measure, *textInput, rect, fit.scale, textInput->text().size(), {});
+        measure, *textInput, rect, fit.scale, input.textScale, textInput->text().size(), {});
     fieldJson = {{"path", field->Path()},
                  {"r", Rect(rect)},
                  {"inner", Rect(geometry.inner)},

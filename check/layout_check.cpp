@@ -38,6 +38,9 @@ struct LayoutCheck::Shown {
   std::vector<const engine::Label*> labels;  // of each with a text, or nullptr
   std::vector<char> controls;                // of each, whether it is a control
   std::vector<char> layers;  // of each, whether it takes the pointer, and so covers what it holds
+  // Of each, the drawn box its text sits on: itself or its nearest ancestor with a filled
+  // picture (a button's face, a bar, a panel), as an index into `visible`, or -1.
+  std::vector<std::ptrdiff_t> boxes;
   // The view on each of kScreenShapes: its canvas, and each object's rectangle in canvas units.
   struct OnScreen {
     frontend::canvas::CanvasFit fit;
@@ -67,6 +70,21 @@ Box BoxOf(const frontend::canvas::PixelRect& r) {
 // On the reference canvas, unscaled.
 Box RectOf(const engine::Object& o) {
   return BoxOf(frontend::canvas::CanvasFit{}.Place(o).rect);
+}
+
+// Of a label's backing and the box it is drawn on (either may be missing), the first whose
+// padding one of `lines` is in, or nullptr. A label's rect alone is not drawn: a text may come
+// to its edge.
+const Box* TouchedBox(const std::vector<Box>& lines, const Box* backing, const Box* box) {
+  auto inside = [](const Box& b, const Box& line) {
+    const float x = frontend::canvas::kTextPaddingX, y = frontend::canvas::kTextPaddingY;
+    return line.x >= b.x + x - 0.5f && line.x + line.w <= b.x + b.w - x + 0.5f &&
+           line.y >= b.y + y - 0.5f && line.y + line.h <= b.y + b.h - y + 0.5f;
+  };
+  for (const Box* b : {backing, box})
+    for (const Box& line : lines)
+      if (b && line.w > 0 && !inside(*b, line)) return b;
+  return nullptr;
 }
 
 bool Meet(const Box& a, const Box& b) {
@@ -141,6 +159,17 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::Visi
     controls.push_back(frontend::canvas::IsControl(*o));
     layers.push_back(o->Get<engine::Button>() || o->Get<engine::TextInput>());
   }
+  std::unordered_map<const engine::Object*, std::ptrdiff_t> index;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    index.emplace(visible[i], static_cast<std::ptrdiff_t>(i));
+    std::ptrdiff_t box = -1;
+    for (const engine::Object* o = visible[i]; o && box < 0; o = o->parent()) {
+      const auto* image = o->Get<engine::Image>();
+      if (auto found = index.find(o); found != index.end() && image && (image->color & 0xff) != 0)
+        box = found->second;
+    }
+    boxes.push_back(box);
+  }
   for (std::size_t k = 0; k < kScreenShapeCount; ++k) {
     OnScreen& on = screens[k];
     on.fit = FitOf(visible, kScreenShapes[k].screen);
@@ -190,7 +219,7 @@ void LayoutCheck::Report(const std::vector<LayoutFinding>& found) {
     if (warned_.insert(f.key).second) diagnostics_->Warning(f.where, f.message);
 }
 
-const frontend::canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& label, float width,
+const frontend::canvas::FittedText& LayoutCheck::LaidOut(const engine::Label& label, float width,
                                                          float height,
                                                          frontend::canvas::TextMeasure& measure) {
   // The same text in the same rectangle lays out the same way in every view and scene that
@@ -207,13 +236,12 @@ const frontend::canvas::TextLayout& LayoutCheck::LaidOut(const engine::Label& la
   append(height);
   if (auto found = laidOut_.find(key); found != laidOut_.end()) return found->second;
   if (laidOut_.size() >= kMostLaidOut) laidOut_.clear();  // a full pack's texts stay bounded
-  const float grow =
-      frontend::canvas::GrownTextScale(label, std::floor(width), height, 1, textScale_, measure);
-  frontend::canvas::TextStyle base{false, label.color, label.fontSize * grow};
+  // Laid out as the front ends lay it out: inside the padding, grown as far as it fits there.
+  const float inner = std::max(0.0f, std::floor(width) - 2 * frontend::canvas::kTextPaddingX);
+  const float innerHeight = std::max(0.0f, height - 2 * frontend::canvas::kTextPaddingY);
   return laidOut_
-      .emplace(std::move(key), frontend::canvas::LayoutText(
-                                   frontend::canvas::ParseRichText(label.text(), base), 1,
-                                   static_cast<int>(std::floor(width)), label.align, measure))
+      .emplace(std::move(key),
+               frontend::canvas::FitLabelText(label, inner, innerHeight, 1, textScale_, measure))
       .first->second;
 }
 
@@ -273,18 +301,31 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
     }
     const engine::Label* label = shown.labels[i];
     if (!label) continue;
-    const frontend::canvas::TextLayout& layout = LaidOut(*label, rect.w, rect.h, measure);
+    const frontend::canvas::FittedText& fitted = LaidOut(*label, rect.w, rect.h, measure);
+    const frontend::canvas::TextLayout& layout = fitted.layout;
     ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)
-      text.lines.push_back({rect.x + static_cast<float>(run.x), top + static_cast<float>(run.y),
-                            static_cast<float>(run.width), static_cast<float>(run.height)});
+      text.lines.push_back({rect.x + frontend::canvas::kTextPaddingX + static_cast<float>(run.x),
+                            top + static_cast<float>(run.y), static_cast<float>(run.width),
+                            static_cast<float>(run.height)});
     if (text.height > rect.h + 0.5f)
       Warn(place(o), "overflow",
            "\"" + o.Path() + "\": the text " + Short(label->text()) + " needs " +
                std::to_string(std::lround(text.height)) + " units of height and its rect has " +
                std::to_string(std::lround(rect.h)) + " (" + at +
                "); make the rect taller, the font smaller or the text shorter");
+    else if (const Box* box = TouchedBox(text.lines, (label->background & 0xff) ? &rect : nullptr,
+                                         shown.boxes[i] < 0 ? nullptr : &rects[shown.boxes[i]]))
+      Warn(place(o), "touch",
+           "\"" + o.Path() + "\": the text " + Short(label->text()) +
+               " comes closer to the edge of " +
+               (box == &rect ? std::string("its backing")
+                             : "its box \"" + visible[shown.boxes[i]]->Path() + "\"") +
+               " than the padding of " + Units(frontend::canvas::kTextPaddingX) +
+               " units at the sides and " + Units(frontend::canvas::kTextPaddingY) +
+               " above and below (" + at +
+               "); make the box larger, the font smaller or the text shorter");
     for (const auto& run : layout.runs)
       if (static_cast<float>(run.pixelSize) + 0.5f < frontend::canvas::kSmallestText) {
         Warn(place(o), "small text",

@@ -4,14 +4,15 @@
 // the reference canvas (9:16), a tall phone (9:19.5, with a notch's safe areas), a tablet (3:4)
 // and a landscape screen (16:9), each canvas as MatchCanvas fits it and every object placed by
 // its anchors. Warned, at the object's place in its scene file, template or prefab: a text whose
-// lines do not fit its rectangle, two shown texts drawn over each other, a text whose contrast
-// against what is drawn behind it is under 4.5:1 (3:1 from 24 canvas units on), a text under
-// 18 canvas units or a control under 66 x 66 (12 and 44 CSS pixels on a 360-wide phone), a
-// control or a text outside the screen's safe area, a notice (the coin counter's sign, a
-// message label with its backing, the game's notice band across the top) over a control, and a
-// layer that covers a control on the reference canvas but not on another screen or the other
-// way round (the reachability rule judges covers on the reference canvas). Text is measured with
-// frontend::canvas::EstimatedMeasure, so the check needs no font.
+// lines do not fit its rectangle, a text closer to the edge of the box it is drawn on (a button,
+// a bar, a panel, its own backing) than the padding of look.h, two shown texts drawn over each
+// other, a text whose contrast against what is drawn behind it is under 4.5:1 (3:1 from 24
+// canvas units on), a text under 18 canvas units or a control under 66 x 66 (12 and 44 CSS
+// pixels on a 360-wide phone), a control or a text outside the screen's safe area, a notice (the
+// coin counter's sign, a message label with its backing, the game's notice band across the top)
+// over a control, and a layer that covers a control on the reference canvas but not on another
+// screen or the other way round (the reachability rule judges covers on the reference canvas).
+// Text is measured with frontend::canvas::EstimatedMeasure, so the check needs no font.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 #include "content/diagnostics.h"
 #include "content/game_content.h"
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/look.h"
 #include "frontend/canvas/rich_text.h"
 
 namespace engine {
@@ -60,7 +62,8 @@ struct LayoutFinding {
 
 class LayoutCheck {
  public:
-  // `textScale` is the player's text size (1, 1.25, 1.5): every label's font grows by it.
+  // `textScale` is the player's text size (1, 1.25, 1.5): every label's font grows towards it as
+  // the front ends grow it (frontend::canvas::FitLabelText).
   // Warnings go to `diagnostics`, one per place and kind.
   LayoutCheck(content::Diagnostics& diagnostics, float textScale)
       : diagnostics_(&diagnostics), textScale_(textScale) {}
@@ -96,7 +99,7 @@ class LayoutCheck {
   void CheckScreen(const Shown& shown, std::size_t screen, const PlaceOf& place,
                    const std::string& at);
   // The label's text laid out in a rectangle of `width` x `height`, remembered.
-  const frontend::canvas::TextLayout& LaidOut(const engine::Label& label, float width, float height,
+  const frontend::canvas::FittedText& LaidOut(const engine::Label& label, float width, float height,
                                               frontend::canvas::TextMeasure& measure);
   static constexpr std::size_t kMostLaidOut = 256;
   // frontend::canvas::ContrastRatio, remembered by the pair of colours.
@@ -106,7 +109,7 @@ class LayoutCheck {
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
   std::vector<LayoutFinding> findings_;
-  std::unordered_map<std::string, frontend::canvas::TextLayout> laidOut_;
+  std::unordered_map<std::string, frontend::canvas::FittedText> laidOut_;
   std::unordered_map<std::uint64_t, double> contrast_;
 };
 

@@ -151,10 +151,11 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
   };
   frame.fade = append(fade_.List(width, height));
   if (input.ad)
-    frame.ad = append(
-        AdOverlayList(fit, width, height, *input.ad, CloseLookOf(fit, input.pointer), measure));
+    frame.ad = append(AdOverlayList(fit, width, height, *input.ad, CloseLookOf(fit, input.pointer),
+                                    input.textScale, measure));
   if (!input.notice.empty())
-    frame.notice = append(NoticeList(fit, std::string(input.notice), input.noticeGood, measure));
+    frame.notice = append(
+        NoticeList(fit, std::string(input.notice), input.noticeGood, input.textScale, measure));
   frame.damage = DamageSince(frame, input);
 
   composed_ = true;

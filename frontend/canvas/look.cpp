@@ -38,16 +38,50 @@ float ContrastNeeded(float fontSize) {
   return fontSize >= kLargeTextSize ? 3.0f : 4.5f;
 }
 
-float GrownTextScale(const engine::Label& label, float rectWidth, float rectHeight, float scale,
-                     float textScale, TextMeasure& measure) {
-  for (float grow : {1.5f, 1.25f}) {
-    if (grow > textScale) continue;
-    TextStyle base{false, label.color, label.fontSize * grow};
-    TextLayout layout = LayoutText(ParseRichText(label.text(), base), scale,
-                                   static_cast<int>(std::lround(rectWidth)), label.align, measure);
-    if (static_cast<float>(layout.height) <= rectHeight + 0.5f) return grow;
+FittedText FitText(std::string_view richText, const TextStyle& base, engine::Align align,
+                   float width, float height, float scale, float textScale, TextMeasure& measure) {
+  const int maxWidth = static_cast<int>(std::lround(width));
+  auto layoutAt = [&](float grow) {
+    TextStyle grown = base;
+    grown.size = base.size * grow;
+    return LayoutText(ParseRichText(richText, grown), scale, maxWidth, align, measure);
+  };
+  auto fits = [height](const TextLayout& layout) {
+    return static_cast<float>(layout.height) <= height + 0.5f;
+  };
+  FittedText most{textScale, layoutAt(textScale)};
+  if (textScale <= 1 || fits(most.layout)) return most;
+  // The largest whole pixel size that fits, between the text's own and the player's: a larger
+  // size never needs fewer lines, so the sizes that fit are the ones below some size.
+  const float own = base.size * scale;
+  int lo = PixelSize(base.size, scale), hi = PixelSize(base.size * textScale, scale) - 1;
+  FittedText best{1, layoutAt(1)};
+  while (lo < hi && own > 0) {
+    const int mid = (lo + hi + 1) / 2;
+    const float grow = static_cast<float>(mid) / own;
+    TextLayout layout = layoutAt(grow);
+    if (fits(layout)) {
+      best = {grow, std::move(layout)};
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
   }
-  return 1;
+  return best;
+}
+
+FittedText FitLabelText(const engine::Label& label, float width, float height, float scale,
+                        float textScale, TextMeasure& measure) {
+  return FitText(label.text(), TextStyle{false, label.color, label.fontSize}, label.align, width,
+                 height, scale, textScale, measure);
+}
+
+int FittedLineSize(float fontSize, float height, float scale, float textScale,
+                   TextMeasure& measure) {
+  const int own = PixelSize(fontSize, scale);
+  for (int size = PixelSize(fontSize * std::max(1.0f, textScale), scale); size > own; --size)
+    if (static_cast<float>(measure.LineHeight(size, false)) <= height + 0.5f) return size;
+  return own;
 }
 
 double Luminance(engine::Color color) {

@@ -22,13 +22,31 @@ inline constexpr float kSmallestText = 18;    // canvas units
 inline constexpr float kLargeTextSize = 24;
 float ContrastNeeded(float fontSize);
 
-// The player's text sizes, and the rule every front end draws labels by: a label's text grows
-// to the player's size as far as its rectangle holds it (trying 150 %, then 125 %), and is never
-// drawn below its own size. `rectWidth` and `rectHeight` in output pixels, `scale` turns
-// canvas units into them.
+// The player's text sizes, and the rule every front end draws labels and fields by: a text grows
+// to the player's size, wrapping within its rectangle less the padding, and where its lines do
+// not fit there it is drawn at the largest size between its own and the player's that fits,
+// never below its own size.
 inline constexpr float kTextScales[] = {1.0f, 1.25f, 1.5f};
-float GrownTextScale(const engine::Label& label, float rectWidth, float rectHeight, float scale,
-                     float textScale, TextMeasure& measure);
+
+// Canvas units kept clear between a text and each edge of its rectangle and of the box it is
+// drawn on (a button, a bar, a backing), so that no caption touches its box's edge.
+inline constexpr float kTextPaddingX = 8;
+inline constexpr float kTextPaddingY = 4;
+
+// A label's text laid out as it is drawn: `width` x `height` output pixels are its rectangle less
+// the padding, `scale` turns canvas units into them; `grow` is what its font was multiplied by.
+struct FittedText {
+  float grow = 1;
+  TextLayout layout;
+};
+FittedText FitText(std::string_view richText, const TextStyle& base, engine::Align align,
+                   float width, float height, float scale, float textScale, TextMeasure& measure);
+FittedText FitLabelText(const engine::Label& label, float width, float height, float scale,
+                        float textScale, TextMeasure& measure);
+// The pixel size of a line of `fontSize` canvas units grown towards `textScale` as far as its
+// line height fits in `height` output pixels, never below its own.
+int FittedLineSize(float fontSize, float height, float scale, float textScale,
+                   TextMeasure& measure);
 
 // Relative luminance and contrast ratio of opaque colours (0xRRGGBBAA, alpha ignored), as the
 // web's accessibility guidelines define them.

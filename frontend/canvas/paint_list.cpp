@@ -99,20 +99,21 @@ void PaintLabel(std::vector<PaintStep>& out, const engine::Label& label, const P
   // The backing shows only while the label has text.
   if ((label.background & 0xff) != 0)
     out.push_back(Fill(rect, label.background, kLabelBackingRadius * scale));
-  float grow = textScale > 1
-                   ? GrownTextScale(label, std::round(rect.w), rect.h, scale, textScale, measure)
-                   : 1.0f;
+  // The text keeps the padding from every edge of its rectangle.
+  const float padX = kTextPaddingX * scale, padY = kTextPaddingY * scale;
+  const float width = std::max(0.0f, std::round(rect.w) - 2 * padX);
+  const float height = std::max(0.0f, rect.h - 2 * padY);
+  FittedText fitted = FitLabelText(label, width, height, scale, textScale, measure);
   PaintStep step;
   step.kind = PaintStep::Kind::Text;
   step.text = label.text();
-  step.base = TextStyle{false, label.color, label.fontSize * grow};
+  step.base = TextStyle{false, label.color, label.fontSize * fitted.grow};
   step.scale = scale;
-  step.maxWidth = Round(rect.w);
+  step.maxWidth = Round(width);
   step.align = label.align;
-  step.layout =
-      LayoutText(ParseRichText(step.text, step.base), scale, step.maxWidth, step.align, measure);
+  step.layout = std::move(fitted.layout);
   // Text sits in the middle of its rectangle, as the packs' captions are laid out.
-  step.rect = {static_cast<float>(Round(rect.x)),
+  step.rect = {static_cast<float>(Round(rect.x + padX)),
                static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
                static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
   std::optional<PaintStep> sign = SignOf(label, step, scale, measure);
@@ -127,7 +128,8 @@ void PaintInput(std::vector<PaintStep>& out, const engine::Object& object,
   bool focused = state.focused == &object;
   std::size_t caret = focused ? std::min(state.caret, input.text().size()) : input.text().size();
   std::string_view composition = focused ? state.composition : std::string_view{};
-  FieldGeometry field = MeasureField(measure, input, rect, scale, caret, composition);
+  FieldGeometry field =
+      MeasureField(measure, input, rect, scale, state.textScale, caret, composition);
   PaintStep clip;
   clip.kind = PaintStep::Kind::Clip;
   PixelBox inner = WholePixels(field.inner);
@@ -179,30 +181,33 @@ constexpr engine::Color kNotice = 0x9b2226ff;
 constexpr engine::Color kGoodNotice = 0x14213dff;
 constexpr float kNoticeMargin = 20;
 
-// A line of text centred in `rect` (output pixels).
+// A text centred in `rect` (output pixels), inside the padding, grown towards the player's text
+// size as far as the rect holds it.
 PaintStep Caption(const CanvasFit& fit, const PixelRect& rect, const std::string& caption,
-                  float size, engine::Color color, TextMeasure& measure) {
+                  float size, engine::Color color, float textScale, TextMeasure& measure) {
+  const float padX = kTextPaddingX * fit.scale, padY = kTextPaddingY * fit.scale;
+  const float width = std::max(0.0f, std::round(rect.w) - 2 * padX);
+  FittedText fitted = FitText(caption, TextStyle{false, color, size}, engine::Align::Center, width,
+                              std::max(0.0f, rect.h - 2 * padY), fit.scale, textScale, measure);
   PaintStep step;
   step.kind = PaintStep::Kind::Text;
   step.text = caption;
-  step.base = TextStyle{false, color, size};
+  step.base = TextStyle{false, color, size * fitted.grow};
   step.scale = fit.scale;
-  step.maxWidth = Round(rect.w);
+  step.maxWidth = Round(width);
   step.align = engine::Align::Center;
-  step.layout = LayoutText(ParseRichText(step.text, step.base), fit.scale, step.maxWidth,
-                           step.align, measure);
-  step.rect = {static_cast<float>(Round(rect.x)),
+  step.layout = std::move(fitted.layout);
+  step.rect = {static_cast<float>(Round(rect.x + padX)),
                static_cast<float>(Round(rect.y + (rect.h - step.layout.height) / 2)),
                static_cast<float>(step.layout.width), static_cast<float>(step.layout.height)};
   return step;
 }
 
-// A line of text centred across the reference area in the band from `y`, `height` canvas units
-// high.
+// A text centred across the reference area in the band from `y`, `height` canvas units high.
 PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, float height,
-                  float size, engine::Color color, TextMeasure& measure) {
+                  float size, engine::Color color, float textScale, TextMeasure& measure) {
   return Caption(fit, fit.ToPixels(20, y, fit.referenceWidth - 40, height), caption, size, color,
-                 measure);
+                 textScale, measure);
 }
 
 }  // namespace
@@ -216,26 +221,26 @@ int SecondsShown(const AdCountdown& countdown) {
 }
 
 std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
-                                     const AdCountdown& countdown, CloseLook close,
+                                     const AdCountdown& countdown, CloseLook close, float textScale,
                                      TextMeasure& measure) {
   std::vector<PaintStep> steps;
   steps.push_back(
       Fill({0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)}, kAdCover));
-  steps.push_back(Caption(fit, "Advertisement", 300, 50, 30, kAdDim, measure));
+  steps.push_back(Caption(fit, "Advertisement", 300, 50, 30, kAdDim, textScale, measure));
   steps.push_back(Caption(fit, "Ad: " + std::to_string(SecondsShown(countdown)), 360, 100, 72,
-                          kAdText, measure));
+                          kAdText, textScale, measure));
   float done = countdown.seconds > 0
                    ? std::clamp(1 - countdown.secondsLeft / countdown.seconds, 0.0f, 1.0f)
                    : 1.0f;
   steps.push_back(Fill(fit.ToPixels(70, 500, 400, 20), kAdTrack));
   if (done > 0) steps.push_back(Fill(fit.ToPixels(70, 500, 400 * done, 20), kAdBar));
-  steps.push_back(
-      Caption(fit, "The reward comes when the countdown ends.", 540, 40, 22, kAdDim, measure));
+  steps.push_back(Caption(fit, "The reward comes when the countdown ends.", 530, 96, 22, kAdDim,
+                          textScale, measure));
   engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kAdClose)
                              : close == CloseLook::Hovered ? Lighten(kAdClose)
                                                            : kAdClose;
   steps.push_back(Fill(AdCloseRect(fit), closeColor));
-  steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, measure));
+  steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, textScale, measure));
   return steps;
 }
 
@@ -246,15 +251,16 @@ Placed NoticePlace(const CanvasFit& fit) {
 }
 
 std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
-                                  TextMeasure& measure) {
+                                  float textScale, TextMeasure& measure) {
   const Placed place = NoticePlace(fit);
   // The text keeps to the safe part of the band, with the canvas's margins.
   CanvasBox text = place.span;
   text.x += kNoticeMargin;
   text.w = std::max(0.0f, text.w - 2 * kNoticeMargin);
   PixelRect band = fit.ToPixels(place.rect), line = fit.ToPixels(text);
-  if (good) return {Fill(band, kGoodNotice), Caption(fit, line, notice, 30, kAdBar, measure)};
-  return {Fill(band, kNotice), Caption(fit, line, notice, 24, kAdText, measure)};
+  if (good)
+    return {Fill(band, kGoodNotice), Caption(fit, line, notice, 30, kAdBar, textScale, measure)};
+  return {Fill(band, kNotice), Caption(fit, line, notice, 24, kAdText, textScale, measure)};
 }
 
 void SceneFade::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
@@ -294,10 +300,11 @@ PixelBox WholePixels(const PixelRect& rect) {
 }
 
 FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
                            std::string_view composition) {
   FieldGeometry field;
-  field.pixelSize = PixelSize(input.fontSize, scale);
+  field.pixelSize =
+      FittedLineSize(input.fontSize, rect.h - 2 * kTextPaddingY * scale, scale, textScale, measure);
   float padding = kFieldPadding * scale;
   field.inner = {rect.x + padding, rect.y, std::max(0.0f, rect.w - 2 * padding), rect.h};
   int lineHeight = measure.LineHeight(field.pixelSize, false);

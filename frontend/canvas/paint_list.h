@@ -28,8 +28,8 @@ struct PaintState {
   // A text input whose text the platform's own field shows over it (the browser's <input>):
   // only its box is painted.
   const engine::Object* overlaid = nullptr;
-  // The player's text size (1, 1.25, 1.5): a label's text grows by it as far as its rectangle
-  // holds it, and never below its own size (look.h).
+  // The player's text size (1, 1.25, 1.5): every label's and field's text grows by it as far as
+  // its rectangle holds it, and never below its own size (look.h).
   float textScale = 1;
 };
 
@@ -40,8 +40,10 @@ struct FieldGeometry {
   float textTop = 0;
   PixelRect inner;  // the visible part of the text
 };
+// The placeholder and the typed text grow with the player's text size as the field's height
+// holds them.
 FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, std::size_t caret,
+                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
                            std::string_view composition);
 // The code point boundary of `utf8` nearest to `x` pixels from its start.
 std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pixelSize, float x);
@@ -95,7 +97,8 @@ std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, co
 
 // The simulated rewarded ad on screen: a cover over the whole output with the countdown
 // ("Ad: 5"), a progress bar and a "Close" control. Closing early gives no reward; the reward
-// comes when the countdown ends. Laid out in canvas units, so it scales with the game.
+// comes when the countdown ends. Laid out in canvas units, so it scales with the game; its
+// texts, like the notice's, grow with the player's text size.
 struct AdCountdown {
   float secondsLeft = 0;
   float seconds = 0;  // the whole countdown
@@ -105,7 +108,7 @@ PixelRect AdCloseRect(const CanvasFit& fit);
 // The number the countdown shows: whole seconds, rounded up, so "Ad: 1" is the last.
 int SecondsShown(const AdCountdown& countdown);
 std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int outputHeight,
-                                     const AdCountdown& countdown, CloseLook close,
+                                     const AdCountdown& countdown, CloseLook close, float textScale,
                                      TextMeasure& measure);
 // The engine's notice for the player ("Progress could not be saved: ..."): an opaque band
 // across the top of the canvas over the scene, where the scenes keep their headers and no control
@@ -114,7 +117,7 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
 inline constexpr float kNoticeHeight = 100;  // canvas units
 Placed NoticePlace(const CanvasFit& fit);
 std::vector<PaintStep> NoticeList(const CanvasFit& fit, const std::string& notice, bool good,
-                                  TextMeasure& measure);
+                                  float textScale, TextMeasure& measure);
 
 // A scene change fades in: for kSeconds of frame time after a new scene shows, a cover in the
 // backdrop colour over the whole output goes from kStartOpacity to nothing. It only paints:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/player_settings.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/scene_view.h"
 
@@ -186,8 +187,9 @@ void SceneInput::Blur() {
 
 void SceneInput::PlaceCaret(float pixelX) {
   auto* input = focused_->Get<engine::TextInput>();
-  FieldGeometry field =
-      MeasureField(text_, *input, fit_.ToPixels(*focused_), fit_.scale, edit_.caret, composition_);
+  const float textScale = engine::PlayerSettings::Read(engine_.prefs()).textScale();
+  FieldGeometry field = MeasureField(text_, *input, fit_.ToPixels(*focused_), fit_.scale, textScale,
+                                     edit_.caret, composition_);
   CommitComposition();
   edit_.caret = NearestBoundary(text_, edit_.text, field.pixelSize, pixelX - field.textLeft);
 }

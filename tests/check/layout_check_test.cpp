@@ -51,6 +51,12 @@ std::string Control(const char* name, const char* rect) {
          name + "\"}]}]}";
 }
 
+// `parent` with `child` inside it, on the same line.
+std::string Holding(std::string parent, const std::string& child) {
+  parent.insert(parent.size() - 1, ", \"children\": [" + child + "]");
+  return parent;
+}
+
 // A layer over the whole canvas that takes the pointer and does nothing: what a popup's
 // backdrop is.
 const std::string kVeil =
@@ -76,11 +82,11 @@ class LayoutCheckTest : public ::testing::Test {
   }
 
   // The warnings of the check over the pack, with the About scene replaced by `objects`.
-  std::vector<std::string> Check(const std::vector<std::string>& objects) {
+  std::vector<std::string> Check(const std::vector<std::string>& objects, float textScale = 1) {
     content::Diagnostics d;
     auto loaded = LoadWith(objects, d);
     if (!loaded) return {};
-    check::LayoutCheck(d, 1).CheckFixedScenes(*loaded, engine_);
+    check::LayoutCheck(d, textScale).CheckFixedScenes(*loaded, engine_);
     std::vector<std::string> warnings;
     for (const auto& w : d.all()) warnings.push_back(w.ToString());
     return warnings;
@@ -100,7 +106,37 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
     const char* name;
     std::vector<std::string> objects;
     std::string expected;  // the start of the one warning, "" for none
+    float textScale = 1;
   } cases[] = {
+      {"a caption that comes closer to its button's edge than the padding",
+       {back, Holding(Control("Go", "[170, 400, 200, 66]"),
+                      Text("Text", "[0, 0, 200, 66]", "Start again now", 28, "#ffffff"))},
+       "scenes/Sword.json:3:162: warning: \"Go/Text\": the text \"Start again now\" comes closer "
+       "to the edge of its box \"Go\" than the padding of 8 units at the sides and 4 above and "
+       "below (scene \"Sword\"); make the box larger, the font smaller or the text shorter"},
+      {"a caption that keeps the padding inside its button",
+       {back, Holding(Control("Go", "[170, 400, 200, 66]"),
+                      Text("Text", "[0, 0, 200, 66]", "Start again", 28, "#ffffff"))},
+       ""},
+      {"a left-aligned caption wider than its button",
+       {back, Holding(Control("Go", "[170, 400, 200, 66]"),
+                      Text("Text", "[-20, 0, 240, 66]", "Start again", 28, "#ffffff",
+                           ", \"align\": \"left\""))},
+       "scenes/Sword.json:3:162: warning: \"Go/Text\": the text \"Start again\" comes closer to "
+       "the edge of its box \"Go\""},
+      {"a message that comes closer to its backing's edge than the padding",
+       {back, Text("Toast", "[40, 500, 460, 30]", "Think about it again!", 24, "#ffb703",
+                   ", \"background\": \"#14213d\"")},
+       "scenes/Sword.json:3:1: warning: \"Toast\": the text \"Think about it again!\" comes "
+       "closer to the edge of its backing"},
+      {"a bare label may fill its rect",
+       {back, Text("A", "[20, 400, 500, 35]", "Short", 30, "#ffffff")},
+       ""},
+      {"at 150 % a caption wraps within its button rather than overflowing it",
+       {back, Holding(Control("Go", "[120, 400, 300, 120]"),
+                      Text("Text", "[0, 0, 300, 120]", "Start the game again", 28, "#ffffff"))},
+       "",
+       1.5f},
       {"fits", {back, Text("A", "[20, 20, 500, 60]", "Short", 30, "#ffffff")}, ""},
       {"overflow: two lines in a rect of one",
        {back,
@@ -196,7 +232,7 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
        ""},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> warnings = Check(c.objects);
+    std::vector<std::string> warnings = Check(c.objects, c.textScale);
     if (c.expected.empty()) {
       EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings.front();
     } else {

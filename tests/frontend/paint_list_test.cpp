@@ -99,7 +99,8 @@ const std::vector<Case> kCases = {
        EXPECT_EQ(text.layout.runs[1].text, "there");
        EXPECT_TRUE(text.layout.runs[1].bold);
        EXPECT_EQ(text.layout.height, 40);  // one line at 40 pixels
-       EXPECT_EQ(text.rect.x, 5);
+       EXPECT_EQ(text.rect.x, 5 + 16);     // the padding of 8 canvas units
+       EXPECT_EQ(text.maxWidth, 400 - 2 * 16);
        EXPECT_EQ(text.rect.y, 5 + (200 - 40) / 2);
      }},
     {"a left-aligned label's sign follows its text at its size and in its own colour",
@@ -116,7 +117,7 @@ const std::vector<Case> kCases = {
        EXPECT_EQ(steps[1].text, "+50");
        EXPECT_EQ(steps[1].color, 0x8ee08effu);
        EXPECT_EQ(steps[1].pixelSize, 40);
-       EXPECT_EQ(steps[1].rect.x, 5 + 80 + 20);  // the text's end and a gap of 10 units
+       EXPECT_EQ(steps[1].rect.x, 5 + 16 + 80 + 20);  // the text's end and a gap of 10 units
        EXPECT_EQ(steps[1].rect.y, steps[0].rect.y);
      }},
     {"a right-aligned label's sign comes before its text",
@@ -130,7 +131,7 @@ const std::vector<Case> kCases = {
      {Kind::Text, Kind::Line},
      [](const std::vector<PaintStep>& steps) {
        EXPECT_EQ(steps[1].text, "-800");
-       EXPECT_EQ(steps[1].rect.x + steps[1].rect.w + 20, 5 + 400 - 80);
+       EXPECT_EQ(steps[1].rect.x + steps[1].rect.w + 20, 5 + 400 - 16 - 80);
      }},
     {"a label without text shows no sign",
      [](engine::Object& root, PaintState&) {
