@@ -142,7 +142,8 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
   auto gameContent = content::GameContent::Load(*source, scratch.engine.registry(), diagnostics);
   Report report(line);
   report.Print(std::move(diagnostics));
-  std::size_t scenes = 0, levels = 0, objects = 0;
+  // The categories counted are those with levels: Select shows no other.
+  std::size_t scenes = 0, levels = 0, objects = 0, written = 0;
   check::MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
@@ -205,7 +206,10 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
         },
         drawn);
 
-    for (const auto& category : pack.categories) levels += category.levels.size();
+    for (const auto& category : pack.categories) {
+      levels += category.levels.size();
+      written += category.levels.empty() ? 0 : 1;
+    }
     report.Print(std::move(built));
     report.Print(cleared.get());
     // Each text size's warnings come after the size before it, as if each were checked on its
@@ -219,15 +223,21 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
     report.Print(std::move(drawn));
   }
   report.Line(source->Describe() + ": " + (report.errors() > 0 ? "refused" : "good") + ": " +
-              std::to_string(gameContent ? gameContent->pack().categories.size() : 0) +
-              " categories, " + std::to_string(levels) + " levels, " + std::to_string(scenes) +
-              " scenes, " + std::to_string(media.pictures()) + " pictures; " +
-              std::to_string(report.errors()) + " error(s), " + std::to_string(report.warnings()) +
-              " warning(s)");
+              std::to_string(written) + " categories, " + std::to_string(levels) + " levels, " +
+              std::to_string(scenes) + " scenes, " + std::to_string(media.pictures()) +
+              " pictures; " + std::to_string(report.errors()) + " error(s), " +
+              std::to_string(report.warnings()) + " warning(s)");
   return report.errors();
 }
 
-int Check(const std::string& packDirectory) {
+int Check(const std::string& packDirectory, const CheckOptions& check) {
+  if (check.verbose) {
+    // A pack of one's own over the built-in one: which of its files are the author's.
+    auto source = OpenPack(packDirectory);
+    for (const std::string& file : source->Files())
+      std::printf("%s: from %s\n", file.c_str(),
+                  source->BuiltIn(file) ? "the built-in pack" : source->Describe().c_str());
+  }
   const int errors = CheckPack(packDirectory, [](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

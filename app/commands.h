@@ -15,7 +15,11 @@ struct PlayOptions {
 
 int Play(const SessionOptions& options, const PlayOptions& play);
 int Drive(const SessionOptions& options);
-int Check(const std::string& packDirectory);
+struct CheckOptions {
+  bool verbose = false;  // also say where each file of the pack came from
+};
+
+int Check(const std::string& packDirectory, const CheckOptions& check);
 int SaveShow(const std::string& dataDirectory);
 
 }  // namespace app

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (*drive) return app::Drive(options);
-  if (*check) return app::Check(checked.empty() ? options.packDirectory : checked);
-  if (*show) return app::SaveShow(options.dataDirectory);
+  if (*check)
+    return app::Check(checked.empty() ? options.packDirectory : checked, {options.logToStderr});
+  if (*show) return app::SaveShow(app::DataDirectoryOf(options));
   return app::Play(options, playOptions);
 }

@@ -22,6 +22,11 @@ struct SessionOptions {
 };
 
 std::string DefaultDataDirectory();
+// Where the session keeps its save file and log: --data-dir when given; else the default data
+// directory for the built-in pack, and for a pack of one's own a directory of its own under it
+// (packs/NAME-DIGEST, by the pack directory's real path), so that its progress never moves the
+// bundled game's.
+std::string DataDirectoryOf(const SessionOptions& options);
 
 class Session {
  public:
@@ -65,7 +70,8 @@ class SessionStartAside {
   std::thread worker_;
 };
 
-// Opens the pack of `directory` (empty: the built-in one) for reading.
+// Opens the pack of `directory` (empty: the built-in one) for reading; the files a directory
+// leaves out come from the built-in pack.
 std::unique_ptr<content::PackSource> OpenPack(const std::string& directory);
 
 }  // namespace app
