@@ -21,5 +21,7 @@ struct CheckOptions {
 
 int Check(const std::string& packDirectory, const CheckOptions& check);
 int SaveShow(const std::string& dataDirectory);
+// tovi pack new DIR: a small pack that plays at once.
+int PackNew(const std::string& directory);
 
 }  // namespace app

@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
   auto* show = save->add_subcommand(
       "show", "Say what the game will do with the save files it finds, and print the values");
   save->require_subcommand(1);
+  auto* pack =
+      cli.add_subcommand("pack", "Make a level pack of your own (see docs/level-packs.md)");
+  std::string newPack;
+  auto* packNew = pack->add_subcommand("new", "Write a small pack that plays at once into DIR");
+  packNew->add_option("DIR", newPack, "A new or empty directory")->required();
+  pack->require_subcommand(1);
   cli.require_subcommand(0, 1);
 
   CLI11_PARSE(cli, argc, argv);
@@ -60,5 +66,6 @@ int main(int argc, char** argv) {
   if (*check)
     return app::Check(checked.empty() ? options.packDirectory : checked, {options.logToStderr});
   if (*show) return app::SaveShow(app::DataDirectoryOf(options));
+  if (*packNew) return app::PackNew(newPack);
   return app::Play(options, playOptions);
 }
