@@ -23,5 +23,7 @@ int Check(const std::string& packDirectory, const CheckOptions& check);
 int SaveShow(const std::string& dataDirectory);
 // tovi pack new DIR: a small pack that plays at once.
 int PackNew(const std::string& directory);
+// tovi pack import FILE.csv DIR: a pack made from a spreadsheet, one row a level.
+int PackImport(const std::string& file, const std::string& directory);
 
 }  // namespace app

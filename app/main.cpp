@@ -57,6 +57,13 @@ int main(int argc, char** argv) {
   std::string newPack;
   auto* packNew = pack->add_subcommand("new", "Write a small pack that plays at once into DIR");
   packNew->add_option("DIR", newPack, "A new or empty directory")->required();
+  std::string importFile, importPack;
+  auto* packImport = pack->add_subcommand(
+      "import", "Make a pack in DIR from a spreadsheet saved as CSV or TSV, one row a level");
+  packImport->add_option("FILE", importFile, "The .csv or .tsv file")
+      ->required()
+      ->check(CLI::ExistingFile);
+  packImport->add_option("DIR", importPack, "A new or empty directory")->required();
   pack->require_subcommand(1);
   cli.require_subcommand(0, 1);
 
@@ -67,5 +74,6 @@ int main(int argc, char** argv) {
     return app::Check(checked.empty() ? options.packDirectory : checked, {options.logToStderr});
   if (*show) return app::SaveShow(app::DataDirectoryOf(options));
   if (*packNew) return app::PackNew(newPack);
+  if (*packImport) return app::PackImport(importFile, importPack);
   return app::Play(options, playOptions);
 }
