@@ -17,6 +17,7 @@ int Play(const SessionOptions& options, const PlayOptions& play);
 int Drive(const SessionOptions& options);
 struct CheckOptions {
   bool verbose = false;  // also say where each file of the pack came from
+  bool json = false;     // each finding as one JSON object a line
 };
 
 int Check(const std::string& packDirectory, const CheckOptions& check);

@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
   std::string checked;
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
+  std::string checkFormat = "text";
+  check
+      ->add_option("--format", checkFormat,
+                   "text, or json: each finding as one JSON object a line, for editors and CI")
+      ->check(CLI::IsMember({"text", "json"}));
   auto* save = cli.add_subcommand("save", "The save file");
   auto* show = save->add_subcommand(
       "show", "Say what the game will do with the save files it finds, and print the values");
@@ -71,7 +76,8 @@ int main(int argc, char** argv) {
 
   if (*drive) return app::Drive(options);
   if (*check)
-    return app::Check(checked.empty() ? options.packDirectory : checked, {options.logToStderr});
+    return app::Check(checked.empty() ? options.packDirectory : checked,
+                      {options.logToStderr, checkFormat == "json"});
   if (*show) return app::SaveShow(app::DataDirectoryOf(options));
   if (*packNew) return app::PackNew(newPack);
   if (*packImport) return app::PackImport(importFile, importPack);
