@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   play->add_flag("--text", playOptions.text, "Play in the terminal");
   auto* drive =
       cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
+  for (auto* watched : {play, drive})
+    watched->add_flag("--watch", options.watch,
+                      "Reload the --pack directory when a file of it changes (checked first)");
   std::string checked;
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
   cli.require_subcommand(0, 1);
 
   CLI11_PARSE(cli, argc, argv);
+  if (options.watch && options.packDirectory.empty()) {
+    std::fprintf(stderr, "tovi: --watch watches the pack of --pack DIR; name one\n");
+    return 1;
+  }
 
   if (*drive) return app::Drive(options);
   if (*check)

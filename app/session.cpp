@@ -211,7 +211,26 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   // The one load at start: every later save then writes on top of the player's real progress.
   game::LoadSaveFileAtStart(engine);
   engine.LoadSceneNow("Start");
+  if (options.watch)
+    watch_ =
+        std::make_unique<PackWatch>(engine, options.packDirectory,
+                                    [this](std::shared_ptr<const content::PackSource> source,
+                                           std::shared_ptr<const content::GameContent> content) {
+                                      Reload(std::move(source), std::move(content));
+                                    });
   return true;
+}
+
+void Session::Reload(std::shared_ptr<const content::PackSource> source,
+                     std::shared_ptr<const content::GameContent> content) {
+  replaced_.push_back(std::move(content_));
+  content_ = std::move(content);
+  source_ = std::move(source);
+  content_->RegisterScenes(engine_);
+  engine_.SetAssets(std::make_shared<content::PackAssets>(source_));
+  // Every scene name is there in every pack: the player stays where they were.
+  engine_.LoadScene(engine_.sceneName());
+  engine_.Notify("The pack was reloaded.", true);
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/pack_watch.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -19,6 +21,8 @@ struct SessionOptions {
   // The log goes to tovi.log in the data directory; --verbose also echoes it on stderr (never
   // in the driver, which keeps stdout and stderr for its protocol, nor in terminal play).
   bool logToStderr = false;
+  // Reload the pack from its directory when a file of it changes (app/pack_watch.h).
+  bool watch = false;
 };
 
 std::string DefaultDataDirectory();
@@ -46,8 +50,16 @@ class Session {
   // whose components may still reach it as they go.
   game::GameState state_;
   engine::Engine engine_;
+  // A checked pack from the watch in place of the one playing: every scene is built from it
+  // from now on, and the current scene again at the end of this frame.
+  void Reload(std::shared_ptr<const content::PackSource> source,
+              std::shared_ptr<const content::GameContent> content);
   std::shared_ptr<const content::PackSource> source_;
-  std::unique_ptr<content::GameContent> content_;
+  std::shared_ptr<const content::GameContent> content_;
+  // Packs the watch replaced: the objects of a scene built from one may still point into it.
+  std::vector<std::shared_ptr<const content::GameContent>> replaced_;
+  // Last, so that it stops before anything it hands work to goes.
+  std::unique_ptr<PackWatch> watch_;
 };
 
 // Session::Start on a thread of its own, while the caller does something else (opens the
