@@ -22,7 +22,7 @@ std::string PackStamp(const std::string& directory) {
     const auto size = it->file_size(statError);
     const auto time = it->last_write_time(statError);
     stamp += it->path().string() + '\0' + std::to_string(size) + '\0' +
-             std::to_string(time.time_since_epoch().count()) + '\n';
+             std::to_string(static_cast<long long>(time.time_since_epoch().count())) + '\n';
   }
   return stamp;
 }
