@@ -14,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kSun =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+    "<circle cx=\"5\" cy=\"5\" r=\"4\" fill=\"#fb0\"/></svg>";
 constexpr const char* kHeader = "category,question,answers,hint1,hint2,hint3,picture,alt\n";
 
 struct Imported {
@@ -42,6 +45,7 @@ struct GoodCase {
   std::vector<std::string> answers;
   std::vector<std::string> hints;
   std::size_t levels;
+  std::string picture = "";  // the level's picture in the pack, copied from beside the file
 };
 
 TEST(PackImport, WhatSpreadsheetsWriteReadsRight) {
@@ -73,12 +77,21 @@ TEST(PackImport, WhatSpreadsheetsWriteReadsRight) {
        {"Dead Sea"},
        {"It lies low."},
        1},
+      {"a picture beside the file",
+       "quiz.csv",
+       std::string(kHeader) + "Stars,Which star is this?,Sun,,,,sun.svg,A yellow disc\n",
+       "Which star is this?",
+       {"Sun"},
+       {},
+       1,
+       "pictures/sun.svg"},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempDir dir;
     const std::string file = dir.path() + "/" + c.fileName, pack = dir.path() + "/pack";
     testing_support::WriteFile(file, c.text);
+    testing_support::WriteFile(dir.path() + "/sun.svg", kSun);
     const Imported imported = Import(file, pack);
     ASSERT_EQ(imported.status, 0) << imported.errors;
     content::DirectoryPackSource source(pack);
@@ -90,6 +103,10 @@ TEST(PackImport, WhatSpreadsheetsWriteReadsRight) {
     EXPECT_EQ(first.levels[0].question, c.question);
     EXPECT_EQ(first.levels[0].answers, c.answers);
     EXPECT_EQ(first.levels[0].hints, c.hints);
+    EXPECT_EQ(first.levels[0].picture, c.picture);
+    if (!c.picture.empty()) {
+      EXPECT_EQ(testing_support::ReadFile(pack + "/" + c.picture), kSun);
+    }
   }
 }
 
