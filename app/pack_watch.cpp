@@ -18,7 +18,10 @@ std::string PackStamp(const std::string& directory) {
   for (auto it = fs::recursive_directory_iterator(directory, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     std::error_code statError;
-    if (!it->is_regular_file(statError)) continue;
+    // An editor's swap and backup files (".levels.toml.swp", "levels.toml~") are no part of the
+    // pack: writing them reloads nothing.
+    const std::string name = it->path().filename().string();
+    if (name.starts_with('.') || name.ends_with('~') || !it->is_regular_file(statError)) continue;
     const auto size = it->file_size(statError);
     const auto time = it->last_write_time(statError);
     stamp += it->path().string() + '\0' + std::to_string(size) + '\0' +

@@ -38,7 +38,8 @@ class PackWatch {
   std::thread thread_;
 };
 
-// What the watch compares: every file under `directory` with its size and modification time.
+// What the watch compares: every file under `directory` with its size and modification time,
+// but for editors' swap and backup files.
 std::string PackStamp(const std::string& directory);
 
 }  // namespace app
