@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/commands.h"
 #include "app/modules.h"
 #include "check/editorial.h"
@@ -58,9 +60,16 @@ std::size_t ObjectsUnder(const engine::Object& object) {
 // the check tells anything.
 class Report {
  public:
-  explicit Report(const std::function<void(const std::string&)>& line) : line_(line) {}
+  Report(const std::function<void(const std::string&)>& line,
+         const std::function<void(const content::Diagnostic&)>& finding)
+      : line_(line), finding_(finding) {}
   void Print(content::Diagnostics&& found) {
-    for (const auto& d : found.all()) line_(d.ToString());
+    for (const auto& d : found.all()) {
+      if (finding_)
+        finding_(d);
+      else
+        line_(d.ToString());
+    }
     errors_ += found.errors();
     warnings_ += found.warnings();
     found = {};
@@ -71,6 +80,7 @@ class Report {
 
  private:
   const std::function<void(const std::string&)>& line_;
+  const std::function<void(const content::Diagnostic&)>& finding_;
   int errors_ = 0, warnings_ = 0;
 };
 
@@ -136,15 +146,17 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
 }  // namespace
 
 int CheckPack(const std::string& packDirectory, const std::function<void(const std::string&)>& line,
-              const frontend::sdl::PictureCheck* pictures) {
+              const frontend::sdl::PictureCheck* pictures,
+              const std::function<void(const content::Diagnostic&)>& finding) {
   auto source = OpenPack(packDirectory);
   ScratchEngine scratch;
   game::RegisterGameComponents(scratch.engine.registry());
   content::Diagnostics diagnostics;
   auto gameContent = content::GameContent::Load(*source, scratch.engine.registry(), diagnostics);
-  Report report(line);
+  Report report(line, finding);
   report.Print(std::move(diagnostics));
-  std::size_t scenes = 0, levels = 0, objects = 0;
+  // The categories counted are those with levels: Select shows no other.
+  std::size_t scenes = 0, levels = 0, objects = 0, written = 0;
   check::MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
@@ -208,7 +220,10 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
         },
         drawn);
 
-    for (const auto& category : pack.categories) levels += category.levels.size();
+    for (const auto& category : pack.categories) {
+      levels += category.levels.size();
+      written += category.levels.empty() ? 0 : 1;
+    }
     report.Print(std::move(built));
     report.Print(cleared.get());
     // Each text size's warnings come after the size before it, as if each were checked on its
@@ -222,19 +237,62 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
     report.Print(std::move(drawn));
   }
   report.Line(source->Describe() + ": " + (report.errors() > 0 ? "refused" : "good") + ": " +
-              std::to_string(gameContent ? gameContent->pack().categories.size() : 0) +
-              " categories, " + std::to_string(levels) + " levels, " + std::to_string(scenes) +
-              " scenes, " + std::to_string(media.pictures()) + " pictures; " +
-              std::to_string(report.errors()) + " error(s), " + std::to_string(report.warnings()) +
-              " warning(s)");
+              std::to_string(written) + " categories, " + std::to_string(levels) + " levels, " +
+              std::to_string(scenes) + " scenes, " + std::to_string(media.pictures()) +
+              " pictures; " + std::to_string(report.errors()) + " error(s), " +
+              std::to_string(report.warnings()) + " warning(s)");
   return report.errors();
 }
 
-int Check(const std::string& packDirectory) {
-  const int errors = CheckPack(packDirectory, [](const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  });
+namespace {
+
+void PrintLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+// A finding for editors and CI: its place, its severity, what is wrong and, where the message
+// says it after its last "; " as every message of the check that knows one does, the fix.
+nlohmann::json FindingJson(const content::Diagnostic& d) {
+  nlohmann::json finding = {{"file", d.where.file},
+                            {"line", d.where.line},
+                            {"column", d.where.column},
+                            {"severity", d.note      ? "note"
+                                         : d.warning ? "warning"
+                                                     : "error"},
+                            {"message", d.message}};
+  if (const std::size_t fix = d.message.rfind("; "); fix != std::string::npos)
+    finding["fix"] = d.message.substr(fix + 2);
+  return finding;
+}
+
+}  // namespace
+
+int Check(const std::string& packDirectory, const CheckOptions& check) {
+  auto dump = [](const nlohmann::json& object) {
+    PrintLine(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  };
+  if (check.verbose) {
+    // A pack of one's own over the built-in one: which of its files are the author's.
+    auto source = OpenPack(packDirectory);
+    for (const std::string& file : source->Files()) {
+      const std::string from = source->BuiltIn(file) ? "the built-in pack" : source->Describe();
+      if (check.json)
+        dump({{"file", file}, {"from", from}});
+      else
+        PrintLine(file + ": from " + from);
+    }
+  }
+  int errors = 0;
+  if (check.json)
+    errors = CheckPack(
+        packDirectory,
+        [&](const std::string& verdict) {
+          dump({{"verdict", verdict}});
+        },
+        nullptr, [&](const content::Diagnostic& d) { dump(FindingJson(d)); });
+  else
+    errors = CheckPack(packDirectory, PrintLine);
   return errors > 0 ? 1 : 0;
 }
 

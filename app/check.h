@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+namespace content {
+struct Diagnostic;
+}
 namespace frontend::sdl {
 struct PictureCheck;
 }
@@ -16,7 +19,10 @@ namespace app {
 // called on the calling thread only. `pictures` draws the pack's pictures; nullptr: the window's
 // media module beside the program, opened only for a pack that has pictures. Returns the number
 // of errors.
+// `finding`, when given, takes each finding whole instead of `line`, which then gets only the
+// last line, the verdict.
 int CheckPack(const std::string& packDirectory, const std::function<void(const std::string&)>& line,
-              const frontend::sdl::PictureCheck* pictures = nullptr);
+              const frontend::sdl::PictureCheck* pictures = nullptr,
+              const std::function<void(const content::Diagnostic&)>& finding = {});
 
 }  // namespace app

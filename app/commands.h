@@ -15,7 +15,16 @@ struct PlayOptions {
 
 int Play(const SessionOptions& options, const PlayOptions& play);
 int Drive(const SessionOptions& options);
-int Check(const std::string& packDirectory);
+struct CheckOptions {
+  bool verbose = false;  // also say where each file of the pack came from
+  bool json = false;     // each finding as one JSON object a line
+};
+
+int Check(const std::string& packDirectory, const CheckOptions& check);
 int SaveShow(const std::string& dataDirectory);
+// tovi pack new DIR: a small pack that plays at once.
+int PackNew(const std::string& directory);
+// tovi pack import FILE.csv DIR: a pack made from a spreadsheet, one row a level.
+int PackImport(const std::string& file, const std::string& directory);
 
 }  // namespace app

@@ -45,19 +45,48 @@ int main(int argc, char** argv) {
   play->add_flag("--text", playOptions.text, "Play in the terminal");
   auto* drive =
       cli.add_subcommand("drive", "Speak JSON Lines on stdin and stdout (see docs/drive.md)");
+  for (auto* watched : {play, drive})
+    watched->add_flag("--watch", options.watch,
+                      "Reload the --pack directory when a file of it changes (checked first)");
   std::string checked;
   auto* check = cli.add_subcommand("check", "Check a level pack (default: the built-in pack)");
   check->add_option("PACK", checked, "Pack directory")->check(CLI::ExistingDirectory);
+  std::string checkFormat = "text";
+  check
+      ->add_option("--format", checkFormat,
+                   "text, or json: each finding as one JSON object a line, for editors and CI")
+      ->check(CLI::IsMember({"text", "json"}));
   auto* save = cli.add_subcommand("save", "The save file");
   auto* show = save->add_subcommand(
       "show", "Say what the game will do with the save files it finds, and print the values");
   save->require_subcommand(1);
+  auto* pack =
+      cli.add_subcommand("pack", "Make a level pack of your own (see docs/level-packs.md)");
+  std::string newPack;
+  auto* packNew = pack->add_subcommand("new", "Write a small pack that plays at once into DIR");
+  packNew->add_option("DIR", newPack, "A new or empty directory")->required();
+  std::string importFile, importPack;
+  auto* packImport = pack->add_subcommand(
+      "import", "Make a pack in DIR from a spreadsheet saved as CSV or TSV, one row a level");
+  packImport->add_option("FILE", importFile, "The .csv or .tsv file")
+      ->required()
+      ->check(CLI::ExistingFile);
+  packImport->add_option("DIR", importPack, "A new or empty directory")->required();
+  pack->require_subcommand(1);
   cli.require_subcommand(0, 1);
 
   CLI11_PARSE(cli, argc, argv);
+  if (options.watch && options.packDirectory.empty()) {
+    std::fprintf(stderr, "tovi: --watch watches the pack of --pack DIR; name one\n");
+    return 1;
+  }
 
   if (*drive) return app::Drive(options);
-  if (*check) return app::Check(checked.empty() ? options.packDirectory : checked);
-  if (*show) return app::SaveShow(options.dataDirectory);
+  if (*check)
+    return app::Check(checked.empty() ? options.packDirectory : checked,
+                      {options.logToStderr, checkFormat == "json"});
+  if (*show) return app::SaveShow(app::DataDirectoryOf(options));
+  if (*packNew) return app::PackNew(newPack);
+  if (*packImport) return app::PackImport(importFile, importPack);
   return app::Play(options, playOptions);
 }

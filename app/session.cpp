@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,9 +95,26 @@ std::string DefaultDataDirectory() {
   return ".tovi";
 }
 
+std::string DataDirectoryOf(const SessionOptions& options) {
+  if (!options.dataDirectory.empty()) return options.dataDirectory;
+  if (options.packDirectory.empty()) return DefaultDataDirectory();
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(options.packDirectory, ec);
+  const std::string path = ec ? options.packDirectory : real.string();
+  // A name a person can tell in a listing, and the path's digest to keep two packs named alike
+  // apart.
+  std::string name;
+  for (char c : std::filesystem::path(path).filename().string())
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') name += c;
+  if (name.empty()) name = "pack";
+  engine::Sha256 digest;
+  digest.Update(path);
+  return DefaultDataDirectory() + "/packs/" + name + "-" + digest.HexDigest().substr(0, 12);
+}
+
 std::unique_ptr<content::PackSource> OpenPack(const std::string& directory) {
   if (directory.empty()) return std::make_unique<content::EmbeddedPackSource>();
-  return std::make_unique<content::DirectoryPackSource>(directory);
+  return std::make_unique<content::OverlayPackSource>(directory);
 }
 
 std::unique_ptr<Session> Session::Start(const SessionOptions& options,
@@ -128,7 +146,7 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   engine::Engine& engine = engine_;
   engine.SetGameState(&state_);
 
-  std::string data = options.dataDirectory.empty() ? DefaultDataDirectory() : options.dataDirectory;
+  std::string data = DataDirectoryOf(options);
   // Paths from outside are asked about with error codes: a stat that fails (a disk error, a
   // directory that cannot be searched) is told, never thrown out of the program.
   std::error_code ec;
@@ -193,7 +211,26 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   // The one load at start: every later save then writes on top of the player's real progress.
   game::LoadSaveFileAtStart(engine);
   engine.LoadSceneNow("Start");
+  if (options.watch)
+    watch_ =
+        std::make_unique<PackWatch>(engine, options.packDirectory,
+                                    [this](std::shared_ptr<const content::PackSource> source,
+                                           std::shared_ptr<const content::GameContent> content) {
+                                      Reload(std::move(source), std::move(content));
+                                    });
   return true;
+}
+
+void Session::Reload(std::shared_ptr<const content::PackSource> source,
+                     std::shared_ptr<const content::GameContent> content) {
+  replaced_.push_back(std::move(content_));
+  content_ = std::move(content);
+  source_ = std::move(source);
+  content_->RegisterScenes(engine_);
+  engine_.SetAssets(std::make_shared<content::PackAssets>(source_));
+  // Every scene name is there in every pack: the player stays where they were.
+  engine_.LoadScene(engine_.sceneName());
+  engine_.Notify("The pack was reloaded.", true);
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/pack_watch.h"
 #include "content/game_content.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -19,9 +21,16 @@ struct SessionOptions {
   // The log goes to tovi.log in the data directory; --verbose also echoes it on stderr (never
   // in the driver, which keeps stdout and stderr for its protocol, nor in terminal play).
   bool logToStderr = false;
+  // Reload the pack from its directory when a file of it changes (app/pack_watch.h).
+  bool watch = false;
 };
 
 std::string DefaultDataDirectory();
+// Where the session keeps its save file and log: --data-dir when given; else the default data
+// directory for the built-in pack, and for a pack of one's own a directory of its own under it
+// (packs/NAME-DIGEST, by the pack directory's real path), so that its progress never moves the
+// bundled game's.
+std::string DataDirectoryOf(const SessionOptions& options);
 
 class Session {
  public:
@@ -41,8 +50,16 @@ class Session {
   // whose components may still reach it as they go.
   game::GameState state_;
   engine::Engine engine_;
+  // A checked pack from the watch in place of the one playing: every scene is built from it
+  // from now on, and the current scene again at the end of this frame.
+  void Reload(std::shared_ptr<const content::PackSource> source,
+              std::shared_ptr<const content::GameContent> content);
   std::shared_ptr<const content::PackSource> source_;
-  std::unique_ptr<content::GameContent> content_;
+  std::shared_ptr<const content::GameContent> content_;
+  // Packs the watch replaced: the objects of a scene built from one may still point into it.
+  std::vector<std::shared_ptr<const content::GameContent>> replaced_;
+  // Last, so that it stops before anything it hands work to goes.
+  std::unique_ptr<PackWatch> watch_;
 };
 
 // Session::Start on a thread of its own, while the caller does something else (opens the
@@ -65,7 +82,8 @@ class SessionStartAside {
   std::thread worker_;
 };
 
-// Opens the pack of `directory` (empty: the built-in one) for reading.
+// Opens the pack of `directory` (empty: the built-in one) for reading; the files a directory
+// leaves out come from the built-in pack.
 std::unique_ptr<content::PackSource> OpenPack(const std::string& directory);
 
 }  // namespace app

@@ -29,6 +29,8 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/scene_view.h"
 #include "frontend/drive/drive.h"
+#include "game/components.h"
+#include "game/state/game_state.h"
 #include "game/state/save_files.h"
 #include "game/state/save_n_load.h"
 #include "tests/support/answer_case.h"
@@ -311,6 +313,26 @@ std::string PasteRefusal(std::string_view text, const game::SaveRecord& record) 
   return {};
 }
 
+// The game's start for the page: the session, its view and, with `simulatedAds` 1, the
+// simulated overlay of the rewarded ads.
+int StartGame(app::SessionOptions options, int simulatedAds) {
+  Core& core = TheCore();
+  if (core.session) return 1;
+  options.logToStderr = false;  // the page shows the log lines the replies carry
+  core.session = app::Session::Start(options, core.log);
+  if (!core.session) return 0;
+  engine::Engine& engine = core.session->engine();
+  core.view = std::make_unique<View>(engine);
+  if (simulatedAds) {
+    engine::DesktopAdOptions ads;
+    ads.worker = false;
+    auto service = std::make_unique<engine::DesktopAdService>(engine.mainThread(), ads);
+    core.view->ads = service.get();
+    engine.SetAds(std::move(service));
+  }
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -325,23 +347,42 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_data_directory() {
 // as on the desktop (loaded at the next frame: the browser's core has no threads); with 0 they
 // stay the driver's scripted ones.
 EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
-  Core& core = TheCore();
-  if (core.session) return 1;
   app::SessionOptions options;
   options.dataDirectory = kDataDirectory;
-  options.logToStderr = false;  // the page shows the log lines the replies carry
-  core.session = app::Session::Start(options, core.log);
-  if (!core.session) return 0;
-  engine::Engine& engine = core.session->engine();
-  core.view = std::make_unique<View>(engine);
-  if (simulatedAds) {
-    engine::DesktopAdOptions ads;
-    ads.worker = false;
-    auto service = std::make_unique<engine::DesktopAdService>(engine.mainThread(), ads);
-    core.view->ads = service.get();
-    engine.SetAds(std::move(service));
+  return StartGame(options, simulatedAds);
+}
+
+// Starts the game on the pack whose files the page put under `packDirectory` (from a zip), over
+// the built-in pack file by file as on the desktop, with its saves in `dataDirectory`, apart
+// from the built-in pack's. The pack is checked first as the desktop checks a --pack directory;
+// the reply is {"ok": true}, or {"ok": false, "errors": ["levels.toml:3:1: ...", ...]} and the
+// game does not start.
+EMSCRIPTEN_KEEPALIVE const char* tovi_start_pack(const char* packDirectory,
+                                                 const char* dataDirectory, int simulatedAds) {
+  Core& core = TheCore();
+  nlohmann::json reply = {{"ok", true}};
+  if (!core.session) {
+    engine::Engine scratch;
+    game::GameState scratchState;
+    scratch.SetGameState(&scratchState);
+    game::RegisterGameComponents(scratch.registry());
+    content::Diagnostics found;
+    content::OverlayPackSource source(packDirectory);
+    if (!content::GameContent::Load(source, scratch.registry(), found)) {
+      nlohmann::json errors = nlohmann::json::array();
+      for (const auto& d : found.all())
+        if (!d.warning) errors.push_back(d.ToString());
+      reply = {{"ok", false}, {"errors", errors}};
+    } else {
+      app::SessionOptions options;
+      options.packDirectory = packDirectory;
+      options.dataDirectory = dataDirectory;
+      if (!StartGame(options, simulatedAds))
+        reply = {{"ok", false}, {"errors", {"the game did not start; the console says why"}}};
+    }
   }
-  return 1;
+  core.reply = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return core.reply.c_str();
 }
 
 // One command of `tovi drive`; the reply stays valid until the next command.

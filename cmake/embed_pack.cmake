@@ -4,7 +4,10 @@
 # sounds), and a text file that a raw literal would not carry exactly (a carriage return, a NUL,
 # the delimiter), goes in as escaped bytes. FUNCTION names the function that lists them
 # (EmbeddedPackFiles unless given) and PREFIX goes before each file's path (none unless given).
-# Usage: cmake -DPACK_DIR=... -DOUTPUT=... [-DFUNCTION=... -DPREFIX=...] -P embed_pack.cmake
+# DIGEST, when given, names a function that returns the SHA-256 of every file's path and bytes,
+# made here so that the program never hashes its own pack when it starts.
+# Usage: cmake -DPACK_DIR=... -DOUTPUT=... [-DFUNCTION=... -DPREFIX=... -DDIGEST=...]
+#        -P embed_pack.cmake
 set(piece_size 60000)
 if(NOT FUNCTION)
   set(FUNCTION EmbeddedPackFiles)
@@ -15,9 +18,12 @@ set(body "// Generated from ${PACK_DIR} by cmake/embed_pack.cmake; do not edit.\
 string(APPEND body "#include \"content/embedded_pack.h\"\n\nnamespace content {\nnamespace {\n\n")
 set(table "")
 set(index 0)
+set(digests "")
 foreach(file IN LISTS files)
   set(path "${PACK_DIR}/${file}")
   file(SIZE "${path}" size)
+  file(SHA256 "${path}" file_digest)
+  string(APPEND digests "${PREFIX}${file}\n${size}\n${file_digest}\n")
   set(raw FALSE)
   if(file MATCHES "\\.(toml|json|svg|md|txt)$")
     file(READ "${path}" contents)
@@ -59,7 +65,12 @@ foreach(file IN LISTS files)
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND body "\nconstexpr EmbeddedFile kFiles[] = {\n${table}};\n\n}  // namespace\n\n")
-string(APPEND body "std::span<const EmbeddedFile> ${FUNCTION}() { return kFiles; }\n\n}  // namespace content\n")
+string(APPEND body "std::span<const EmbeddedFile> ${FUNCTION}() { return kFiles; }\n")
+if(DIGEST)
+  string(SHA256 digest "${digests}")
+  string(APPEND body "\nstd::string_view ${DIGEST}() { return \"${digest}\"; }\n")
+endif()
+string(APPEND body "\n}  // namespace content\n")
 file(WRITE "${OUTPUT}.new" "${body}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -14,6 +14,8 @@ struct EmbeddedFile {
 };
 
 std::span<const EmbeddedFile> EmbeddedPackFiles();
+// The SHA-256 of every file of packs/default (its path, size and bytes), made by the build.
+std::string_view EmbeddedPackDigest();
 // "flags/fr.png" and the rest; none in the browser's core, whose page keeps them beside itself.
 std::span<const EmbeddedFile> EmbeddedFlagFiles();
 

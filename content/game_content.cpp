@@ -16,6 +16,10 @@ constexpr const char* kPageTemplate = "templates/page.json";
 constexpr int kTileColumns = 4;
 // Four columns of tiles, centred on the 540-wide canvas.
 constexpr float kTileSize = 108, kTileGap = 16, kTilesLeft = 30, kTilesTop = 214;
+// Select's category buttons, two columns under its header.
+constexpr int kSelectColumns = 2;
+constexpr float kSelectLeft = 20, kSelectTop = 130, kSelectWidth = 245, kSelectHeight = 78,
+                kSelectGap = 10;
 // The level prefab's question, alone on its line or beside the level's picture.
 constexpr float kQuestionWidth = 430, kQuestionWidthBesidePicture = 248;
 // Its font: a little smaller beside a picture, where the lines are short.
@@ -166,10 +170,10 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
                                              "this level.");
   }
   packSlots_.Set("text.payUnlock", "Pay " + unlock);
-  // The reset's seven categories, by title, in the order of the categories' table.
+  // The reset's categories that have levels, by title, in the order of the categories' table.
   std::string resetNames;
   for (const auto& category : pack_->categories) {
-    if (!game::CategoryByPrefix(category.prefix)->reset) continue;
+    if (!game::CategoryByPrefix(category.prefix)->reset || category.levels.empty()) continue;
     resetNames += (resetNames.empty() ? "" : ", ") + category.title;
   }
   packSlots_.Set("text.resetNames", resetNames);
@@ -184,6 +188,22 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
                                    "\n\nReveal hints from the bars, pay coins to unlock the last "
                                    "two, spend a hint item to answer at once, or watch an ad for "
                                    "1,000 Tovi Coins.");
+  // Select shows the categories that have levels, two to a row in the order levels.toml
+  // writes them; the others are hidden after them.
+  int shown = 0;
+  for (bool written : {true, false}) {
+    for (const auto& category : pack_->categories) {
+      if (category.levels.empty() == written) continue;
+      const float column = static_cast<float>(shown % kSelectColumns);
+      const float row = static_cast<float>(shown / kSelectColumns);
+      packSlots_.Set("select." + category.prefix + ".shown", written);
+      packSlots_.Set("select." + category.prefix + ".x",
+                     kSelectLeft + column * (kSelectWidth + kSelectGap));
+      packSlots_.Set("select." + category.prefix + ".y",
+                     kSelectTop + row * (kSelectHeight + kSelectGap));
+      ++shown;
+    }
+  }
   for (const auto& category : pack_->categories) {
     packSlots_.Set("title." + category.prefix, category.title);
     packSlots_.Set("levels." + category.prefix, static_cast<std::int32_t>(category.levels.size()));
@@ -197,9 +217,8 @@ std::unique_ptr<GameContent> GameContent::Load(
   const bool remembered = check == SceneCheck::Sample && passedBefore;
   auto pack =
       ReadPack(source, diagnostics, remembered ? PackFingerprint::Files : PackFingerprint::Skip);
-  if (auto* directory = dynamic_cast<const DirectoryPackSource*>(&source))
-    for (const auto& refused : directory->refused())
-      diagnostics.Error({source.Describe(), 0, 0}, refused);
+  for (const auto& refused : source.RefusedFiles())
+    diagnostics.Error({source.Describe(), 0, 0}, refused);
   for (const char* name : kFixedScenes)
     if (!pack->files.count(SceneFile(name)))
       diagnostics.Error({source.Describe(), 0, 0},
@@ -207,11 +226,6 @@ std::unique_ptr<GameContent> GameContent::Load(
   if (!pack->files.count(kPageTemplate))
     diagnostics.Error({source.Describe(), 0, 0},
                       std::string("the page template is missing; add ") + kPageTemplate);
-  for (const auto& row : game::kCategories)
-    if (!row.prefix.empty() && !pack->CategoryByPrefix(row.prefix))
-      diagnostics.Error({"levels.toml", 0, 0}, "no category with prefix \"" +
-                                                   std::string(row.prefix) +
-                                                   "\"; every page scene needs its category");
   if (diagnostics.HasErrors()) return nullptr;
 
   std::unique_ptr<GameContent> content(new GameContent(std::move(pack), registry));

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "content/countries.h"
+#include "content/embedded_pack.h"
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "content/toml_nesting.h"
@@ -41,14 +42,21 @@ std::string Quoted(std::string_view s) {
 
 class LevelsReader {
  public:
-  LevelsReader(Pack& pack, Diagnostics& diagnostics) : pack_(pack), d_(diagnostics) {}
+  // `builtIn`: the built-in pack's [pack] and [prices], for what a pack of one's own leaves out;
+  // nullptr when nothing may be left out.
+  LevelsReader(Pack& pack, Diagnostics& diagnostics, const PackConfig* builtIn = nullptr)
+      : pack_(pack), d_(diagnostics), builtIn_(builtIn) {
+    if (builtIn_) pack_.config = *builtIn_;
+  }
 
   // Each category's tables are emptied once read: a full pack's tree and the levels read from it
   // would otherwise be held at once.
   void Read(toml::table& root) {
     Keys(root, "the top level", {"pack", "prices", "matching", "category"});
-    if (auto* table = Table(root, "pack", "the top level")) ReadConfig(*table);
-    if (auto* table = Table(root, "prices", "the top level")) ReadPrices(*table);
+    if (!builtIn_ || root.get("pack"))
+      if (auto* table = Table(root, "pack", "the top level")) ReadConfig(*table);
+    if (!builtIn_ || root.get("prices"))
+      if (auto* table = Table(root, "prices", "the top level")) ReadPrices(*table);
     if (root.get("matching")) {
       if (auto* table = Table(root, "matching", "the top level")) ReadMatching(*table);
     }
@@ -157,11 +165,13 @@ class LevelsReader {
     Position owner = At(table);
     Keys(table, "[pack]", {"name", "ad_unit_id", "sibling_apps"});
     auto& c = pack_.config;
-    if (auto v = Text(table, "name", owner)) c.name = *v;
-    if (auto v = Text(table, "ad_unit_id", owner)) {
+    const bool required = !builtIn_;
+    if (auto v = Text(table, "name", owner, required)) c.name = *v;
+    if (auto v = Text(table, "ad_unit_id", owner, required)) {
       c.adUnitId = *v;
       if (v->empty()) d_.Error(At(*table.get("ad_unit_id")), "\"ad_unit_id\" is empty");
     }
+    if (!table.get("sibling_apps") && !required) return;
     auto apps = Strings(table, "sibling_apps", owner, 3, true);
     if (table.get("sibling_apps") && apps.size() != 3)
       d_.Error(At(*table.get("sibling_apps")), "\"sibling_apps\" needs exactly three addresses");
@@ -184,7 +194,7 @@ class LevelsReader {
                   {"hint_item_sell", &c.hintItemSellPrice},
                   {"hint_bar_unlock", &c.hintBarUnlockPrice}};
     for (auto& p : prices) {
-      auto v = Int(table, p.key, owner);
+      auto v = Int(table, p.key, owner, !builtIn_);
       if (!v) continue;
       if (*v < 0) d_.Error(At(*table.get(p.key)), Quoted(p.key) + " must not be negative");
       *p.into = *v;
@@ -378,7 +388,22 @@ class LevelsReader {
 
   Pack& pack_;
   Diagnostics& d_;
+  const PackConfig* builtIn_;
 };
+
+// The built-in pack's [pack] and [prices]: what a pack of one's own that leaves them out plays
+// with. Read only for such a pack.
+PackConfig BuiltInConfig() {
+  Pack builtIn;
+  Diagnostics ignored;
+  std::optional<std::string> text = EmbeddedPackSource().Read(kLevelsFile);
+  toml::table parsed = toml::parse(*text, std::string_view(kLevelsFile));
+  toml::table head;
+  for (const char* key : {"pack", "prices"})
+    if (const toml::table* table = parsed[key].as_table()) head.insert(key, *table);
+  LevelsReader(builtIn, ignored).Read(head);
+  return builtIn.config;
+}
 
 // Where the first byte past kMaxPackFileBytes stands, for the message that refuses the file.
 Position PastTheLimit(const std::string& file, std::string_view text) {
@@ -413,6 +438,20 @@ bool ShallowEnough(std::string_view text, Diagnostics& diagnostics) {
                         " deep ([[category.level]] with its hints = [...] is 3); use fewer "
                         "dotted parts and brackets");
   return false;
+}
+
+// The game keeps its fifteen categories and their rules whatever a pack writes: each one the
+// pack leaves out is there without levels, its pages say so and Select does not show it.
+void LeftOutCategories(Pack& pack) {
+  for (const auto& row : game::kCategories) {
+    if (!row.HasPages() || pack.CategoryByPrefix(row.prefix)) continue;
+    AuthoredCategory category;
+    if (row.HasCode()) category.code = row.code;
+    category.prefix = row.prefix;
+    category.title = row.prefix;
+    category.where = {kLevelsFile, 0, 0};
+    pack.categories.push_back(std::move(category));
+  }
 }
 
 bool IsJsonFile(const std::string& path) {
@@ -452,9 +491,17 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   auto pack = std::make_unique<Pack>();
   std::optional<engine::Sha256> fingerprint;
   if (want == PackFingerprint::Files) fingerprint.emplace();
-  auto remember = [&](std::string_view path, std::string_view text) {
+  // A file of the built-in pack is keyed by its path alone, and all of them together by the
+  // digest the build made of them: the program's own files are never hashed at start.
+  bool builtInFiles = false;
+  auto remember = [&](const std::string& path, std::string_view text) {
     if (!fingerprint) return;
-    const std::string header = std::string(path) + '\0' + std::to_string(text.size()) + '\0';
+    if (source.BuiltIn(path)) {
+      builtInFiles = true;
+      fingerprint->Update(path + "\0built-in\0");
+      return;
+    }
+    const std::string header = path + '\0' + std::to_string(text.size()) + '\0';
     fingerprint->Update(header);
     fingerprint->Update(text);
   };
@@ -467,13 +514,17 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
     try {
       toml::table parsed = toml::parse(*levels, std::string_view(kLevelsFile));
       levels.reset();  // the tree holds its own copies of the strings
-      LevelsReader(*pack, diagnostics).Read(parsed);
+      // A pack of one's own may leave the game's [pack] and [prices] to the built-in pack.
+      const std::optional<PackConfig> builtIn =
+          source.BuiltIn(kLevelsFile) ? std::nullopt : std::optional<PackConfig>(BuiltInConfig());
+      LevelsReader(*pack, diagnostics, builtIn ? &*builtIn : nullptr).Read(parsed);
     } catch (const toml::parse_error& error) {
       diagnostics.Error({kLevelsFile, static_cast<int>(error.source().begin.line),
                          static_cast<int>(error.source().begin.column)},
                         "not valid TOML: " + std::string(error.description()));
     }
   }
+  if (!pack->categories.empty()) LeftOutCategories(*pack);
   for (const auto& category : pack->categories) {
     for (std::size_t i = 0; i < category.levels.size(); ++i) {
       const AuthoredLevel& level = category.levels[i];
@@ -494,7 +545,10 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
     if (!WithinTheLimit(path, *text, diagnostics)) continue;
     if (auto json = ParseJson(*text, path, diagnostics)) pack->files[path] = std::move(json);
   }
-  if (fingerprint) pack->fingerprint = fingerprint->HexDigest();
+  if (fingerprint) {
+    if (builtInFiles) fingerprint->Update(EmbeddedPackDigest());
+    pack->fingerprint = fingerprint->HexDigest();
+  }
   return pack;
 }
 

@@ -130,3 +130,40 @@ std::optional<std::uintmax_t> EmbeddedPackSource::SizeOf(const std::string& rela
 }
 
 }  // namespace content
+
+namespace content {
+
+OverlayPackSource::OverlayPackSource(std::string directory) : own_(std::move(directory)) {}
+
+// levels.toml is the one file a pack must bring: without it, a directory is no pack.
+const PackSource& OverlayPackSource::From(const std::string& relativePath) const {
+  if (relativePath == "levels.toml" || own_.Has(relativePath) || own_.Refused(relativePath))
+    return own_;
+  return builtIn_;
+}
+
+std::vector<std::string> OverlayPackSource::Files() const {
+  std::vector<std::string> names = own_.Files();
+  for (std::string& name : builtIn_.Files())
+    if (&From(name) == &builtIn_) names.push_back(std::move(name));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> OverlayPackSource::Read(const std::string& relativePath) const {
+  return From(relativePath).Read(relativePath);
+}
+
+std::optional<std::uintmax_t> OverlayPackSource::SizeOf(const std::string& relativePath) const {
+  return From(relativePath).SizeOf(relativePath);
+}
+
+std::optional<std::string> OverlayPackSource::Refused(const std::string& relativePath) const {
+  return own_.Refused(relativePath);
+}
+
+bool OverlayPackSource::BuiltIn(const std::string& relativePath) const {
+  return &From(relativePath) == &builtIn_;
+}
+
+}  // namespace content

@@ -1,5 +1,6 @@
-// Where a pack's files come from: a directory given by the player, or the default pack built
-// into the program. Files are found by listing, never by joining outside input onto a path.
+// Where a pack's files come from: a directory given by the player, the default pack built into
+// the program, or a directory over the built-in pack (each file the directory leaves out comes
+// from the built-in one). Files are found by listing, never by joining outside input onto a path.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,11 @@ class PackSource {
   virtual std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const = 0;
   // Why a file that is there was left out (a symbolic link out of the pack), or nullopt.
   virtual std::optional<std::string> Refused(const std::string&) const { return std::nullopt; }
+  // Every file left out, with why, for the check's messages.
+  virtual std::vector<std::string> RefusedFiles() const { return {}; }
+  // Whether the file comes from the program's own pack: it is then hashed at build time
+  // (EmbeddedPackDigest), never when the game starts.
+  virtual bool BuiltIn(const std::string&) const { return false; }
 };
 
 // Reads a directory tree. Files whose real location lies outside the directory (symbolic links
@@ -40,7 +46,8 @@ class DirectoryPackSource : public PackSource {
   std::optional<std::string> Read(const std::string& relativePath) const override;
   std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const override;
   std::optional<std::string> Refused(const std::string& relativePath) const override;
-  const std::vector<std::string>& refused() const { return refused_; }
+  std::vector<std::string> RefusedFiles() const override { return refused_; }
+  bool Has(const std::string& relativePath) const { return files_.count(relativePath) > 0; }
 
  private:
   std::string directory_;
@@ -56,6 +63,28 @@ class EmbeddedPackSource : public PackSource {
   std::vector<std::string> Files() const override;
   std::optional<std::string> Read(const std::string& relativePath) const override;
   std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const override;
+  bool BuiltIn(const std::string&) const override { return true; }
+};
+
+// A pack of one's own over the built-in one, file by file: a directory that holds only
+// levels.toml (and its pictures) plays with the built-in scenes, prefabs and sounds, and one
+// that brings scenes/Shop.json keeps the rest built-in. A file the directory refuses is not
+// taken from the built-in pack instead: the author meant their own.
+class OverlayPackSource : public PackSource {
+ public:
+  explicit OverlayPackSource(std::string directory);
+  std::string Describe() const override { return own_.Describe(); }
+  std::vector<std::string> Files() const override;
+  std::optional<std::string> Read(const std::string& relativePath) const override;
+  std::optional<std::uintmax_t> SizeOf(const std::string& relativePath) const override;
+  std::optional<std::string> Refused(const std::string& relativePath) const override;
+  std::vector<std::string> RefusedFiles() const override { return own_.RefusedFiles(); }
+  bool BuiltIn(const std::string& relativePath) const override;
+
+ private:
+  const PackSource& From(const std::string& relativePath) const;
+  DirectoryPackSource own_;
+  EmbeddedPackSource builtIn_;
 };
 
 }  // namespace content

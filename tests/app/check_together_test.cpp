@@ -51,7 +51,12 @@ class DamagedCopy {
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\"/>");
       break;
     }
-    fs::remove(dir_.path() + "/sounds/theme.wav");
+    // A file the pack leaves out would come from the built-in pack: Start names one that is in
+    // neither.
+    const std::string start = dir_.path() + "/scenes/Start.json";
+    std::string text = testing_support::ReadFile(start);
+    text.replace(text.find("\"sounds/theme.wav\""), 18, "\"sounds/themes.wav\"");
+    testing_support::WriteFile(start, text);
   }
   const std::string& path() const { return dir_.path(); }
 

@@ -101,12 +101,18 @@ TEST(CheckPictures, ASoundThatIsNotThereIsRefusedAtTheFileThatNamesIt) {
   testing_support::TempDir copy;
   fs::copy(TOVI_DEFAULT_PACK, copy.path(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(copy.path() + "/sounds/theme.wav");
+  // A file the pack leaves out comes from the built-in pack: the scene names one that is in
+  // neither.
+  const std::string start = copy.path() + "/scenes/Start.json";
+  std::string text = testing_support::ReadFile(start);
+  ASSERT_NE(text.find("\"sounds/theme.wav\""), std::string::npos);
+  text.replace(text.find("\"sounds/theme.wav\""), 18, "\"sounds/themes.wav\"");
+  testing_support::WriteFile(start, text);
   int status = -1;
   std::string out = Check(copy.path(), status);
   EXPECT_EQ(status, 1);
-  EXPECT_NE(out.find("scenes/Start.json: the sound \"sounds/theme.wav\" (Start: Music): no file "
-                     "\"sounds/theme.wav\" in " +
+  EXPECT_NE(out.find("scenes/Start.json: the sound \"sounds/themes.wav\" (Start: Music): no file "
+                     "\"sounds/themes.wav\" in " +
                      copy.path() + "\n"),
             std::string::npos)
       << out;

@@ -24,6 +24,13 @@ class Drive {
     Frames(1);
   }
 
+  // The program with `arguments` after its name, started as `options` say.
+  Drive(std::vector<std::string> arguments, SpawnOptions options)
+      : process_(WithProgram(std::move(arguments)), std::move(options)) {
+    Read();
+    Frames(1);
+  }
+
   const nlohmann::json& Do(nlohmann::json command) {
     process_.Send(command.dump() + "\n");
     Read();
@@ -73,6 +80,10 @@ class Drive {
                                             const std::string& pack) {
     if (pack.empty()) return {TOVI_BINARY, "drive", "--data-dir", dataDirectory};
     return {TOVI_BINARY, "--pack", pack, "drive", "--data-dir", dataDirectory};
+  }
+  static std::vector<std::string> WithProgram(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), TOVI_BINARY);
+    return arguments;
   }
   void Read() {
     std::string line;

@@ -314,11 +314,11 @@ TEST_F(Package, DependsOnTheLinkedLibrariesAndTheFont) {
       continue;
     names.insert(name);
   }
-  // libexpat1: the picture check reads SVG as XML.
-  std::set<std::string> expected{"fonts-nanum",   "fonts-noto-core",     "libc6",
-                                 "libexpat1",     "libfontconfig1",      "libgcc-s1",
-                                 "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
-                                 "libstdc++6",    "libtomlplusplus3"};
+  // libexpat1: the picture check reads SVG as XML; libcsv3: tovi pack import reads spreadsheets.
+  std::set<std::string> expected{"fonts-nanum",       "fonts-noto-core", "libc6",
+                                 "libcsv3",           "libexpat1",       "libfontconfig1",
+                                 "libgcc-s1",         "libsdl2-2.0-0",   "libsdl2-image-2.0-0",
+                                 "libsdl2-ttf-2.0-0", "libstdc++6",      "libtomlplusplus3"};
   EXPECT_EQ(names, expected) << "Depends: " << depends.output;
 }
 

@@ -10,6 +10,18 @@ import createToviCore from "../tovi-core.js";
 const NOT_KEPT = new Set(["tovi.log", "tovi.lock"]);
 const SAVE_FILE = "Saves/SaveFile.txt";
 
+// Where a pack of one's own lies in the core's file system, and where its saves go.
+const PACK_FILES = "/pack";
+const PACK_DATA = "/tovi-pack";
+
+// The core's check refused the pack: its errors, each with its file:line:column.
+export class PackRefused extends Error {
+  constructor(errors) {
+    super(errors[0] ?? "the pack was refused");
+    this.errors = errors;
+  }
+}
+
 function same(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -19,14 +31,32 @@ function same(a, b) {
 export class Core {
   // Loads the core, puts the stored files in place and starts the game.
   // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true }) {
+  // `pack`: a pack of one's own (packs.js), whose files are put where the core reads them and
+  // whose saves keep to a directory of their own; the core checks it before play.
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true,
+                       pack = null }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
     const core = new Core(module, store, onLog, onStoreFailed);
+    if (pack) {
+      core.directory = PACK_DATA;
+      for (const [path, bytes] of pack.files) {
+        const full = `${PACK_FILES}/${path}`;
+        module.FS.mkdirTree(full.slice(0, full.lastIndexOf("/")));
+        module.FS.writeFile(full, bytes);
+      }
+    }
     await core.restore();
-    if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) throw new Error("the game did not start");
+    if (pack) {
+      const answer = JSON.parse(module.ccall("tovi_start_pack", "string",
+                                             ["string", "string", "number"],
+                                             [PACK_FILES, PACK_DATA, simulatedAds ? 1 : 0]));
+      if (!answer.ok) throw new PackRefused(answer.errors);
+    } else if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) {
+      throw new Error("the game did not start");
+    }
     await core.persist();
     return core;
   }

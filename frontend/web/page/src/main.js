@@ -8,6 +8,7 @@ import * as tabLock from "./tab_lock.js";
 import { SceneList } from "./ui.js";
 import { Sound } from "./audio.js";
 import { Painter, FONT_FAMILY } from "./painter.js";
+import { packOfThePage, offerPacks } from "./packs.js";
 
 const status = document.getElementById("status");
 const game = document.getElementById("game");
@@ -78,7 +79,11 @@ async function main() {
   // the game write) has to be there before the first layout; the other slices come as texts
   // need them.
   const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
-  const starting = SaveStore.open().then((store) => Core.start({
+  // A pack of one's own (?pack=...), with its saves in a store of their own.
+  offerPacks(document.getElementById("savebar"));
+  const pack = await packOfThePage();
+  const starting = SaveStore.open(pack ? `tovi-pack-${pack.key}` : undefined).then((store) => Core.start({
+    pack,
     store,
     onLog: (line) => console.log(`tovi: ${line}`),
     onStoreFailed: () => {
@@ -476,7 +481,14 @@ function follow(reply) {
 }
 
 function fail(error) {
-  status.textContent = `Tovi Quiz stopped: ${error.message}`;
+  // A refused pack: each of the check's errors, with its place.
+  status.textContent = error.errors ? `The pack was refused: ${error.errors.join("\n")}`
+                                    : `Tovi Quiz stopped: ${error.message}`;
+  // What a player can do then: open another pack, or go back to the built-in one.
+  if (new URLSearchParams(location.search).has("pack")) {
+    for (const id of ["copy-save", "paste-save"]) document.getElementById(id).hidden = true;
+    document.getElementById("savebar").hidden = false;
+  }
   console.error(`tovi: ${error.stack ?? error}`);
 }
 
