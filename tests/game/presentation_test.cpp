@@ -231,8 +231,8 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   engine_.Step(0.1f);
   EXPECT_EQ(music->text(), "Music: on");
   EXPECT_EQ(sound->text(), "Sound: on");
-  EXPECT_EQ(volume->text(), "Volume 10 / 10");
-  EXPECT_EQ(size->text(), "Text size 100 %");
+  EXPECT_EQ(volume->text(), "Volume: 10 / 10");
+  EXPECT_EQ(size->text(), "Text size: 100%");
 
   panel->ToggleMusic();
   panel->ToggleSound();
@@ -241,10 +241,10 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   panel->TextSize150();
   EXPECT_EQ(music->text(), "Music: off");
   EXPECT_EQ(sound->text(), "Sound: off");
-  EXPECT_EQ(volume->text(), "Volume 8 / 10");
-  EXPECT_EQ(size->text(), "Text size 150 %");
+  EXPECT_EQ(volume->text(), "Volume: 8 / 10");
+  EXPECT_EQ(size->text(), "Text size: 150%");
   for (int i = 0; i < 20; ++i) panel->Louder();
-  EXPECT_EQ(volume->text(), "Volume 10 / 10") << "no louder than full";
+  EXPECT_EQ(volume->text(), "Volume: 10 / 10") << "no louder than full";
   panel->TextSize125();
 
   // A new process on the same data directory.

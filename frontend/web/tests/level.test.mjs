@@ -54,3 +54,30 @@ test("a level answered wrong, then right, and the progress after a reload", asyn
   assert.equal(reloaded.counters.count, 2);
   assert.deepEqual(page.errors, []);
 });
+
+test("the level's controls and counters have names in the accessibility tree", async () => {
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
+  await tap(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  await tap(page, "Categories/C_Level");
+  await waitFor(page, "Tiles/T1/Open");
+  await tap(page, "Tiles/T1/Open");
+  await waitFor(page, "Levels/L1/RightUp/Ans");
+  // What the browser hands a screen reader, not only what the page's elements hold.
+  const tree = await page.accessibility.snapshot({ root: await page.$("#scene") });
+  const nodes = [];
+  const walk = (node) => {
+    nodes.push(node);
+    for (const child of node.children ?? []) walk(child);
+  };
+  walk(tree);
+  const names = nodes.map((node) => `${node.role}: ${node.name}`);
+  assert.ok(names.includes("button: ? Hint"), `"?" has a name: ${names.join(" | ")}`);
+  for (const heard of ["1000 Tovi Coins", "0 hint items"])
+    assert.ok(nodes.some((node) => node.name === heard), `the header reads "${heard}"`);
+  for (const node of nodes)
+    if (node.role === "button") assert.notEqual(node.name.trim(), "", "every button has a name");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
