@@ -53,6 +53,7 @@ test("a level answered wrong, then right, and the progress after a reload", asyn
   assert.equal(reloaded.meso, 1050);
   assert.equal(reloaded.counters.count, 2);
   assert.deepEqual(page.errors, []);
+  await page.close();  // the next test's tab plays then: one tab at a time
 });
 
 test("the level's controls and counters have names in the accessibility tree", async () => {
@@ -61,11 +62,16 @@ test("the level's controls and counters have names in the accessibility tree", a
   await tap(page, "Play");
   await waitFor(page, "Categories/C_Level");
   await tap(page, "Categories/C_Level");
-  await waitFor(page, "Tiles/T1/Open");
-  await tap(page, "Tiles/T1/Open");
-  await waitFor(page, "Levels/L1/RightUp/Ans");
+  // Level 1 was cleared by the test before, in the same storage: level 2 is the open one.
+  await waitFor(page, "Tiles/T2/Open");
+  await tap(page, "Tiles/T2/Open");
+  await waitFor(page, "Levels/L2/RightUp/Ans");
+  const { meso, hint } = await state(page);
+  // The counters write their text in the level's first frames.
+  await waitFor(page, "Levels/L2/Top/Coins", `${meso} Tovi Coins`);
+  await waitFor(page, "Levels/L2/Top/Hints", `${hint} hint items`);
   // What the browser hands a screen reader, not only what the page's elements hold.
-  const tree = await page.accessibility.snapshot({ root: await page.$("#scene") });
+  const tree = await page.accessibility.snapshot();
   const nodes = [];
   const walk = (node) => {
     nodes.push(node);
@@ -74,8 +80,8 @@ test("the level's controls and counters have names in the accessibility tree", a
   walk(tree);
   const names = nodes.map((node) => `${node.role}: ${node.name}`);
   assert.ok(names.includes("button: ? Hint"), `"?" has a name: ${names.join(" | ")}`);
-  for (const heard of ["1000 Tovi Coins", "0 hint items"])
-    assert.ok(nodes.some((node) => node.name === heard), `the header reads "${heard}"`);
+  for (const heard of [`${meso} Tovi Coins`, `${hint} hint items`])
+    assert.ok(nodes.some((node) => node.name === heard), `the header reads "${heard}": ${names}`);
   for (const node of nodes)
     if (node.role === "button") assert.notEqual(node.name.trim(), "", "every button has a name");
   assert.deepEqual(page.errors, []);
