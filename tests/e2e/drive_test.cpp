@@ -262,23 +262,32 @@ TEST_F(DriveTest, OffersSayWhatTheyWillDo) {
 // units, and the question still there while the hint shows.
 TEST_F(DriveTest, EveryControlOfALevelHasAName) {
   Drive drive(data_.path());
-  drive.Press("Play");
-  drive.Press("Categories/C_Level");
-  drive.Press("Tiles/T1/Open", 1);
   auto object = [&drive](const std::string& path) {
     for (auto& o : drive.Reply()["objects"])
       if (o["path"] == path) return o;
     return json();
   };
+  // Every button on the way there is named too, by its caption or by its icon.
+  auto expectNamed = [&drive] {
+    for (auto& o : drive.Reply()["objects"]) {
+      if (o["kind"] != "button") continue;
+      EXPECT_NE(o.value("name", o["text"].get<std::string>()), "") << o["path"];
+    }
+  };
+  expectNamed();
+  drive.Press("Play");
+  expectNamed();
+  drive.Press("Categories/C_Level");
+  expectNamed();
+  EXPECT_EQ(object("Tiles/T2/Lock").value("name", ""), "2 clear level 1 first")
+      << "a locked tile reads in full what its mark says in short";
+  drive.Press("Tiles/T1/Open", 1);
   EXPECT_EQ(object("Levels/L1/RightUp/Ans").value("name", drive.Text("Levels/L1/RightUp/Ans")),
             "? Hint");
   EXPECT_EQ(object("Levels/L1/Top/Coins")["text"], "x 1000") << "as the counter shows it";
   EXPECT_EQ(object("Levels/L1/Top/Coins")["name"], "1000 Tovi Coins");
   EXPECT_EQ(object("Levels/L1/Top/Hints")["name"], "0 hint items");
-  for (auto& o : drive.Reply()["objects"]) {
-    if (o["kind"] != "button") continue;
-    EXPECT_NE(o.value("name", o["text"].get<std::string>()), "") << o["path"];
-  }
+  expectNamed();
 
   drive.Press("Levels/L1/RightUp/Ans", 1);
   EXPECT_EQ(drive.Text("Levels/L1/Peek"),
