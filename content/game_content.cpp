@@ -183,10 +183,11 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
                  "Fifteen categories, twenty levels a page.\n\nEvery answer you get right pays 50 "
                  "Tovi Coins and is saved at once.\n\n" +
                      accepted);
-  packSlots_.Set("text.guide", "Type the answer and press \"Check answer\".\n" + accepted +
-                                   "\n\nReveal hints from the bars, pay coins to unlock the last "
-                                   "two, spend a hint item to answer at once, or watch an ad for "
-                                   "1,000 Tovi Coins.");
+  packSlots_.Set("text.guide",
+                 "Type the answer and press \"Check answer\".\n" + accepted +
+                     "\n\nReveal hints from the bars, pay Tovi Coins to unlock the last "
+                     "two, spend a hint item to answer at once, or watch an ad for "
+                     "1,000 Tovi Coins.");
   for (const auto& category : pack_->categories) {
     packSlots_.Set("title." + category.prefix, category.title);
     packSlots_.Set("levels." + category.prefix, static_cast<std::int32_t>(category.levels.size()));
