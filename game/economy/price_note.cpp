@@ -22,8 +22,8 @@ void PriceNote::Follow() {
     std::string text = Text(meso, price);
     if (note->text() != text) note->SetText(std::move(text));
   }
-  const bool short_ = meso < price;
-  if (topup && topup->activeSelf() != short_) topup->SetActive(short_);
+  const bool lacking = meso < price;
+  if (topup && topup->activeSelf() != lacking) topup->SetActive(lacking);
 }
 
 void PriceNote::Reflect(engine::Registry& registry) {
