@@ -208,7 +208,7 @@ TEST_F(DriveTest, OffersSayWhatTheyWillDo) {
   drive.Press("Levels/L1/HintButton", 1);
   EXPECT_EQ(drive.Text("Levels/L1/HintBuyPopup/Box/Afford/Note"),
             "You will have 0 Tovi Coins left");
-  EXPECT_FALSE(drive.Visible("Levels/L1/HintBuyPopup/Box/Afford/TopUp")) << "no ad needed";
+  EXPECT_FALSE(drive.Visible("Levels/L1/HintBuyPopup/Box/Afford/Offer/TopUp")) << "no ad needed";
   drive.Press("Levels/L1/HintBuyPopup/Box/OK", 1);
   ASSERT_EQ(drive.Reply()["meso"], 0);
   drive.Answer(1, LevelOf("Level", 1).answers[0]);
@@ -220,7 +220,7 @@ TEST_F(DriveTest, OffersSayWhatTheyWillDo) {
   EXPECT_FALSE(drive.Visible("Levels/L2/HintBar2/Text")) << "the hint starts locked";
   drive.Press("Levels/L2/HintBar2/Lock/Pad", 1);
   EXPECT_EQ(drive.Text("Levels/L2/Unlock2Popup/Box/Afford/Note"), "You need 50 more Tovi Coins");
-  EXPECT_TRUE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/TopUp"));
+  EXPECT_TRUE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp"));
   // Pressed anyway: the rule's own refusal, and nothing is revealed.
   drive.Press("Levels/L2/Unlock2Popup/Box/OK", 1);
   EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.");
@@ -230,20 +230,27 @@ TEST_F(DriveTest, OffersSayWhatTheyWillDo) {
 
   // The ad beside the note pays; the same popup then says what the payment leaves.
   drive.Press("Levels/L2/HintBar2/Lock/Pad", 1);
-  drive.Press("Levels/L2/Unlock2Popup/Box/Afford/TopUp", 1);
+  drive.Press("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp", 1);
   drive.Press("AdPopup/Box/OK", 2);
   ASSERT_EQ(drive.Reply()["meso"], 1050);
   EXPECT_FALSE(drive.Visible("AdPopup/Box/OK"));
   EXPECT_EQ(drive.Text("Levels/L2/Unlock2Popup/Box/Afford/Note"),
             "You will have 950 Tovi Coins left");
-  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/TopUp"));
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp"));
   // Two taps, the lock and the payment, and the hint shows.
   drive.Press("Levels/L2/Unlock2Popup/Box/OK", 1);
   EXPECT_EQ(drive.Reply()["meso"], 950);
   EXPECT_EQ(drive.Text("Levels/L2/HintBar2/Text"), LevelOf("Level", 2).hints.at(1));
   EXPECT_FALSE(drive.Visible("Levels/L2/HintBar2/Lock/Pad"));
 
-  // The visit's ad has paid: its offer is covered with its reason.
+  // The visit's ad has paid: its offer is covered with its reason, and a popup that the wallet
+  // can pay offers neither the ad nor its cover.
+  drive.Press("Levels/L2/HintBar3/Lock/Pad", 1);
+  EXPECT_EQ(drive.Text("Levels/L2/Unlock3Popup/Box/Afford/Note"),
+            "You will have 850 Tovi Coins left");
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock3Popup/Box/Afford/Offer/TopUp"));
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock3Popup/Box/Afford/Offer/TopUpOff"));
+  drive.Press("Levels/L2/Unlock3Popup/Box/Cancel", 1);
   EXPECT_FALSE(drive.Visible("Levels/L2/AdButton"));
   EXPECT_EQ(drive.Text("Levels/L2/AdOff"),
             "+1,000 One ad a visit: open the level again for another");
