@@ -408,7 +408,7 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
   if (const engine::Object* control = coveredControl(band, visible.size()))
     Warn(place(*control), "notice band",
          "\"" + control->Path() +
-             "\": the game's notices (\"+1000 Tovi Coins\", \"Progress could not be saved\") show "
+             "\": the game's notices (\"+1,000 Tovi Coins\", \"Progress could not be saved\") show "
              "in a band across the top of the screen, " +
              Units(frontend::canvas::kNoticeHeight) + " units high, which covers this control (" +
              at + "); move it lower");
