@@ -288,6 +288,7 @@ TEST_F(DriveTest, EveryControlOfALevelHasAName) {
   expectNamed();
   EXPECT_EQ(object("Tiles/T2/Lock").value("name", ""), "2 clear level 1 first")
       << "a locked tile reads in full what its mark says in short";
+  EXPECT_EQ(object("Nav/Next").value("name", ""), "Next page") << "not \"Page >\"";
   drive.Press("Tiles/T1/Open", 1);
   EXPECT_EQ(object("Levels/L1/RightUp/Ans").value("name", drive.Text("Levels/L1/RightUp/Ans")),
             "? Hint");
