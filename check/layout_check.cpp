@@ -14,6 +14,9 @@
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/rich_text.h"
 #include "frontend/canvas/scene_view.h"
+#include "game/ads/ad_offer_gate.h"
+#include "game/economy/hint_item_gate.h"
+#include "game/economy/price_note.h"
 #include "game/navigation/page_routing.h"
 #include "game/quiz/input_button.h"
 #include "game/quiz/level_widgets.h"
@@ -144,6 +147,32 @@ bool IsPopup(const engine::Object& o) {
          r.h >= 900;
 }
 
+// The covers that the screen lays over offers it will not take now (the visit's ad spent, no
+// hint item to sell): the check looks at the offers both ways.
+std::vector<engine::Object*> OfferCovers(const std::vector<engine::Object*>& objects) {
+  std::vector<engine::Object*> covers;
+  for (engine::Object* o : objects)
+    for (const auto& c : o->components()) {
+      if (auto* gate = dynamic_cast<game::AdOfferGate*>(c.get()); gate && gate->cover)
+        covers.push_back(gate->cover);
+      if (auto* gate = dynamic_cast<game::HintItemGate*>(c.get()); gate && gate->cover)
+        covers.push_back(gate->cover);
+    }
+  return covers;
+}
+
+// Views the scene as it is and, where it holds covers of offers, once more with them all shown.
+template <class View>
+void WithCoversAndWithout(const std::vector<engine::Object*>& covers, View view) {
+  std::vector<bool> shown;
+  for (engine::Object* cover : covers) shown.push_back(cover->activeSelf());
+  view("");
+  if (covers.empty()) return;
+  for (engine::Object* cover : covers) cover->SetActive(true);
+  view(" with its offers covered");
+  for (std::size_t i = 0; i < covers.size(); ++i) covers[i]->SetActive(shown[i]);
+}
+
 }  // namespace
 
 // Each shown object's rectangles, once: the contrast and overlap tests look at them again and
@@ -180,6 +209,10 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::Visi
 
 void FillWrittenTexts(engine::Object& root) {
   for (engine::Object* o : AllUnder(root)) {
+    // A price note writes into a label of its popup; a far-off price makes its longest text.
+    for (const auto& c : o->components())
+      if (auto* note = dynamic_cast<game::PriceNote*>(c.get()); note && note->note)
+        note->note->SetText(game::PriceNote::Text(0, 1000000));
     auto* label = o->Get<engine::Label>();
     if (!label) continue;
     for (const auto& c : o->components()) {
@@ -416,7 +449,7 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
   if (const engine::Object* control = coveredControl(band, visible.size()))
     Warn(place(*control), "notice band",
          "\"" + control->Path() +
-             "\": the game's notices (\"+1000 Tovi Coins\", \"Progress could not be saved\") show "
+             "\": the game's notices (\"+1,000 Tovi Coins\", \"Progress could not be saved\") show "
              "in a band across the top of the screen, " +
              Units(frontend::canvas::kNoticeHeight) + " units high, which covers this control (" +
              at + "); move it lower");
@@ -459,13 +492,18 @@ void ViewAll(const std::vector<LayoutCheck*>& checks, engine::Object& root, cons
 void FixedSceneViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
                      const std::string& name, engine::Object& root) {
   PlaceOf place = ScenePlaces(*pack.files.at("scenes/" + name + ".json"));
-  ViewAll(checks, root, place, "scene \"" + name + "\"");
-  for (engine::Object* popup : AllUnder(root)) {
-    if (!IsPopup(*popup)) continue;
-    popup->SetActive(true);
-    ViewAll(checks, root, place, "scene \"" + name + "\" with \"" + popup->Path() + "\" open");
-    popup->SetActive(false);
-  }
+  const std::vector<engine::Object*> all = AllUnder(root);
+  const std::vector<engine::Object*> covers = OfferCovers(all);
+  WithCoversAndWithout(covers, [&](const std::string& covered) {
+    ViewAll(checks, root, place, "scene \"" + name + "\"" + covered);
+    for (engine::Object* popup : all) {
+      if (!IsPopup(*popup)) continue;
+      popup->SetActive(true);
+      ViewAll(checks, root, place,
+              "scene \"" + name + "\"" + covered + " with \"" + popup->Path() + "\" open");
+      popup->SetActive(false);
+    }
+  });
 }
 
 void PageViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pack,
@@ -489,14 +527,19 @@ void PageViews(const std::vector<LayoutCheck*>& checks, const content::Pack& pac
     levelObject->SetActive(true);
     if (tiles) tiles->SetActive(false);
     if (nav) nav->SetActive(false);
-    ViewAll(checks, root, place, view);
     const std::vector<engine::Object*> inside = AllUnder(*levelObject);
-    for (engine::Object* popup : inside) {
-      if (!popups || !IsPopup(*popup)) continue;
-      popup->SetActive(true);
-      ViewAll(checks, root, place, view + " with \"" + popup->name() + "\" open");
-      popup->SetActive(false);
-    }
+    // The level's offers covered are the prefab's own too: looked at over the first level.
+    WithCoversAndWithout(popups ? OfferCovers(inside) : std::vector<engine::Object*>{},
+                         [&](const std::string& covered) {
+                           ViewAll(checks, root, place, view + covered);
+                           for (engine::Object* popup : inside) {
+                             if (!popups || !IsPopup(*popup)) continue;
+                             popup->SetActive(true);
+                             ViewAll(checks, root, place,
+                                     view + covered + " with \"" + popup->name() + "\" open");
+                             popup->SetActive(false);
+                           }
+                         });
     for (engine::Object* o : inside) {
       auto* pair = o->Get<game::RightUpHinyAns>();
       if (!pair || !pair->hintimage) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "game/economy/coin_text.h"
 #include "game/navigation/page_routing.h"
 #include "game/quiz/input_button.h"
 #include "game/state/categories.h"
@@ -104,7 +105,7 @@ void SetTileSlots(SlotScope& slots, int index, int number) {
   slots.Set("tile.lockable", number > 1);
   slots.Set("tile.authored", true);  // every tile stands for a written level
   // A locked tile says what opens it: the level before it.
-  slots.Set("tile.lockWhy", "after " + std::to_string(number - 1));
+  slots.Set("tile.lockWhy", "clear " + std::to_string(number - 1));
   slots.Set("tile.lockTell", "Clear level " + std::to_string(number - 1) + " to open level " +
                                  std::to_string(number) + ".");
 }
@@ -160,14 +161,16 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
   packSlots_.Set("price.hintItem", c.hintItemPrice);
   packSlots_.Set("price.hintItemSell", c.hintItemSellPrice);
   packSlots_.Set("price.hintBarUnlock", c.hintBarUnlockPrice);
-  // Every control that spends says its price.
-  const std::string unlock = std::to_string(c.hintBarUnlockPrice);
+  // Every control that spends says its price, with its unit.
+  const std::string unlock = game::Grouped(c.hintBarUnlockPrice);
   for (int bar : {2, 3}) {
     const std::string n = std::to_string(bar);
-    packSlots_.Set("text.unlockBar" + n, "Hint " + n + " is locked: unlock for " + unlock);
-    packSlots_.Set("text.unlockAsk" + n, "Unlock hint " + n + " for " + unlock +
-                                             " Tovi Coins?\nIt stays open while you are on "
-                                             "this level.");
+    packSlots_.Set("text.unlockBar" + n,
+                   "Hint " + n + ": " + game::ToviCoins(c.hintBarUnlockPrice) + " to unlock");
+    packSlots_.Set("text.unlockAsk" + n, "Unlock hint " + n + " for " +
+                                             game::ToviCoins(c.hintBarUnlockPrice) +
+                                             "?\nIt shows at once and stays open while you are "
+                                             "on this level.");
   }
   packSlots_.Set("text.payUnlock", "Pay " + unlock);
   // The reset's categories that have levels, by title, in the order of the categories' table.
@@ -177,17 +180,18 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
     resetNames += (resetNames.empty() ? "" : ", ") + category.title;
   }
   packSlots_.Set("text.resetNames", resetNames);
-  packSlots_.Set("text.payHintItem", "Pay " + std::to_string(c.hintItemPrice));
+  packSlots_.Set("text.payHintItem", "Pay " + game::Grouped(c.hintItemPrice));
   // What the answer check accepts, told as the pack's matching makes it true.
   const std::string accepted = AcceptedSpellings(pack_->matching.forms, pack_->matching.compare);
   packSlots_.Set("text.about",
                  "Fifteen categories, twenty levels a page.\n\nEvery answer you get right pays 50 "
                  "Tovi Coins and is saved at once.\n\n" +
                      accepted);
-  packSlots_.Set("text.guide", "Type the answer and press Check.\n" + accepted +
-                                   "\n\nReveal hints from the bars, pay coins to unlock the last "
-                                   "two, spend a hint item to answer at once, or watch an ad for "
-                                   "1,000 Tovi Coins.");
+  packSlots_.Set("text.guide",
+                 "Type the answer and press \"Check answer\".\n" + accepted +
+                     "\n\nReveal hints from the bars, pay Tovi Coins to unlock the last "
+                     "two, spend a hint item to answer at once, or watch an ad for "
+                     "1,000 Tovi Coins.");
   // Select shows the categories that have levels, two to a row in the order levels.toml
   // writes them; the others are hidden after them.
   int shown = 0;

@@ -86,7 +86,8 @@ void Label::Reflect(Registry& registry) {
       .Field("color", &Label::color)
       .Field("align", FieldKind::Text,
              [](Label& l, const FieldValue& v) { return SetAlign(l.align, v); })
-      .Field("background", &Label::background);
+      .Field("background", &Label::background)
+      .Field("spoken", &Label::spoken);
 }
 
 void TextInput::Reflect(Registry& registry) {

@@ -30,6 +30,10 @@ class Label final : public Component {
   // A rounded backing drawn behind the text only while there is text (a message that comes and
   // goes keeps its contrast whatever lies under it); fully transparent draws none.
   Color background = 0x00000000;
+  // What a screen reader hears in place of the text, when the text alone says too little: "{n}"
+  // in it stands for the text's number ("{n} Tovi Coins" reads "x 1000" as "1000 Tovi Coins").
+  // Empty: the text itself.
+  std::string spoken;
   // A short sign beside the text, in a colour of its own ("+50" as coins come in): after the
   // text's end, or before its start when the text is aligned right. Empty shows none.
   const std::string& sign() const { return sign_; }

@@ -1,8 +1,10 @@
 #include "game/components.h"
 
 #include "engine/registry.h"
+#include "game/ads/ad_offer_gate.h"
 #include "game/ads/g_admob.h"
 #include "game/economy/hint_item_gate.h"
+#include "game/economy/price_note.h"
 #include "game/economy/trades.h"
 #include "game/navigation/category_progress.h"
 #include "game/navigation/level_locks.h"
@@ -72,8 +74,10 @@ void RegisterGameComponents(engine::Registry& registry) {
   ShopBuy::Reflect(registry);
   HintUnlock::Reflect(registry);
   BuyHintBar::Reflect(registry);
+  PriceNote::Reflect(registry);
   // Rewarded advertising.
   GAdmob::Reflect(registry);
+  AdOfferGate::Reflect(registry);
   // App shell.
   BGM::Reflect(registry);
   Fps::Reflect(registry);

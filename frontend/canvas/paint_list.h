@@ -112,7 +112,7 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
                                      TextMeasure& measure);
 // The engine's notice for the player ("Progress could not be saved: ..."): an opaque band
 // across the top of the canvas over the scene, where the scenes keep their headers and no control
-// (reaching up under a notch, its text below it); good news ("+1000 Tovi Coins") in the wallet's
+// (reaching up under a notch, its text below it); good news ("+1,000 Tovi Coins") in the wallet's
 // colours.
 inline constexpr float kNoticeHeight = 100;  // canvas units
 Placed NoticePlace(const CanvasFit& fit);

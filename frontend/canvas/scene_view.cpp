@@ -59,6 +59,48 @@ void CaptionOf(const engine::Object& object, std::string& caption) {
     if (child->activeSelf()) CaptionOf(*child, caption);
 }
 
+// A label as a screen reader hears it: its spoken form, with "{n}" standing for the number in
+// its text (the last run of digits, with a minus sign just before it) and "{s}" for the plural's
+// "s" unless that number is 1, or else its text.
+std::string SpokenOf(const engine::Label& label) {
+  std::string text = PlainText(label.text());
+  if (label.spoken.empty()) return text;
+  const std::size_t end = text.find_last_of("0123456789");
+  std::string number;
+  if (end != std::string::npos) {
+    std::size_t begin = text.find_last_not_of("0123456789", end);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    if (begin > 0 && text[begin - 1] == '-') --begin;
+    number = text.substr(begin, end + 1 - begin);
+  }
+  std::string spoken = label.spoken;
+  if (const std::size_t at = spoken.find("{n}"); at != std::string::npos)
+    spoken.replace(at, 3, number);
+  if (const std::size_t at = spoken.find("{s}"); at != std::string::npos)
+    spoken.replace(at, 3, number == "1" ? "" : "s");
+  return spoken;
+}
+
+// What a screen reader says for an object and what is shown under it: its labels as spoken, or,
+// where it shows no text at all (an icon-only control), the alts of its pictures.
+void Spoken(const engine::Object& object, std::string& name, bool pictures) {
+  std::string part;
+  if (auto* label = object.Get<engine::Label>(); !pictures && label && !label->text().empty())
+    part = SpokenOf(*label);
+  if (auto* image = object.Get<engine::Image>(); pictures && image && !image->sprite.empty())
+    part = image->alt;
+  if (!part.empty()) name += (name.empty() ? "" : " ") + part;
+  for (auto& child : object.children())
+    if (child->activeSelf()) Spoken(*child, name, pictures);
+}
+
+std::string NameOf(const engine::Object& object) {
+  std::string name;
+  Spoken(object, name, false);
+  if (name.empty()) Spoken(object, name, true);
+  return name;
+}
+
 // Whether the object's text already belongs to a control or a captioned layer above it.
 bool Captioned(const engine::Object& object) {
   for (const engine::Object* o = object.parent(); o; o = o->parent())
@@ -129,7 +171,8 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
     engine::Object* o = objects[i];
     if (auto* image = o->Get<engine::Image>();
         image && !image->sprite.empty() && !Covered(objects, i))
-      items.push_back({ViewItem::Kind::Picture, o, o->Path(), image->alt, image->sprite});
+      items.push_back(
+          {ViewItem::Kind::Picture, o, o->Path(), image->alt, image->sprite, image->alt});
     bool control = IsControl(*o);
     bool layer = !control && IsCaptionedLayer(*o);
     auto* label = o->Get<engine::Label>();
@@ -141,10 +184,15 @@ std::vector<ViewItem> SceneView(engine::Engine& engine) {
       std::string caption;
       CaptionOf(*o, caption);
       if (control || !caption.empty())
-        items.push_back(
-            {control ? ViewItem::Kind::Button : ViewItem::Kind::Label, o, o->Path(), caption});
+        items.push_back({control ? ViewItem::Kind::Button : ViewItem::Kind::Label,
+                         o,
+                         o->Path(),
+                         caption,
+                         {},
+                         NameOf(*o)});
     } else {
-      items.push_back({ViewItem::Kind::Label, o, o->Path(), PlainText(label->text())});
+      items.push_back(
+          {ViewItem::Kind::Label, o, o->Path(), PlainText(label->text()), {}, SpokenOf(*label)});
     }
   }
   return items;

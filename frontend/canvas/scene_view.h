@@ -31,6 +31,9 @@ struct ViewItem {
   std::string path;
   std::string text;          // a button's caption, an input's text, a label's text, a picture's alt
   std::string picture = {};  // a picture's name in the pack ("pictures/flag_fr.svg")
+  // What a screen reader says for it: the text, with a label's spoken form in place of its
+  // text (engine::Label::spoken), and, for a control that shows no text, its pictures' alts.
+  std::string name = {};
 };
 
 const char* KindName(ViewItem::Kind kind);

@@ -31,6 +31,8 @@ json State(engine::Engine& engine, engine::CaptureLogSink& log, const canvas::Fo
     objects.push_back(
         {{"path", item.path}, {"kind", canvas::KindName(item.kind)}, {"text", item.text}});
     if (item.kind == ViewItem::Kind::Picture) objects.back()["picture"] = item.picture;
+    // What a screen reader says, where that is not the shown text.
+    if (item.name != item.text) objects.back()["name"] = item.name;
   }
   json urls = engine.app().urlsToOpen;
   engine.app().urlsToOpen.clear();

@@ -37,6 +37,12 @@ void GAdmob::UserChoseToWatchAd() {
   if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
 }
 
+bool GAdmob::AdSpent() const {
+  if (!rewardedAd) return false;
+  const engine::AdState state = rewardedAd->state();
+  return state == engine::AdState::Showing || state == engine::AdState::Closed;
+}
+
 void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs&) {
   engine().log().Write("광고 로드 완료");
 }

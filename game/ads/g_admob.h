@@ -9,6 +9,7 @@
 
 #include "engine/ads.h"
 #include "engine/object.h"
+#include "game/economy/coin_text.h"
 
 namespace engine {
 class Registry;
@@ -19,9 +20,9 @@ namespace game {
 class SaveNLoad;
 
 inline constexpr std::int32_t kAdReward = 1000;
-// The good news a finished ad brings: "+1000 Tovi Coins".
+// The good news a finished ad brings: "+1,000 Tovi Coins".
 inline std::string AdRewardNotice() {
-  return "+" + std::to_string(kAdReward) + " Tovi Coins";
+  return "+" + ToviCoins(kAdReward);
 }
 
 class GAdmob : public engine::Component {
@@ -33,6 +34,8 @@ class GAdmob : public engine::Component {
 
   void Start() override;
   void UserChoseToWatchAd();
+  // Whether the visit's one ad has gone on screen: a confirm now does nothing.
+  bool AdSpent() const;
 
   void HandleRewardAdLoaded(engine::RewardedAd& sender, const engine::AdEventArgs& args);
   // Pays kAdReward whatever the service reports.

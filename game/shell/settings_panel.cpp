@@ -49,9 +49,9 @@ void SettingsPanel::Show() {
   if (music) music->SetText(std::string("Music: ") + (s.music ? "on" : "off"));
   if (sound) sound->SetText(std::string("Sound: ") + (s.sound ? "on" : "off"));
   if (volume)
-    volume->SetText("Volume " + std::to_string(s.volume) + " / " +
+    volume->SetText("Volume: " + std::to_string(s.volume) + " / " +
                     std::to_string(engine::PlayerSettings::kMaxVolume));
-  if (textSize) textSize->SetText("Text size " + std::to_string(s.textSize) + " %");
+  if (textSize) textSize->SetText("Text size: " + std::to_string(s.textSize) + "%");
 }
 
 void SettingsPanel::Reflect(engine::Registry& registry) {

@@ -16,8 +16,8 @@ class SettingsPanel : public engine::Component {
  public:
   engine::Label* music = nullptr;     // "Music: on"
   engine::Label* sound = nullptr;     // "Sound: on"
-  engine::Label* volume = nullptr;    // "Volume 10 / 10"
-  engine::Label* textSize = nullptr;  // "Text size 100 %"
+  engine::Label* volume = nullptr;    // "Volume: 10 / 10"
+  engine::Label* textSize = nullptr;  // "Text size: 100%"
 
   void Start() override { Show(); }
   void ToggleMusic();

@@ -199,7 +199,7 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
        ""},
       {"a control under the game's notice band",
        {back, Control("Top", "[20, 20, 120, 70]")},
-       "scenes/Sword.json:3:1: warning: \"Top\": the game's notices (\"+1000 Tovi Coins\", "
+       "scenes/Sword.json:3:1: warning: \"Top\": the game's notices (\"+1,000 Tovi Coins\", "
        "\"Progress could not be saved\") show in a band across the top of the screen, 100 units "
        "high, which covers this control (scene \"Sword\"); move it lower"},
       {"a text stretched past a background that does not stretch, on a tablet",

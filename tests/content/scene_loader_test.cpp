@@ -162,7 +162,7 @@ TEST_F(SceneLoaderTest, MistakesAreReportedWhereTheyAre) {
        "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Label\", \"txt\": "
        "\"x\"}]}]}",
        "scene.json:2:35: component Label has no field \"txt\"; expected one of text, fontSize, "
-       "color, align, background"},
+       "color, align, background, spoken"},
       {"wrong kind",
        "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Label\", \"fontSize\": "
        "\"big\"}]}]}",

@@ -119,10 +119,11 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(drive.Reply()["meso"], meso += 1000);
   EXPECT_TRUE(drive.Logged("광고 시청 완료"));
   EXPECT_FALSE(drive.Visible("AdPopup/Box/OK"));
-  drive.Press("Watch", 1);
-  drive.Press("AdPopup/Box/OK", 2);
-  EXPECT_EQ(drive.Reply()["meso"], meso) << "the scene's one ad was shown already";
-  drive.Press("AdPopup/Box/Cancel", 1);
+  // The scene's one ad was shown already: a second would do nothing, so the offer is out of
+  // reach under a cover that says why.
+  EXPECT_FALSE(drive.Visible("Watch"));
+  EXPECT_EQ(drive.Text("WatchOff"), "Watch an ad: +1,000 One ad a visit: come back for another");
+  EXPECT_EQ(drive.Reply()["meso"], meso);
 
   // The next visit prepares a new ad; dismissed early, it pays nothing.
   drive.Press("Back");
@@ -190,6 +191,121 @@ TEST_F(DriveTest, ATapOnALockedTileSaysWhyAndMovesNoCoins) {
   EXPECT_EQ(drive.Text("LockNotice"), "");
 }
 
+// The offers of a level say what they will do before they are pressed: a payment the wallet
+// cannot make says what is missing beside the ad that pays, and is still refused by the rule
+// when pressed; a payment made shows its hint at once; once the visit's ad has paid, its offer
+// is out of reach with its reason until the level is opened again.
+TEST_F(DriveTest, OffersSayWhatTheyWillDo) {
+  Drive drive(data_.path());
+  drive.Press("Play");
+  drive.Press("Categories/C_Level");
+  drive.Press("Tiles/T1/Open", 1);
+  // Two locks lifted on level 1 leave 800 coins; a hint item bought, none.
+  drive.Press("Levels/L1/HintBar2/Lock/Pad", 1);
+  drive.Press("Levels/L1/Unlock2Popup/Box/OK", 1);
+  drive.Press("Levels/L1/HintBar3/Lock/Pad", 1);
+  drive.Press("Levels/L1/Unlock3Popup/Box/OK", 1);
+  drive.Press("Levels/L1/HintButton", 1);
+  EXPECT_EQ(drive.Text("Levels/L1/HintBuyPopup/Box/Afford/Note"),
+            "You will have 0 Tovi Coins left");
+  EXPECT_FALSE(drive.Visible("Levels/L1/HintBuyPopup/Box/Afford/Offer/TopUp")) << "no ad needed";
+  drive.Press("Levels/L1/HintBuyPopup/Box/OK", 1);
+  ASSERT_EQ(drive.Reply()["meso"], 0);
+  drive.Answer(1, LevelOf("Level", 1).answers[0]);
+  drive.Press("Levels/L1/Clear/Next", 1);
+  ASSERT_EQ(drive.Reply()["meso"], 50);
+  drive.Frames(100);  // the clear's message runs out, so that a refusal's can show
+
+  // Level 2 with 50 coins: the unlock says what is missing and offers the ad beside it.
+  EXPECT_FALSE(drive.Visible("Levels/L2/HintBar2/Text")) << "the hint starts locked";
+  drive.Press("Levels/L2/HintBar2/Lock/Pad", 1);
+  EXPECT_EQ(drive.Text("Levels/L2/Unlock2Popup/Box/Afford/Note"), "You need 50 more Tovi Coins");
+  EXPECT_TRUE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp"));
+  // Pressed anyway: the rule's own refusal, and nothing is revealed.
+  drive.Press("Levels/L2/Unlock2Popup/Box/OK", 1);
+  EXPECT_EQ(drive.Text("Feedback"), "not enough Tovi Coins.");
+  EXPECT_EQ(drive.Reply()["meso"], 50);
+  EXPECT_FALSE(drive.Visible("Levels/L2/HintBar2/Text")) << "a refused payment reveals nothing";
+  EXPECT_TRUE(drive.Visible("Levels/L2/HintBar2/Lock/Pad"));
+
+  // The ad beside the note pays; the same popup then says what the payment leaves.
+  drive.Press("Levels/L2/HintBar2/Lock/Pad", 1);
+  drive.Press("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  ASSERT_EQ(drive.Reply()["meso"], 1050);
+  EXPECT_FALSE(drive.Visible("AdPopup/Box/OK"));
+  EXPECT_EQ(drive.Text("Levels/L2/Unlock2Popup/Box/Afford/Note"),
+            "You will have 950 Tovi Coins left");
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock2Popup/Box/Afford/Offer/TopUp"));
+  // Two taps, the lock and the payment, and the hint shows.
+  drive.Press("Levels/L2/Unlock2Popup/Box/OK", 1);
+  EXPECT_EQ(drive.Reply()["meso"], 950);
+  EXPECT_EQ(drive.Text("Levels/L2/HintBar2/Text"), LevelOf("Level", 2).hints.at(1));
+  EXPECT_FALSE(drive.Visible("Levels/L2/HintBar2/Lock/Pad"));
+
+  // The visit's ad has paid: its offer is covered with its reason, and a popup that the wallet
+  // can pay offers neither the ad nor its cover.
+  drive.Press("Levels/L2/HintBar3/Lock/Pad", 1);
+  EXPECT_EQ(drive.Text("Levels/L2/Unlock3Popup/Box/Afford/Note"),
+            "You will have 850 Tovi Coins left");
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock3Popup/Box/Afford/Offer/TopUp"));
+  EXPECT_FALSE(drive.Visible("Levels/L2/Unlock3Popup/Box/Afford/Offer/TopUpOff"));
+  drive.Press("Levels/L2/Unlock3Popup/Box/Cancel", 1);
+  EXPECT_FALSE(drive.Visible("Levels/L2/AdButton"));
+  EXPECT_EQ(drive.Text("Levels/L2/AdOff"),
+            "+1,000 One ad a visit: open the level again for another");
+  // In a new visit of the level, the offer plays again.
+  drive.Press("Levels/L2/Back");
+  drive.Press("Tiles/T2/Open", 1);
+  EXPECT_TRUE(drive.Visible("Levels/L2/AdButton"));
+  EXPECT_FALSE(drive.Visible("Levels/L2/AdOff"));
+  drive.Press("Levels/L2/AdButton", 1);
+  drive.Press("AdPopup/Box/OK", 2);
+  EXPECT_EQ(drive.Reply()["meso"], 1950);
+  EXPECT_FALSE(drive.Visible("Levels/L2/AdButton"));
+}
+
+// What a screen reader hears of a level: "?" by its caption, the header's counters with their
+// units, and the question still there while the hint shows.
+TEST_F(DriveTest, EveryControlOfALevelHasAName) {
+  Drive drive(data_.path());
+  auto object = [&drive](const std::string& path) {
+    for (auto& o : drive.Reply()["objects"])
+      if (o["path"] == path) return o;
+    return json();
+  };
+  // Every button on the way there is named too, by its caption or by its icon.
+  auto expectNamed = [&drive] {
+    for (auto& o : drive.Reply()["objects"]) {
+      if (o["kind"] != "button") continue;
+      EXPECT_NE(o.value("name", o["text"].get<std::string>()), "") << o["path"];
+    }
+  };
+  expectNamed();
+  drive.Press("Play");
+  expectNamed();
+  drive.Press("Categories/C_Level");
+  expectNamed();
+  EXPECT_EQ(object("Tiles/T2/Lock").value("name", ""), "2 clear level 1 first")
+      << "a locked tile reads in full what its mark says in short";
+  EXPECT_EQ(object("Nav/Next").value("name", ""), "Next page") << "not \"Page >\"";
+  drive.Press("Tiles/T1/Open", 1);
+  EXPECT_EQ(object("Levels/L1/RightUp/Ans").value("name", drive.Text("Levels/L1/RightUp/Ans")),
+            "? Hint");
+  EXPECT_EQ(object("Levels/L1/Top/Coins")["text"], "x 1000") << "as the counter shows it";
+  EXPECT_EQ(object("Levels/L1/Top/Coins")["name"], "1000 Tovi Coins");
+  EXPECT_EQ(object("Levels/L1/Top/Hints")["name"], "0 hint items");
+  expectNamed();
+
+  drive.Press("Levels/L1/RightUp/Ans", 1);
+  EXPECT_EQ(drive.Text("Levels/L1/Peek"),
+            LevelOf("Level", 1).hints.at(0) + " Tap to hide the hint");
+  EXPECT_EQ(drive.Text("Levels/L1/Question"), LevelOf("Level", 1).question)
+      << "the question stays readable while its hint shows";
+  drive.Press("Levels/L1/Peek", 1);
+  EXPECT_TRUE(drive.Visible("Levels/L1/RightUp/Ans"));
+}
+
 TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   const content::AuthoredLevel& level = LevelOf("Level", 1);
   ASSERT_FALSE(level.picture.empty()) << "the first level of World Capitals shows a flag";
@@ -205,11 +321,11 @@ TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
                                 {"kind", "picture"},
                                 {"picture", level.picture},
                                 {"text", level.alt}},
-                               {{"path", "Levels/L1/HintBar2/Lock/Icon"},
+                               {{"path", "Levels/L1/HintBar2/Lock/Pad/Icon"},
                                 {"kind", "picture"},
                                 {"picture", "pictures/icon_lock.svg"},
                                 {"text", "locked"}},
-                               {{"path", "Levels/L1/HintBar3/Lock/Icon"},
+                               {{"path", "Levels/L1/HintBar3/Lock/Pad/Icon"},
                                 {"kind", "picture"},
                                 {"picture", "pictures/icon_lock.svg"},
                                 {"text", "locked"}}});

@@ -231,7 +231,7 @@ TEST(FrameDamage, AFrameReportsWhatChangedSinceTheFrameBefore) {
        },
        {kWholeOutput}},
       {"the notice comes: the whole output",
-       [](const DamageScene&, FrameInput& input) { input.notice = "+1000 Tovi Coins"; },
+       [](const DamageScene&, FrameInput& input) { input.notice = "+1,000 Tovi Coins"; },
        {kWholeOutput}},
   };
   for (const DamageCase& c : cases) {

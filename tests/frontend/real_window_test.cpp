@@ -182,17 +182,17 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
     return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
   }));
-  // The hint image opens over the question and the flag (amber, where the red band was) and
-  // closes again.
+  // The hint image opens over the hint bars (amber, where the first bar was teal),
+  // while the question and the flag stay in sight, and closes again at a tap on it.
   Click(496, 140);
-  ASSERT_TRUE(WaitFor("the hint image over the flag", [](SDL_Surface* s) {
-    Region top{450, 200, 60, 12};
-    return CountNear(s, top, kAmber, 60) == top.w * top.h && CountNear(s, top, 0xf31830) == 0;
+  const Region firstBar{420, 300, 60, 12};
+  ASSERT_TRUE(WaitFor("the hint image over the hint bars", [&](SDL_Surface* s) {
+    return CountNear(s, firstBar, kAmber, 60) == firstBar.w * firstBar.h &&
+           CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
   }));
-  Click(496, 140);
-  ASSERT_TRUE(WaitFor("the flag again", [&](SDL_Surface* s) {
-    return CountNear(s, bands[2].region, bands[2].rgb, 6) == bands[2].region.w * bands[2].region.h;
-  }));
+  Click(270, 400);
+  ASSERT_TRUE(WaitFor("the first hint bar again",
+                      [&](SDL_Surface* s) { return CountNear(s, firstBar, kAmber, 60) == 0; }));
 
   Region input{45, 522, 450, 66}, feedback{40, 822, 460, 36};
   Click(200, 555);

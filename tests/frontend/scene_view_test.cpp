@@ -2,6 +2,8 @@
 // nothing that a later layer covers.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontend/canvas/rich_text.h"
@@ -69,6 +71,49 @@ TEST_F(SceneViewTest, ControlsCaptionsTextsAndCovers) {
             "input Input \"Par\"\n");
   engine_.sceneRoot().Find("Panel")->SetActive(true);
   EXPECT_EQ(View(), "button Panel/OK \"OK\"\n");
+}
+
+// What a screen reader says: a label's spoken form with its number and plural, and for a control
+// that shows no text, the alts of its pictures.
+TEST_F(SceneViewTest, NamesSayWhatAScreenReaderHears) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* spoken;
+    const char* heard;
+  } labels[] = {
+      {"no spoken form", "x 1000", "", "x 1000"},
+      {"a counter", "x 1000", "{n} Tovi Coin{s}", "1000 Tovi Coins"},
+      {"one", "x 1", "{n} hint item{s}", "1 hint item"},
+      {"none", "x 0", "{n} hint item{s}", "0 hint items"},
+      {"below zero", "x -35", "{n} Tovi Coin{s}", "-35 Tovi Coins"},
+      {"no number", "coins", "{n} coins", " coins"},
+  };
+  engine_.AddScene("S", [this, &labels](engine::Object& root) {
+    float y = 0;
+    for (const auto& c : labels) {
+      auto& o = Box(root, c.name, 0, y += 20, 10, 10);
+      auto& label = o.Add<engine::Label>();
+      label.SetText(c.text);
+      label.spoken = c.spoken;
+    }
+    auto& settings = Box(root, "Settings", 300, 0, 66, 66);
+    Clickable(settings, true);
+    auto& gear = Box(settings, "Icon", 0, 0, 66, 66).Add<engine::Image>();
+    gear.sprite = "pictures/icon_gear.svg";
+    gear.alt = "Settings";
+    auto& hint = Box(root, "Hint", 300, 100, 66, 66);
+    Clickable(hint, true);
+    Text(hint, "Icon", "?");
+    Text(hint, "Caption", "Hint");
+  });
+  ASSERT_TRUE(engine_.LoadSceneNow("S"));
+  std::map<std::string, std::string> heard;
+  for (const auto& item : frontend::canvas::SceneView(engine_))
+    if (item.kind != Kind::Picture) heard[item.path] = item.name;
+  for (const auto& c : labels) EXPECT_EQ(heard[c.name], c.heard) << c.name;
+  EXPECT_EQ(heard["Settings"], "Settings") << "an icon-only control is named by its icon";
+  EXPECT_EQ(heard["Hint"], "? Hint");
 }
 
 TEST_F(SceneViewTest, PlainTextDropsOnlyTheMarkup) {

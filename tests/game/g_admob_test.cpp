@@ -5,12 +5,14 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/desktop_ads.h"
 #include "engine/scripted_ads.h"
+#include "game/ads/ad_offer_gate.h"
 #include "game/ads/g_admob.h"
 #include "support/game_fixture.h"
 
@@ -57,6 +59,18 @@ class GAdmobTest : public testing_support::GameFixture {
     root.Find("Save")->Get<game::SaveNLoad>()->LoadData();
   }
 
+  // A visit with the offer's gate: the cover that the screen lays over the ad's offer.
+  void VisitWithGate() {
+    Visit();
+    auto& root = engine_.sceneRoot();
+    cover_ = &root.AddChild("AdOff");
+    cover_->SetActive(false);
+    auto& gate = AddComponent<game::AdOfferGate>(root.AddChild("Gate"));
+    gate.ads = admob_;
+    gate.cover = cover_;
+    engine_.Step(1 / 30.0f);
+  }
+
   void OpenOffer() { popup_->SetActive(true); }
   void Confirm() { (*admob_->type()->Operation("UserChoseToWatchAd"))(*admob_); }
   engine::ScriptedRewardedAd& Ad() { return *scripted_->latest(); }
@@ -77,6 +91,7 @@ class GAdmobTest : public testing_support::GameFixture {
   engine::ScriptedAdService* scripted_ = nullptr;
   game::GAdmob* admob_ = nullptr;
   engine::Object* popup_ = nullptr;
+  engine::Object* cover_ = nullptr;
 };
 
 TEST_F(GAdmobTest, StartPreparesOneAdInOrder) {
@@ -118,7 +133,7 @@ TEST_F(GAdmobTest, WatchedToTheEndPaysExactly1000SavesAndClosesOnDismissal) {
     Ad().EarnReward(c.reported);
     EXPECT_EQ(state_.meso, c.mesoAfter);
     EXPECT_EQ(SavedMeso(), c.mesoAfter);
-    EXPECT_EQ(engine_.notice(), "+1000 Tovi Coins") << "every front end shows the notice";
+    EXPECT_EQ(engine_.notice(), "+1,000 Tovi Coins") << "every front end shows the notice";
     EXPECT_TRUE(engine_.noticeIsGood());
     EXPECT_TRUE(popup_->activeSelf()) << "the popup waits for the close";
     Ad().Dismiss();
@@ -230,6 +245,47 @@ TEST_F(GAdmobTest, EachVisitOfTheScenePreparesANewAdThatPaysAgain) {
   int initializes = 0;
   for (const auto& call : scripted_->calls()) initializes += call == "Initialize";
   EXPECT_EQ(initializes, 2) << "the service is initialised on every start";
+}
+
+// The screen covers the ad's offer once a confirm would do nothing because the visit's ad was
+// shown, and uncovers it in the next visit, whose new ad pays again.
+TEST_F(GAdmobTest, TheOfferIsCoveredOnceTheVisitsAdWasShown) {
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool covered;
+  };
+  const Step steps[] = {
+      {"loading", [] {}, false},
+      {"loaded", [this] { Ad().CompleteLoad(); }, false},
+      {"on screen", [this] { Confirm(); }, true},
+      {"paid",
+       [this] {
+         Ad().EarnReward({"coins", 10});
+       },
+       true},
+      {"closed", [this] { Ad().Dismiss(); }, true},
+      {"the next visit", [this] { VisitWithGate(); }, false},
+      {"its ad dismissed early",
+       [this] {
+         Ad().CompleteLoad();
+         Confirm();
+         Ad().Dismiss();
+       },
+       true},
+      {"a visit whose load fails",
+       [this] {
+         VisitWithGate();
+         Ad().FailLoad();
+       },
+       false},  // the rule does not hear of a failed load, and neither does the screen
+  };
+  VisitWithGate();
+  for (const Step& step : steps) {
+    step.act();
+    engine_.Step(1 / 30.0f);
+    EXPECT_EQ(cover_->activeSelf(), step.covered) << step.name;
+  }
 }
 
 TEST_F(GAdmobTest, AFailedLoadLeavesConfirmWithoutEffect) {

@@ -1,11 +1,16 @@
 // The components that show the player what the rules did without changing anything: category
 // progress on Select, the entry by progress of the seven categories from Space on, the Sell
-// control's cover without a hint item, and the wrong answer's shake and sound.
+// control's cover without a hint item, what paying an offer will leave, how amounts are written,
+// and the wrong answer's shake and sound.
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "engine/player_settings.h"
 #include "engine/widgets.h"
+#include "game/economy/coin_text.h"
 #include "game/economy/hint_item_gate.h"
+#include "game/economy/price_note.h"
 #include "game/navigation/category_progress.h"
 #include "game/quiz/answer_cues.h"
 #include "game/shell/settings_panel.h"
@@ -96,6 +101,56 @@ TEST_F(PresentationTest, TheSellCoverFollowsTheHintItems) {
   }
 }
 
+TEST_F(PresentationTest, APriceNoteSaysWhatPayingWillDo) {
+  struct Case {
+    const char* name;
+    std::int32_t meso, price;
+    const char* says;
+    bool topup;  // the ad offer beside it
+  } cases[] = {
+      {"plenty", 1000, 100, "You will have 900 Tovi Coins left", false},
+      {"exactly the price", 800, 800, "You will have 0 Tovi Coins left", false},
+      {"one short", 99, 100, "You need 1 more Tovi Coin", true},
+      {"empty", 0, 800, "You need 800 more Tovi Coins", true},
+      {"a thousand short", 0, 1200, "You need 1,200 more Tovi Coins", true},
+      {"in debt", -5, 100, "You need 105 more Tovi Coins", true},
+      {"past 32 bits", INT32_MIN, INT32_MAX, "You need 4,294,967,295 more Tovi Coins", true},
+      {"one left", 101, 100, "You will have 1 Tovi Coin left", false},
+  };
+  LoadScene("Level", [](engine::Object&) {});
+  auto& popup = engine_.sceneRoot().AddChild("Popup");
+  auto& label = popup.AddChild("Note").Add<engine::Label>();
+  auto& topup = popup.AddChild("TopUp");
+  auto& note = AddComponent<game::PriceNote>(engine_.sceneRoot());
+  note.note = &label;
+  note.topup = &topup;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_.meso = c.meso;
+    note.price = c.price;
+    engine_.Step(0.1f);
+    EXPECT_EQ(label.text(), c.says);
+    EXPECT_EQ(topup.activeSelf(), c.topup);
+    EXPECT_EQ(state_.meso, c.meso) << "the note trades nothing";
+  }
+}
+
+TEST_F(PresentationTest, AmountsAreGroupedInThrees) {
+  const struct {
+    std::int64_t amount;
+    const char* grouped;
+  } cases[] = {{0, "0"},
+               {999, "999"},
+               {1000, "1,000"},
+               {-2500, "-2,500"},
+               {100000, "100,000"},
+               {1234567, "1,234,567"},
+               {INT64_MIN, "-9,223,372,036,854,775,808"}};
+  for (const auto& c : cases) EXPECT_EQ(game::Grouped(c.amount), c.grouped) << c.amount;
+  EXPECT_EQ(game::ToviCoins(1), "1 Tovi Coin");
+  EXPECT_EQ(game::ToviCoins(1000), "1,000 Tovi Coins");
+}
+
 TEST_F(PresentationTest, AWrongAnswerShakesTheFieldOnceAndPlaysItsSound) {
   LoadScene("Level", [](engine::Object&) {});
   auto& field = engine_.sceneRoot().AddChild("Input");
@@ -176,8 +231,8 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   engine_.Step(0.1f);
   EXPECT_EQ(music->text(), "Music: on");
   EXPECT_EQ(sound->text(), "Sound: on");
-  EXPECT_EQ(volume->text(), "Volume 10 / 10");
-  EXPECT_EQ(size->text(), "Text size 100 %");
+  EXPECT_EQ(volume->text(), "Volume: 10 / 10");
+  EXPECT_EQ(size->text(), "Text size: 100%");
 
   panel->ToggleMusic();
   panel->ToggleSound();
@@ -186,10 +241,10 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   panel->TextSize150();
   EXPECT_EQ(music->text(), "Music: off");
   EXPECT_EQ(sound->text(), "Sound: off");
-  EXPECT_EQ(volume->text(), "Volume 8 / 10");
-  EXPECT_EQ(size->text(), "Text size 150 %");
+  EXPECT_EQ(volume->text(), "Volume: 8 / 10");
+  EXPECT_EQ(size->text(), "Text size: 150%");
   for (int i = 0; i < 20; ++i) panel->Louder();
-  EXPECT_EQ(volume->text(), "Volume 10 / 10") << "no louder than full";
+  EXPECT_EQ(volume->text(), "Volume: 10 / 10") << "no louder than full";
   panel->TextSize125();
 
   // A new process on the same data directory.

@@ -53,4 +53,37 @@ test("a level answered wrong, then right, and the progress after a reload", asyn
   assert.equal(reloaded.meso, 1050);
   assert.equal(reloaded.counters.count, 2);
   assert.deepEqual(page.errors, []);
+  await page.close();  // the next test's tab plays then: one tab at a time
+});
+
+test("the level's controls and counters have names in the accessibility tree", async () => {
+  const page = await phonePage(env.browser);
+  await openGame(page, env.server.url);
+  await tap(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  await tap(page, "Categories/C_Level");
+  // Level 1 was cleared by the test before, in the same storage: level 2 is the open one.
+  await waitFor(page, "Tiles/T2/Open");
+  await tap(page, "Tiles/T2/Open");
+  await waitFor(page, "Levels/L2/RightUp/Ans");
+  const { meso, hint } = await state(page);
+  // The counters write their text in the level's first frames.
+  await waitFor(page, "Levels/L2/Top/Coins", `${meso} Tovi Coins`);
+  await waitFor(page, "Levels/L2/Top/Hints", `${hint} hint items`);
+  // What the browser hands a screen reader, not only what the page's elements hold.
+  const tree = await page.accessibility.snapshot();
+  const nodes = [];
+  const walk = (node) => {
+    nodes.push(node);
+    for (const child of node.children ?? []) walk(child);
+  };
+  walk(tree);
+  const names = nodes.map((node) => `${node.role}: ${node.name}`);
+  assert.ok(names.includes("button: ? Hint"), `"?" has a name: ${names.join(" | ")}`);
+  for (const heard of [`${meso} Tovi Coins`, `${hint} hint items`])
+    assert.ok(nodes.some((node) => node.name === heard), `the header reads "${heard}": ${names}`);
+  for (const node of nodes)
+    if (node.role === "button") assert.notEqual(node.name.trim(), "", "every button has a name");
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

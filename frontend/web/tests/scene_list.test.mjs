@@ -1,5 +1,5 @@
-// The page's list of the scene is what `tovi drive` lists: the same objects, kinds and texts in
-// the same order, for the start screen, the categories and a level; and Hangul typed through
+// The page's list of the scene is what `tovi drive` lists: the same objects, kinds and texts (as
+// a screen reader hears them) in the same order, for the start screen, the categories and a level; and Hangul typed through
 // an input method's composition reaches the game committed, before the answer is checked.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -29,7 +29,9 @@ async function sameAsDriver(page, scene) {
   }, { timeout: 10000 });
   const reply = await state(page);
   assert.equal(reply.scene, scene);
-  assert.deepEqual(await listed(page), reply.objects);
+  // An element holds what a screen reader says: the driver's name, where it has one.
+  const heard = reply.objects.map(({ name, ...o }) => ({ ...o, text: name ?? o.text }));
+  assert.deepEqual(await listed(page), heard);
 }
 
 test("the list matches the driver's objects on three scenes", async () => {

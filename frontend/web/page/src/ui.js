@@ -143,8 +143,11 @@ export class SceneList {
     } else if (item.kind === "input") {
       if (element.value !== item.text && document.activeElement !== element)
         element.value = item.text;
-    } else if (element.textContent !== item.text) {
-      element.textContent = item.text;
+    } else {
+      // What a screen reader says, where the core has a name other than the shown text ("1000
+      // Tovi Coins" for the counter that shows "x 1000").
+      const name = item.name ?? item.text;
+      if (element.textContent !== name) element.textContent = name;
     }
   }
 }
