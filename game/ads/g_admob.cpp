@@ -43,6 +43,7 @@ void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs
 
 void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) {
   GameState& state = State(engine());
+  paid_ = true;
   state.meso = WrapAdd(state.meso, kAdReward);
   const bool saved = theSaveNLoad->Save(state);
   engine().log().Write("광고 시청 완료");
@@ -54,6 +55,9 @@ void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) 
 void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {
   popup->SetActive(false);
   engine().log().Write("광고 시청 실패");
+  // Closed before its end, the ad pays nothing; the player hears why, unless a notice that
+  // matters more (a save that failed) is on screen.
+  if (!paid_ && engine().notice().empty()) engine().Notify(kAdClosedEarlyNotice);
 }
 
 void GAdmob::Reflect(engine::Registry& registry) {

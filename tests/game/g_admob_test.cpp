@@ -176,7 +176,8 @@ TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   Confirm();
   Ad().Dismiss();
   EXPECT_EQ(state_.meso, 1000);
-  EXPECT_EQ(engine_.notice(), "") << "no reward, no news";
+  EXPECT_EQ(engine_.notice(), game::kAdClosedEarlyNotice) << "no reward, and the player hears why";
+  EXPECT_FALSE(engine_.noticeIsGood());
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(TakeLog(), (Strings{"광고 로드 완료", "광고 시청 실패"}));
   EXPECT_FALSE(std::filesystem::exists(SavePath())) << "nothing saved";
