@@ -208,7 +208,8 @@ void StepFrame(View& view, float seconds) {
   float frame = frontend::canvas::FrameTime(seconds);
   engine.Step(frame);
   view.composer.Advance(engine.sceneLoads(), frame,
-                        engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
+                        engine::PlayerSettings::Read(engine.prefs()).reducedMotion,
+                        engine.celebration());
   if (view.ads) view.ads->Advance(frame);
   view.focus.Follow();
   view.composer.Fit(frontend::canvas::VisibleObjects(engine),
@@ -270,7 +271,11 @@ nlohmann::json Paint(View& view, bool overlay) {
         {"safe", Rect(fit.ToPixels(fit.safe))}}},
       {"steps", steps},
       {"layers",
-       {{"scene", frame.scene}, {"fade", frame.fade}, {"ad", frame.ad}, {"notice", frame.notice}}},
+       {{"scene", frame.scene},
+        {"burst", frame.burst},
+        {"fade", frame.fade},
+        {"ad", frame.ad},
+        {"notice", frame.notice}}},
       {"damage", Boxes(frame.damage)},
       {"field", fieldJson},
       {"places", places},
@@ -323,8 +328,9 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_data_directory() {
 // Starts the game: 1 when it runs, 0 after writing why to stderr (the page's console). With
 // `simulatedAds` 1 the rewarded ads are the simulated overlay behind the ad service interface,
 // as on the desktop (loaded at the next frame: the browser's core has no threads); with 0 they
-// stay the driver's scripted ones.
-EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
+// stay the driver's scripted ones. `systemReducedMotion` 1: the browser's prefers-reduced-motion
+// asks for less motion, which a player who has not chosen in Settings gets.
+EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds, int systemReducedMotion) {
   Core& core = TheCore();
   if (core.session) return 1;
   app::SessionOptions options;
@@ -333,6 +339,8 @@ EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
   core.session = app::Session::Start(options, core.log);
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
+  if (systemReducedMotion && !engine.prefs().HasKey(engine::PlayerSettings::kReducedMotionKey))
+    engine.prefs().SetInt(engine::PlayerSettings::kReducedMotionKey, 1);
   core.view = std::make_unique<View>(engine);
   if (simulatedAds) {
     engine::DesktopAdOptions ads;
@@ -367,15 +375,18 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   if (!core.session) return 0;
   View& view = *core.view;
   bool fading = view.composer.Fading();
+  std::uint64_t burst = view.composer.BurstPhase();
   StepFrame(view, seconds);
-  // A fade that ran in this frame has a new cover to paint, and a new fit a new place for
-  // everything.
+  // A fade or a burst that ran in this frame has a new look to paint, and a new fit a new place
+  // for everything.
   bool news = view.engine.revision() != core.shownRevision || !core.log->Lines().empty() ||
-              fading || view.composer.Fading() || view.composer.Refitting();
-  // The ad's countdown and the fade run on frame time, so frames go on while they show; and
-  // while the fit changes, until the canvas scaler's match has followed the screen's shape.
+              fading || view.composer.Fading() || burst != view.composer.BurstPhase() ||
+              view.composer.Refitting();
+  // The ad's countdown, the fade and the burst run on frame time, so frames go on while they
+  // show; and while the fit changes, until the canvas scaler's match has followed the screen's
+  // shape.
   bool wants = view.engine.WantsFrames() || AdShowing(view) || view.composer.Fading() ||
-               view.composer.Refitting();
+               view.composer.Bursting() || view.composer.Refitting();
   return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 

@@ -19,14 +19,18 @@ function same(a, b) {
 export class Core {
   // Loads the core, puts the stored files in place and starts the game.
   // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true }) {
+  // `reducedMotion`: the system asks for less motion (the player's Settings start from it).
+  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true,
+                       reducedMotion = false }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
     const core = new Core(module, store, onLog, onStoreFailed);
     await core.restore();
-    if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) throw new Error("the game did not start");
+    if (!module.ccall("tovi_start", "number", ["number", "number"],
+                      [simulatedAds ? 1 : 0, reducedMotion ? 1 : 0]))
+      throw new Error("the game did not start");
     await core.persist();
     return core;
   }
