@@ -9,11 +9,14 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// The sparks' colours, in turn: the wallet's amber, white, the gain's green, cloud.
-constexpr engine::Color kSparkColors[] = {0xffb703ff, 0xffffffff, 0x8ee08eff, 0xdfe7f2ff};
-constexpr float kSparkSize = 16, kGrandSparkSize = 20;  // canvas units, at the start
-constexpr float kReach = 150, kGrandReach = 210;        // how far the sparks fly
-constexpr float kCoinSize = 30, kGrandCoinSize = 34;
+// The sparks' colours, in turn: a light gold beside the coins' amber, white, the gain's green,
+// cloud.
+constexpr engine::Color kSparkColors[] = {0xffd166ff, 0xffffffff, 0x8ee08eff, 0xdfe7f2ff};
+constexpr float kSparkSize = 18, kGrandSparkSize = 22;  // canvas units, at the start
+constexpr float kReach = 170, kGrandReach = 230;        // how far the sparks fly
+constexpr float kCoinSize = 32, kGrandCoinSize = 36;
+// A soft white light that spreads from the middle with the sparks and is gone first.
+constexpr float kGlowSeconds = 0.3f, kGlowAlpha = 0.2f;
 
 struct Point {
   float x, y;
@@ -72,6 +75,7 @@ float ClearBurst::Seconds() const {
 std::vector<PaintStep> ClearBurst::List(const CanvasFit& fit) const {
   std::vector<PaintStep> steps;
   if (!running_) return steps;
+  Glow(steps, fit, grand_ ? kGrandReach : kReach);
   if (grand_) {
     Sparks(steps, fit, kGrandSparks, 0, kGrandSparkSeconds, kGrandReach, 0);
     Sparks(steps, fit, kGrandSparks, kSecondRingDelay, kGrandSparkSeconds, kGrandReach * 1.35f,
@@ -81,6 +85,14 @@ std::vector<PaintStep> ClearBurst::List(const CanvasFit& fit) const {
   }
   if (coins_) Coins(steps, fit);
   return steps;
+}
+
+void ClearBurst::Glow(std::vector<PaintStep>& steps, const CanvasFit& fit, float reach) const {
+  const float u = elapsed_ / kGlowSeconds;
+  if (u >= 1) return;
+  const float out = 1 - (1 - u) * (1 - u);
+  steps.push_back(
+      Dot(fit, Middle(from_), 2 * reach * out + 40, WithAlpha(0xffffffff, kGlowAlpha * (1 - u))));
 }
 
 // A ring of sparks that sets off from the panel's middle after `delay`, every other one flying
@@ -102,7 +114,8 @@ void ClearBurst::Sparks(std::vector<PaintStep>& steps, const CanvasFit& fit, int
 }
 
 // Coins set off one after another from around the panel's middle and fly in a curve, faster as
-// they near the wallet, to its counter's end (the counts stand at the right of the header).
+// they near the wallet, to its counter's end (the counts stand at the right of the header), and
+// land there.
 void ClearBurst::Coins(std::vector<PaintStep>& steps, const CanvasFit& fit) const {
   const int count = grand_ ? kGrandCoins : kCoins;
   const float size = grand_ ? kGrandCoinSize : kCoinSize;
@@ -116,11 +129,14 @@ void ClearBurst::Coins(std::vector<PaintStep>& steps, const CanvasFit& fit) cons
     // The curve bends to one side or the other, coin by coin.
     const float bend = (i % 2 == 0 ? 1.0f : -1.0f) * (90 + 30 * static_cast<float>(i % 3));
     const Point control{(start.x + end.x) / 2 + bend, (start.y + end.y) / 2};
-    const float e = u * u;
+    // It lands for the last tenth of its time, on the counter.
+    const float p = std::min(1.0f, u / 0.9f);
+    const float e = p * p;
     const float a = (1 - e) * (1 - e), b = 2 * e * (1 - e), c = e * e;
     const Point at{a * start.x + b * control.x + c * end.x,
                    a * start.y + b * control.y + c * end.y};
-    const float now = size * (1 - 0.35f * e);
+    const float landing = std::max(0.0f, (u - 0.9f) / 0.1f);  // sinks into the counter
+    const float now = size * (1 - 0.35f * e) * (1 - 0.6f * landing);
     steps.push_back(Dot(fit, at, now, Darken(kCoin)));
     steps.push_back(Dot(fit, at, now * 0.72f, kCoin));
   }
