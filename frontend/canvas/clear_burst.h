@@ -16,8 +16,8 @@ namespace frontend::canvas {
 
 class ClearBurst {
  public:
-  static constexpr int kSparks = 12, kGrandSparks = 24;
-  static constexpr int kCoins = 6, kGrandCoins = 12;
+  static constexpr int kSparks = 16, kGrandSparks = 28;
+  static constexpr int kCoins = 8, kGrandCoins = 14;
   static constexpr float kSparkSeconds = 0.8f;
   // The last level's second, wider ring of sparks sets off this much later and lasts longer.
   static constexpr float kSecondRingDelay = 0.3f, kGrandSparkSeconds = 1.2f;
@@ -40,6 +40,7 @@ class ClearBurst {
   std::vector<PaintStep> List(const CanvasFit& fit) const;
 
  private:
+  void Glow(std::vector<PaintStep>& steps, const CanvasFit& fit, float reach) const;
   void Sparks(std::vector<PaintStep>& steps, const CanvasFit& fit, int count, float delay,
               float seconds, float reach, float turn) const;
   void Coins(std::vector<PaintStep>& steps, const CanvasFit& fit) const;
