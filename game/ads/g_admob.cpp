@@ -55,9 +55,10 @@ void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) 
 void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {
   popup->SetActive(false);
   engine().log().Write("광고 시청 실패");
-  // Closed before its end, the ad pays nothing; the player hears why, unless a notice that
-  // matters more (a save that failed) is on screen.
-  if (!paid_ && engine().notice().empty()) engine().Notify(kAdClosedEarlyNotice);
+  // Closed before its end, the ad pays nothing; the player hears why, over older good news but
+  // never over a problem (a save that failed).
+  if (!paid_ && (engine().notice().empty() || engine().noticeIsGood()))
+    engine().Notify(kAdClosedEarlyNotice);
 }
 
 void GAdmob::Reflect(engine::Registry& registry) {

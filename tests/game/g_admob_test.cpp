@@ -183,6 +183,31 @@ TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   EXPECT_FALSE(std::filesystem::exists(SavePath())) << "nothing saved";
 }
 
+TEST_F(GAdmobTest, AnAdClosedEarlySaysSoOverGoodNewsButNeverOverAProblem) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool good;
+    std::string after;
+  } cases[] = {
+      {"nothing on screen", "", false, game::kAdClosedEarlyNotice},
+      {"the news of a reward before", game::AdRewardNotice(), true, game::kAdClosedEarlyNotice},
+      {"a save that failed", std::string(game::kSaveFailedNotice) + "the disk is full", false,
+       std::string(game::kSaveFailedNotice) + "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Visit();
+    Ad().CompleteLoad();
+    OpenOffer();
+    Confirm();
+    if (!c.before.empty()) engine_.Notify(c.before, c.good);
+    Ad().Dismiss();
+    EXPECT_EQ(engine_.notice(), c.after);
+    engine_.Step(engine::Engine::kNoticeSeconds);  // the notice runs out before the next case
+  }
+}
+
 TEST_F(GAdmobTest, ConfirmWhileLoadingDoesNothingAndMayBePressedAgainLater) {
   Visit();
   OpenOffer();
