@@ -1,6 +1,7 @@
-// The moment of a clear as every front end paints it over the scene (engine::Celebration): sparks
-// spread from the clear panel's middle and coins fly from it to the wallet's counter in the
-// header, for about a second, more of both and longer for the last level of a category. It only
+// The moment of a clear as every front end paints it over the scene (engine::Celebration): a soft
+// light and a ring of sparks spread from the clear panel's middle and coins fly from it to the
+// wallet's counter in the header, for about a second; a second ring, more coins and longer for
+// the last level of a category. It only
 // paints: the counter already shows the new wallet, and the panel takes the pointer from its
 // first frame. It ends by itself, and reduced motion or a new scene ends it at once.
 #pragma once
