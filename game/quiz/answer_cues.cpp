@@ -46,7 +46,7 @@ void WrongAnswerCue::Reflect(engine::Registry& registry) {
 
 void ClearCue::Start() {
   const float message = State(engine()).yesanswer;
-  if (!(message > 0 && message < 2)) return;
+  if (!(message >= kFreshMessage && message < 2)) return;
   if (sound) sound->Play();
   engine().Celebrate(object(), wallet, grand);
   auto* image = object().Get<engine::Image>();

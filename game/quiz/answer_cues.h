@@ -38,7 +38,7 @@ class WrongAnswerCue : public engine::Component {
   float restX_ = 0;
 };
 
-// On the clear panel: when it appears while the clear's message runs (a level just cleared, not a
+// On the clear panel: when it appears as the clear's message starts (a level just cleared, not a
 // solved level opened again), it lights up and settles to its own colour, its sound plays, and
 // the front ends celebrate (engine::Engine::Celebrate): coins fly from the panel to `wallet`, a
 // larger burst for the last level of a category (`grand`). Only its colour moves: the panel
@@ -47,6 +47,10 @@ class ClearCue : public engine::Component {
  public:
   static constexpr float kSeconds = 0.3f;
   static constexpr float kLight = 0.45f;  // how far toward white it starts
+  // The clear's message runs down from 1 at 0.3 a second (CorrectAnswerText): from this on it is
+  // at most half a second old (a frame counts a third at most), so the panel shows for the clear
+  // and not for a solved level opened again while the message still runs.
+  static constexpr float kFreshMessage = 0.85f;
 
   engine::AudioSource* sound = nullptr;  // the burst's
   engine::Object* wallet = nullptr;      // the coin counter the coins fly to

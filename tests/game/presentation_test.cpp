@@ -268,16 +268,19 @@ TEST_F(PresentationTest, AClearPanelLightsUpOnlyRightAfterAClear) {
 TEST_F(PresentationTest, AFreshClearCelebratesOnceWithItsSoundTowardsTheWallet) {
   struct Case {
     const char* name;
+    float message;  // the clear's message timer as the panel shows
     bool justCleared, grand;
   } cases[] = {
-      {"a level just cleared", true, false},
-      {"a category's last level just cleared", true, true},
-      {"a solved level opened again", false, false},
+      {"a level just cleared", 1, true, false},
+      {"a level cleared a frame ago", 0.99f, true, false},
+      {"a category's last level just cleared", 1, true, true},
+      {"a solved level opened again", 0, false, false},
+      {"a solved level opened again while the message runs", 0.6f, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     state_ = game::GameState();
-    state_.yesanswer = c.justCleared ? 1 : 0;
+    state_.yesanswer = c.message;
     LoadScene("Level", [](engine::Object&) {});
     auto& wallet = engine_.sceneRoot().AddChild("Coins");
     auto& sound = engine_.sceneRoot().AddChild("BurstSound").Add<engine::AudioSource>();
