@@ -210,7 +210,8 @@ void StepFrame(View& view, float seconds) {
   float frame = frontend::canvas::FrameTime(seconds);
   engine.Step(frame);
   view.composer.Advance(engine.sceneLoads(), frame,
-                        engine::PlayerSettings::Read(engine.prefs()).reducedMotion);
+                        engine::PlayerSettings::Read(engine.prefs()).reducedMotion,
+                        engine.celebration());
   if (view.ads) view.ads->Advance(frame);
   view.focus.Follow();
   view.composer.Fit(frontend::canvas::VisibleObjects(engine),
@@ -272,7 +273,11 @@ nlohmann::json Paint(View& view, bool overlay) {
         {"safe", Rect(fit.ToPixels(fit.safe))}}},
       {"steps", steps},
       {"layers",
-       {{"scene", frame.scene}, {"fade", frame.fade}, {"ad", frame.ad}, {"notice", frame.notice}}},
+       {{"scene", frame.scene},
+        {"burst", frame.burst},
+        {"fade", frame.fade},
+        {"ad", frame.ad},
+        {"notice", frame.notice}}},
       {"damage", Boxes(frame.damage)},
       {"field", fieldJson},
       {"places", places},
@@ -314,14 +319,17 @@ std::string PasteRefusal(std::string_view text, const game::SaveRecord& record) 
 }
 
 // The game's start for the page: the session, its view and, with `simulatedAds` 1, the
-// simulated overlay of the rewarded ads.
-int StartGame(app::SessionOptions options, int simulatedAds) {
+// simulated overlay of the rewarded ads. `systemReducedMotion` 1: the browser's
+// prefers-reduced-motion asks for less motion, which a player who has not chosen in Settings gets.
+int StartGame(app::SessionOptions options, int simulatedAds, int systemReducedMotion) {
   Core& core = TheCore();
   if (core.session) return 1;
   options.logToStderr = false;  // the page shows the log lines the replies carry
   core.session = app::Session::Start(options, core.log);
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
+  if (systemReducedMotion && !engine.prefs().HasKey(engine::PlayerSettings::kReducedMotionKey))
+    engine.prefs().SetInt(engine::PlayerSettings::kReducedMotionKey, 1);
   core.view = std::make_unique<View>(engine);
   if (simulatedAds) {
     engine::DesktopAdOptions ads;
@@ -345,11 +353,11 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_data_directory() {
 // Starts the game: 1 when it runs, 0 after writing why to stderr (the page's console). With
 // `simulatedAds` 1 the rewarded ads are the simulated overlay behind the ad service interface,
 // as on the desktop (loaded at the next frame: the browser's core has no threads); with 0 they
-// stay the driver's scripted ones.
-EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
+// stay the driver's scripted ones. `systemReducedMotion` as for StartGame.
+EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds, int systemReducedMotion) {
   app::SessionOptions options;
   options.dataDirectory = kDataDirectory;
-  return StartGame(options, simulatedAds);
+  return StartGame(options, simulatedAds, systemReducedMotion);
 }
 
 // Starts the game on the pack whose files the page put under `packDirectory` (from a zip), over
@@ -358,7 +366,8 @@ EMSCRIPTEN_KEEPALIVE int tovi_start(int simulatedAds) {
 // the reply is {"ok": true}, or {"ok": false, "errors": ["levels.toml:3:1: ...", ...]} and the
 // game does not start.
 EMSCRIPTEN_KEEPALIVE const char* tovi_start_pack(const char* packDirectory,
-                                                 const char* dataDirectory, int simulatedAds) {
+                                                 const char* dataDirectory, int simulatedAds,
+                                                 int systemReducedMotion) {
   Core& core = TheCore();
   nlohmann::json reply = {{"ok", true}};
   if (!core.session) {
@@ -377,7 +386,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_start_pack(const char* packDirectory,
       app::SessionOptions options;
       options.packDirectory = packDirectory;
       options.dataDirectory = dataDirectory;
-      if (!StartGame(options, simulatedAds))
+      if (!StartGame(options, simulatedAds, systemReducedMotion))
         reply = {{"ok", false}, {"errors", {"the game did not start; the console says why"}}};
     }
   }
@@ -408,15 +417,18 @@ EMSCRIPTEN_KEEPALIVE int tovi_frame(float seconds) {
   if (!core.session) return 0;
   View& view = *core.view;
   bool fading = view.composer.Fading();
+  std::uint64_t burst = view.composer.BurstPhase();
   StepFrame(view, seconds);
-  // A fade that ran in this frame has a new cover to paint, and a new fit a new place for
-  // everything.
+  // A fade or a burst that ran in this frame has a new look to paint, and a new fit a new place
+  // for everything.
   bool news = view.engine.revision() != core.shownRevision || !core.log->Lines().empty() ||
-              fading || view.composer.Fading() || view.composer.Refitting();
-  // The ad's countdown and the fade run on frame time, so frames go on while they show; and
-  // while the fit changes, until the canvas scaler's match has followed the screen's shape.
+              fading || view.composer.Fading() || burst != view.composer.BurstPhase() ||
+              view.composer.Refitting();
+  // The ad's countdown, the fade and the burst run on frame time, so frames go on while they
+  // show; and while the fit changes, until the canvas scaler's match has followed the screen's
+  // shape.
   bool wants = view.engine.WantsFrames() || AdShowing(view) || view.composer.Fading() ||
-               view.composer.Refitting();
+               view.composer.Bursting() || view.composer.Refitting();
   return (news ? 1 : 0) | (wants ? 2 : 0);
 }
 

@@ -138,6 +138,9 @@ void SetLevelSlots(SlotScope& slots, const PagePlace& at, const AuthoredLevel& l
   slots.Set("level.next", lastOnPage ? std::string(".") : "Levels/L" + std::to_string(index + 2));
   slots.Set("level.hasNextPage", lastOnPage && at.hasNext() && number < at.authored);
   slots.Set("level.isLast", number == at.authored);
+  // The last level of a category clears with a fanfare, the others with a short burst.
+  slots.Set("level.burstClip",
+            std::string(number == at.authored ? "sounds/fanfare.wav" : "sounds/burst.wav"));
   slots.Set("level.completeText",
             "That was the last level of " + at.category.title + ":\nthe category is complete!");
   slots.Set("level.nextPage", at.nextScene());

@@ -213,6 +213,11 @@ void Engine::Notify(std::string text, bool good) {
   Touch();
 }
 
+void Engine::Celebrate(const Object& from, const Object* to, bool grand) {
+  celebration_ = {celebration_.count + 1, &from, to, grand};
+  Touch();
+}
+
 void Engine::WakePass() {
   if (activity_ == wakePassAt_) return;
   // What an Awake shows or creates counts for the next pass (or, when it lies ahead in the
@@ -288,6 +293,9 @@ void Engine::DestroyPass() {
   });
   for (Object* object : doomed) {
     Forget(*object);
+    if ((celebration_.from && celebration_.from->IsWithin(*object)) ||
+        (celebration_.to && celebration_.to->IsWithin(*object)))
+      celebration_.from = celebration_.to = nullptr;
     auto& siblings = object->parent_->children_;
     std::erase_if(siblings, [&](auto& child) { return child.get() == object; });
   }
@@ -295,6 +303,7 @@ void Engine::DestroyPass() {
 
 void Engine::ReplaceScene(const std::string& name) {
   std::erase_if(toDestroy_, [&](const Object* o) { return o->IsWithin(*sceneRoot_); });
+  celebration_.from = celebration_.to = nullptr;
   sceneRoot_ = std::make_unique<Object>(*this, "", nullptr);
   ActivityChanged();
   sceneName_ = name;

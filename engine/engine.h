@@ -47,6 +47,15 @@ struct App {
   SafeInsets safeInsets;
 };
 
+// A celebration as the front ends find it (Engine::Celebrate). The objects are those of the
+// scene shown now: a new scene, or the destruction of either, lets go of them.
+struct Celebration {
+  std::uint64_t count = 0;  // grows with each one, so a front end plays each once
+  const Object* from = nullptr;
+  const Object* to = nullptr;
+  bool grand = false;  // a larger one (the last level of a category)
+};
+
 // The state of the game that plays in an engine. The engine knows nothing of it: it holds the
 // game's own state (derived from this) for the game's components, which reach it through their
 // engine, so that every engine of a process plays a game of its own.
@@ -144,6 +153,12 @@ class Engine {
   const std::string& notice() const { return notice_; }
   bool noticeIsGood() const { return noticeGood_; }
 
+  // A moment the front ends mark with motion of their own, painted over the scene and gone when
+  // it is done (a level just cleared: a burst on `from`, coins flying from it to `to`). Nothing
+  // of the game waits for it or reads it back; a front end with reduced motion leaves it out.
+  void Celebrate(const Object& from, const Object* to, bool grand);
+  const Celebration& celebration() const { return celebration_; }
+
   void DontDestroyOnLoad(Object& object);
   void Destroy(Object& object);  // at the end of the frame
   void StartRoutine(Component& owner, Routine routine);
@@ -220,6 +235,7 @@ class Engine {
   bool sceneStarted_ = false;
   std::string notice_;
   bool noticeGood_ = false;
+  Celebration celebration_;
   float noticeLeft_ = 0;
 
   float deltaTime_ = 0;

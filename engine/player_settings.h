@@ -22,7 +22,8 @@ struct PlayerSettings {
   bool sound = true;
   std::int32_t volume = kMaxVolume;  // the sources' own volumes, as the scenes set them
   std::int32_t textSize = 100;
-  // The front ends leave out their own motion (the fade of a scene change).
+  // Every motion stays out: the front ends' own (a scene change's fade, the clear's burst) and
+  // the scenes' (the wrong answer's shake, the clear panel's light, the coin counter's sign).
   bool reducedMotion = false;
 
   // What scales a source's own volume: 0 when off.

@@ -1,6 +1,7 @@
 // Writes the default pack's sound clips as 16-bit mono WAV files: chime.wav, the short sound of a
-// cleared level, wrong.wav, the shorter one of a wrong answer, and theme.wav, a tune that loops
-// without a click. The pack carries what it writes (packs/default/sounds/); a test keeps the two
+// cleared level, burst.wav, the sparkle over it, fanfare.wav, the larger one of a category's last
+// level, wrong.wav, the shorter one of a wrong answer, and theme.wav, a tune that loops without a
+// click. The pack carries what it writes (packs/default/sounds/); a test keeps the two
 // the same. After changing a sound:
 //   build/dev/tools/tovi_make_clips packs/default/sounds
 #include <algorithm>
@@ -75,6 +76,25 @@ std::vector<double> Chime() {
   return samples;
 }
 
+// A quick run up a major chord, high and soft, each note ringing under the next: the sparkle of
+// coins flying off the clear panel, under half a second.
+std::vector<double> Burst() {
+  const double run[] = {24, 28, 31, 36, 40, 43};  // A5 major, up two octaves
+  std::vector<double> samples(static_cast<std::size_t>(0.45 * kRate));
+  for (int i = 0; i < 6; ++i) Mix(samples, {i * 0.04, 0.45 - i * 0.04, run[i], 0.28}, 9);
+  return samples;
+}
+
+// The last level of a category: three rising notes, then the chord they make, held and fading.
+std::vector<double> Fanfare() {
+  std::vector<double> samples(static_cast<std::size_t>(1.3 * kRate));
+  Mix(samples, {0.0, 0.14, 3, 0.4}, 4);    // C5
+  Mix(samples, {0.12, 0.14, 7, 0.4}, 4);   // E5
+  Mix(samples, {0.24, 0.14, 10, 0.4}, 4);  // G5
+  for (double pitch : {3.0, 7.0, 10.0, 15.0}) Mix(samples, {0.36, 0.94, pitch, 0.28}, 3);
+  return samples;
+}
+
 // Two low notes falling a semitone: the short, soft "not quite" of a wrong answer.
 std::vector<double> Wrong() {
   std::vector<double> samples(static_cast<std::size_t>(0.34 * kRate));
@@ -102,7 +122,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  if (!WriteWav(dir + "/chime.wav", Chime()) || !WriteWav(dir + "/theme.wav", Theme()) ||
+  if (!WriteWav(dir + "/chime.wav", Chime()) || !WriteWav(dir + "/burst.wav", Burst()) ||
+      !WriteWav(dir + "/fanfare.wav", Fanfare()) || !WriteWav(dir + "/theme.wav", Theme()) ||
       !WriteWav(dir + "/wrong.wav", Wrong())) {
     std::fprintf(stderr, "make_clips: cannot write into %s\n", dir.c_str());
     return 1;

@@ -108,8 +108,10 @@ engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Obj
   return pressed->Get<engine::Button>();
 }
 
-void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion) {
+void FrameComposer::Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion,
+                            const engine::Celebration& celebration) {
   fade_.Advance(sceneLoads, seconds, reducedMotion);
+  burst_.Advance(celebration, fit_, sceneLoads, seconds, reducedMotion);
 }
 
 const CanvasFit& FrameComposer::Fit(const std::vector<engine::Object*>& visible,
@@ -149,6 +151,7 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
     for (PaintStep& step : steps) frame.steps.push_back(std::move(step));
     return steps.size();
   };
+  frame.burst = append(burst_.List(fit));
   frame.fade = append(fade_.List(width, height));
   if (input.ad)
     frame.ad = append(AdOverlayList(fit, width, height, *input.ad, CloseLookOf(fit, input.pointer),
@@ -168,18 +171,25 @@ std::vector<Damage> FrameComposer::DamageSince(const Frame& frame, const FrameIn
   std::vector<Damage> damage;
   const std::vector<PaintStep>& now = frame.steps;
   const std::vector<PaintStep>& before = last_.steps;
-  // What lies over the scene covers it whole or stands apart from it: a change there, like a new
-  // scene or a new fit, repaints everything.
+  // What lies over the scene and the burst covers it whole or stands apart from it: a change
+  // there, like a new scene or a new fit, repaints everything.
+  const std::size_t over = frame.scene + frame.burst, overBefore = last_.scene + last_.burst;
   bool whole = !composed_ || input.sceneLoads != lastLoads_ || !(frame.fit == last_.fit) ||
                !(frame.screen == last_.screen) || frame.fade != last_.fade ||
                frame.ad != last_.ad || frame.notice != last_.notice ||
-               !SameSteps(now, frame.scene, before, last_.scene, now.size() - frame.scene);
+               !SameSteps(now, over, before, overBefore, now.size() - over);
   const int width = input.screen.width, height = input.screen.height;
   if (whole) {
     Add(damage, {0, 0, width, height});
     return damage;
   }
   auto touched = [&](const PaintStep& step) { Add(damage, Touched(step, width, height)); };
+  // The burst's sparks and coins move every frame: each where it was and where it is.
+  if (frame.burst != last_.burst ||
+      !SameSteps(now, frame.scene, before, last_.scene, frame.burst)) {
+    for (std::size_t i = last_.scene; i < overBefore; ++i) touched(before[i]);
+    for (std::size_t i = frame.scene; i < over; ++i) touched(now[i]);
+  }
   if (frame.scene == last_.scene) {
     // The same steps, some of them changed: each changed one where it was and where it is.
     for (std::size_t i = 0; i < frame.scene; ++i)

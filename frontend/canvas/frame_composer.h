@@ -1,8 +1,8 @@
 // One frame as every front end shows it: the scene's paint list with the pointer's and the
-// keyboard's looks, the scene change's fade, the rewarded ad's countdown and the engine's notice,
-// in that order, as one list of paint steps; and what changed since the frame before, as damage
-// rectangles, so that a front end may repaint only those. The window runs the steps with SDL,
-// the browser's page with Canvas 2D; neither decides a look of its own.
+// keyboard's looks, the clear's burst, the scene change's fade, the rewarded ad's countdown and the
+// engine's notice, in that order, as one list of paint steps; and what changed since the frame
+// before, as damage rectangles, so that a front end may repaint only those. The window runs the
+// steps with SDL, the browser's page with Canvas 2D; neither decides a look of its own.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 
 #include "engine/object.h"
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/clear_burst.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/rich_text.h"
 
@@ -82,20 +83,25 @@ struct Frame {
   CanvasFit fit;  // what the steps are placed by, and what a tap on them hits
   std::vector<PaintStep> steps;
   // How many of the steps each part painted, in their order.
-  std::size_t scene = 0, fade = 0, ad = 0, notice = 0;
+  std::size_t scene = 0, burst = 0, fade = 0, ad = 0, notice = 0;
   // What differs from the frame composed before, in output pixels: the whole output after a
   // scene change, a fit change, a step of the fade, or a change of the ad or the notice; else
-  // the rectangles of the steps that changed (a blinking caret's own); none when nothing did.
+  // the rectangles of the steps that changed (a blinking caret's own, the burst's sparks and
+  // coins where they were and where they are); none when nothing did.
   std::vector<Damage> damage;
 };
 
 class FrameComposer {
  public:
-  // After a frame of `seconds`: a new scene (`sceneLoads` grew) starts its fade (SceneFade).
-  void Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion);
-  // While the fade runs, the front end asks for frames.
+  // After a frame of `seconds`: a new scene (`sceneLoads` grew) starts its fade (SceneFade), a
+  // new celebration the clear's burst (ClearBurst).
+  void Advance(std::uint64_t sceneLoads, float seconds, bool reducedMotion,
+               const engine::Celebration& celebration = {});
+  // While the fade or the burst runs, the front end asks for frames.
   bool Fading() const { return fade_.Running(); }
   engine::Color Cover() const { return fade_.Cover(); }
+  bool Bursting() const { return burst_.Running(); }
+  std::uint64_t BurstPhase() const { return burst_.phase(); }
 
   // The fit of `visible` on `screen` after a step of the engine (FitCanvas, from the screen's
   // size and insets and the canvas scaler's match): what the pointer finds its targets by until
@@ -119,6 +125,7 @@ class FrameComposer {
   std::vector<Damage> DamageSince(const Frame& frame, const FrameInput& input) const;
 
   SceneFade fade_;
+  ClearBurst burst_;
   // What the last step saw.
   CanvasFit fit_;
   Screen screen_;

@@ -191,14 +191,16 @@ void WindowPlay::Measure() {
 
 bool WindowPlay::StepWanted() const {
   return settle_ > 0 || engine_.revision() != steppedRevision_ || engine_.WantsFrames() ||
-         composer_.Fading() || composer_.Refitting() || (ads_ && ads_->Showing());
+         composer_.Fading() || composer_.Bursting() || composer_.Refitting() ||
+         (ads_ && ads_->Showing());
 }
 
 void WindowPlay::Step(float seconds) {
   Measure();
   engine_.Step(seconds);
   composer_.Advance(engine_.sceneLoads(), seconds,
-                    engine::PlayerSettings::Read(engine_.prefs()).reducedMotion);
+                    engine::PlayerSettings::Read(engine_.prefs()).reducedMotion,
+                    engine_.celebration());
   // A change since the previous step, made by the step or by an event before it.
   settle_ = engine_.revision() != steppedRevision_ ? kSettleSteps : std::max(0, settle_ - 1);
   steppedRevision_ = engine_.revision();
@@ -221,7 +223,8 @@ bool WindowPlay::NeedsDraw() const {
       (ad && (ad->secondsLeft != drawnAd_->secondsLeft || ad->seconds != drawnAd_->seconds));
   return dirty_ || adChanged || engine_.revision() != drawnRevision_ ||
          !(composer_.fit() == composer_.frame().fit) || input_.CaretOn(Now()) != drawnCaret_ ||
-         composer_.Cover() != drawnCover_ || pictures_.waiting();
+         composer_.Cover() != drawnCover_ || composer_.BurstPhase() != drawnBurst_ ||
+         pictures_.waiting();
 }
 
 void WindowPlay::Draw() {
@@ -261,6 +264,7 @@ void WindowPlay::Draw() {
   drawnCaret_ = input_.CaretOn(now);
   drawnAd_ = frame.ad;
   drawnCover_ = composer_.Cover();
+  drawnBurst_ = composer_.BurstPhase();
   dirty_ = false;
 }
 

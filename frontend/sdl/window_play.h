@@ -13,10 +13,10 @@
 // be most of what a still screen costs. The game has something to do after any event (a press,
 // typing, a resize), while a step changes what is drawn and for two quiet steps after that (objects
 // shown in one frame start in the next), while the engine wants frames (Engine::WantsFrames: a
-// load, queued work, a routine, a start to run, a message on its timer, a notice) and while an
-// ad is on screen, and while the canvas fit changes (the canvas scaler's match follows a new
-// shape of the window a frame later). The frames in between pass for nobody: the first step after
-// them counts one frame.
+// load, queued work, a routine, a start to run, a message on its timer, a notice), while the
+// fade or the clear's burst runs and while an ad is on screen, and while the canvas fit changes
+// (the canvas scaler's match follows a new shape of the window a frame later). The frames in
+// between pass for nobody: the first step after them counts one frame.
 #pragma once
 
 #include <SDL.h>
@@ -109,6 +109,7 @@ class WindowPlay {
   std::optional<canvas::AdCountdown> drawnAd_;
   canvas::FrameComposer composer_;
   engine::Color drawnCover_ = 0;
+  std::uint64_t drawnBurst_ = 0;
   bool dirty_ = true;
   bool presented_ = false;  // a frame has reached the screen
 

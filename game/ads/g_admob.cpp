@@ -49,6 +49,7 @@ void GAdmob::HandleRewardAdLoaded(engine::RewardedAd&, const engine::AdEventArgs
 
 void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) {
   GameState& state = State(engine());
+  paid_ = true;
   state.meso = WrapAdd(state.meso, kAdReward);
   const bool saved = theSaveNLoad->Save(state);
   engine().log().Write("광고 시청 완료");
@@ -60,6 +61,10 @@ void GAdmob::HandleUserEarnedReward(engine::RewardedAd&, const engine::Reward&) 
 void GAdmob::HandleRewardAdClosed(engine::RewardedAd&, const engine::AdEventArgs&) {
   popup->SetActive(false);
   engine().log().Write("광고 시청 실패");
+  // Closed before its end, the ad pays nothing; the player hears why, over older good news but
+  // never over a problem (a save that failed).
+  if (!paid_ && (engine().notice().empty() || engine().noticeIsGood()))
+    engine().Notify(kAdClosedEarlyNotice);
 }
 
 void GAdmob::Reflect(engine::Registry& registry) {

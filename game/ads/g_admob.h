@@ -1,6 +1,7 @@
 // The rewarded ad of a level scene: prepares one ad when the scene starts, shows it when the
 // player confirms the ad offer, pays 1000 coins for a watched ad and closes the offer on every
-// close. One ad per visit of the scene: a shown or failed ad is not replaced.
+// close, saying so when an ad closed before it paid. One ad per visit of the scene: a shown or
+// failed ad is not replaced.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ inline std::string AdRewardNotice() {
   return "+" + ToviCoins(kAdReward);
 }
 
+// What the player hears of an ad closed before its end: nothing is paid, and why.
+inline constexpr const char* kAdClosedEarlyNotice = "Ad closed early: no Tovi Coins this time.";
+
 class GAdmob : public engine::Component {
  public:
   engine::Object* popup = nullptr;
@@ -46,6 +50,7 @@ class GAdmob : public engine::Component {
 
  private:
   SaveNLoad* theSaveNLoad = nullptr;
+  bool paid_ = false;  // the ad's reward came before it closed
 };
 
 }  // namespace game

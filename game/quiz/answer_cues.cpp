@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/engine.h"
+#include "engine/player_settings.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
 #include "game/state/game_state.h"
@@ -19,7 +20,7 @@ void WrongAnswerCue::Update() {
   if (now > seen_) {  // started (again) since the previous frame
     if (sound) sound->Play();
     if (field && !shaking_) restX_ = field->localPosition().x;
-    shaking_ = field != nullptr;
+    shaking_ = field != nullptr && !engine::PlayerSettings::Read(engine().prefs()).reducedMotion;
     elapsed_ = 0;
   }
   seen_ = now;
@@ -45,8 +46,11 @@ void WrongAnswerCue::Reflect(engine::Registry& registry) {
 
 void ClearCue::Start() {
   const float message = State(engine()).yesanswer;
+  if (!(message >= kFreshMessage && message < 2)) return;
+  if (sound) sound->Play();
+  engine().Celebrate(object(), wallet, grand);
   auto* image = object().Get<engine::Image>();
-  if (!image || !(message > 0 && message < 2)) return;
+  if (!image || engine::PlayerSettings::Read(engine().prefs()).reducedMotion) return;
   rest_ = image->color;
   glowing_ = true;
   elapsed_ = 0;
@@ -78,7 +82,10 @@ void ClearCue::Paint(float light) {
 }
 
 void ClearCue::Reflect(engine::Registry& registry) {
-  registry.Add<ClearCue>("ClearCue");
+  registry.Add<ClearCue>("ClearCue")
+      .Field("sound", &ClearCue::sound)
+      .Field("wallet", &ClearCue::wallet)
+      .Field("grand", &ClearCue::grand);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // What a player feels of an answer beside its message. A wrong one: the answer field shakes for a
 // moment and a short sound plays (the cue watches the wrong-answer timer of the feedback
 // messages and acts when it is started again; only its writers raise it). A clear: the clear
-// panel rises into place as it appears. Neither changes any state of the game.
+// panel lights up as it appears, a burst plays and the front ends paint their celebration over
+// it. Neither changes any state of the game; the player's reduced motion keeps the field and
+// the panel still (the sounds play on).
 #pragma once
 
 #include <cstdint>
@@ -36,13 +38,23 @@ class WrongAnswerCue : public engine::Component {
   float restX_ = 0;
 };
 
-// On the clear panel: when it appears while the clear's message runs (a level just cleared, not a
-// solved level opened again), it lights up and settles to its own colour. Only its colour moves:
-// the panel covers the level's controls from its first frame on.
+// On the clear panel: when it appears as the clear's message starts (a level just cleared, not a
+// solved level opened again), it lights up and settles to its own colour, its sound plays, and
+// the front ends celebrate (engine::Engine::Celebrate): coins fly from the panel to `wallet`, a
+// larger burst for the last level of a category (`grand`). Only its colour moves: the panel
+// covers the level's controls from its first frame on.
 class ClearCue : public engine::Component {
  public:
   static constexpr float kSeconds = 0.3f;
   static constexpr float kLight = 0.45f;  // how far toward white it starts
+  // The clear's message runs down from 1 at 0.3 a second (CorrectAnswerText): from this on it is
+  // at most half a second old (a frame counts a third at most), so the panel shows for the clear
+  // and not for a solved level opened again while the message still runs.
+  static constexpr float kFreshMessage = 0.85f;
+
+  engine::AudioSource* sound = nullptr;  // the burst's
+  engine::Object* wallet = nullptr;      // the coin counter the coins fly to
+  bool grand = false;
 
   void Start() override;
   void Update() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/player_settings.h"
 #include "engine/registry.h"
 #include "engine/widgets.h"
 #include "game/state/game_state.h"
@@ -21,7 +22,7 @@ void HintCount::Update() {
   const std::int32_t wallet = State(engine()).meso;
   ShowCount(object(), wallet);
   auto* label = object().Get<engine::Label>();
-  if (seen_ && wallet != shown_) {
+  if (seen_ && wallet != shown_ && !engine::PlayerSettings::Read(engine().prefs()).reducedMotion) {
     // The change as the wallet saw it, wrapping as the wallet does.
     const std::int32_t change = WrapSub(wallet, shown_);
     label->SetSign((change > 0 ? "+" : "") + std::to_string(change),

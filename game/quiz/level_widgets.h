@@ -16,7 +16,8 @@ namespace game {
 
 // Shows the coins, not the hint items, whatever its name says; follows the wallet live. The
 // counter shows the wallet exactly; a change while the scene runs (a clear pays, an ad pays, a
-// purchase spends) also shows as a short-lived sign beside it ("+50", "-800").
+// purchase spends) also shows as a short-lived sign beside it ("+50", "-800"), unless the player
+// has reduced motion.
 class HintCount : public engine::Component {
  public:
   static constexpr float kSignSeconds = 1.2f;

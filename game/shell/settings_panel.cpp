@@ -29,6 +29,10 @@ void SettingsPanel::ToggleSound() {
   ChangeSettings(engine(), [](auto& s) { s.sound = !s.sound; });
   Show();
 }
+void SettingsPanel::ToggleMotion() {
+  ChangeSettings(engine(), [](auto& s) { s.reducedMotion = !s.reducedMotion; });
+  Show();
+}
 void SettingsPanel::Quieter() {
   ChangeSettings(engine(), [](auto& s) { s.volume = std::max(0, s.volume - 1); });
   Show();
@@ -52,6 +56,7 @@ void SettingsPanel::Show() {
     volume->SetText("Volume: " + std::to_string(s.volume) + " / " +
                     std::to_string(engine::PlayerSettings::kMaxVolume));
   if (textSize) textSize->SetText("Text size: " + std::to_string(s.textSize) + "%");
+  if (motion) motion->SetText(std::string("Motion: ") + (s.reducedMotion ? "off" : "on"));
 }
 
 void SettingsPanel::Reflect(engine::Registry& registry) {
@@ -60,8 +65,10 @@ void SettingsPanel::Reflect(engine::Registry& registry) {
       .Field("sound", &SettingsPanel::sound)
       .Field("volume", &SettingsPanel::volume)
       .Field("textSize", &SettingsPanel::textSize)
+      .Field("motion", &SettingsPanel::motion)
       .Op("ToggleMusic", &SettingsPanel::ToggleMusic)
       .Op("ToggleSound", &SettingsPanel::ToggleSound)
+      .Op("ToggleMotion", &SettingsPanel::ToggleMotion)
       .Op("Quieter", &SettingsPanel::Quieter)
       .Op("Louder", &SettingsPanel::Louder)
       .Op("TextSize100", &SettingsPanel::TextSize100)

@@ -1,4 +1,5 @@
-// The Settings popup's controls: music and sound on or off, the volume, and the text size, each
+// The Settings popup's controls: music and sound on or off, the volume, the text size and motion
+// on or off (the player's reduced motion), each
 // kept in the preference store at once (engine/player_settings.h) and shown on its own label.
 // Nothing of the game's state is touched.
 #pragma once
@@ -18,10 +19,12 @@ class SettingsPanel : public engine::Component {
   engine::Label* sound = nullptr;     // "Sound: on"
   engine::Label* volume = nullptr;    // "Volume: 10 / 10"
   engine::Label* textSize = nullptr;  // "Text size: 100%"
+  engine::Label* motion = nullptr;    // "Motion: on"
 
   void Start() override { Show(); }
   void ToggleMusic();
   void ToggleSound();
+  void ToggleMotion();
   void Quieter();
   void Louder();
   void TextSize100() { SetTextSize(100); }

@@ -9,6 +9,7 @@
 #include "content/pack.h"
 #include "drive_client.h"
 #include "engine/unicode.h"
+#include "game/ads/g_admob.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
 
@@ -134,6 +135,8 @@ TEST_F(DriveTest, APlayersWayThroughTheGame) {
   EXPECT_EQ(drive.Reply()["meso"], meso);
   EXPECT_TRUE(drive.Logged("광고 시청 실패"));
   EXPECT_FALSE(drive.Visible("AdPopup/Box/OK")) << "the popup closes either way";
+  EXPECT_EQ(drive.Reply()["notice"], game::kAdClosedEarlyNotice)
+      << "and the player hears why, over the news of the reward before";
 
   // A hint item answers level 22.
   drive.Press("Back");

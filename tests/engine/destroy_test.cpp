@@ -156,3 +156,22 @@ TEST_F(DestroyTest, ATreeBuiltApartFromTheScenesLeavesNothingBehind) {
     EXPECT_THAT(Frame(), ElementsAre("Early.update", "T.update", "C.update", "Late.update"));
   }
 }
+
+// A celebration names objects of the scene for the front ends: destroying either lets go of both,
+// the other objects of the scene keep nothing, and the count stays what it was.
+TEST(Celebration, DestroyingItsPanelOrItsWalletLetsGoOfThem) {
+  for (const char* doomed : {"Panel", "Top"}) {
+    SCOPED_TRACE(doomed);
+    engine::Engine engine;
+    auto& panel = engine.sceneRoot().AddChild("Panel");
+    auto& wallet = engine.sceneRoot().AddChild("Top").AddChild("Coins");
+    engine.Celebrate(panel, &wallet, true);
+    engine.Step(1 / 30.0f);
+    ASSERT_EQ(engine.celebration().from, &panel);
+    engine.Destroy(*engine.sceneRoot().Child(doomed));
+    engine.Step(1 / 30.0f);
+    EXPECT_EQ(engine.celebration().from, nullptr);
+    EXPECT_EQ(engine.celebration().to, nullptr);
+    EXPECT_EQ(engine.celebration().count, 1u);
+  }
+}

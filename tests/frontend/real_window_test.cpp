@@ -238,6 +238,29 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   EXPECT_EQ(tovi_->exitCode(), 0);
 }
 
+TEST_F(RealWindow, AClearBurstsWithCoinsFlyingToTheWalletAndThenHoldsStill) {
+  ASSERT_TRUE(WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
+  Click(270, 405);  // Play
+  ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, kTeal); }));
+  Click(140, 170);  // the first category
+  ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
+  Click(80, 260);  // level 1
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  Click(200, 555);
+  Type("Paris");
+  Keys({"Return"});
+  // The teal panel above its star holds nothing amber but the burst's sparks and coins.
+  const Region aboveTheStar{40, 300, 460, 140};
+  ASSERT_TRUE(WaitFor("the clear's burst", [&](SDL_Surface* s) {
+    return IsColor(s, 40, 780, kTeal) && CountNear(s, aboveTheStar, kAmber, 60) > 40;
+  }));
+  Keep("level-clear-burst.png");
+  ASSERT_TRUE(WaitFor("the panel still again", [&](SDL_Surface* s) {
+    return IsColor(s, 40, 600, kTeal) &&
+           CountNear(s, aboveTheStar, kTeal, 6) == aboveTheStar.w * aboveTheStar.h;
+  }));
+}
+
 // The window on a copy of the bundled pack that a case makes hostile: a picture of one path of
 // 400,000 segments, a Start scene of many pictures that each take long to draw, levels.toml
 // nested too deep. The window refuses or stands in for each, and a SIGTERM ends it at once.

@@ -191,10 +191,36 @@ TEST_F(GAdmobTest, DismissedEarlyPaysNothingAndClosesTheOffer) {
   Confirm();
   Ad().Dismiss();
   EXPECT_EQ(state_.meso, 1000);
-  EXPECT_EQ(engine_.notice(), "") << "no reward, no news";
+  EXPECT_EQ(engine_.notice(), game::kAdClosedEarlyNotice) << "no reward, and the player hears why";
+  EXPECT_FALSE(engine_.noticeIsGood());
   EXPECT_FALSE(popup_->activeSelf());
   EXPECT_EQ(TakeLog(), (Strings{"광고 로드 완료", "광고 시청 실패"}));
   EXPECT_FALSE(std::filesystem::exists(SavePath())) << "nothing saved";
+}
+
+TEST_F(GAdmobTest, AnAdClosedEarlySaysSoOverGoodNewsButNeverOverAProblem) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool good;
+    std::string after;
+  } cases[] = {
+      {"nothing on screen", "", false, game::kAdClosedEarlyNotice},
+      {"the news of a reward before", game::AdRewardNotice(), true, game::kAdClosedEarlyNotice},
+      {"a save that failed", std::string(game::kSaveFailedNotice) + "the disk is full", false,
+       std::string(game::kSaveFailedNotice) + "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Visit();
+    Ad().CompleteLoad();
+    OpenOffer();
+    Confirm();
+    if (!c.before.empty()) engine_.Notify(c.before, c.good);
+    Ad().Dismiss();
+    EXPECT_EQ(engine_.notice(), c.after);
+    engine_.Step(engine::Engine::kNoticeSeconds);  // the notice runs out before the next case
+  }
 }
 
 TEST_F(GAdmobTest, ConfirmWhileLoadingDoesNothingAndMayBePressedAgainLater) {

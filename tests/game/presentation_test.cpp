@@ -13,6 +13,7 @@
 #include "game/economy/price_note.h"
 #include "game/navigation/category_progress.h"
 #include "game/quiz/answer_cues.h"
+#include "game/quiz/level_widgets.h"
 #include "game/shell/settings_panel.h"
 #include "game/state/save_n_load.h"
 #include "support/game_fixture.h"
@@ -216,24 +217,31 @@ class SettingsPanelTest : public testing_support::GameFixture {};
 
 TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   game::SettingsPanel* panel = nullptr;
-  engine::Label *music = nullptr, *sound = nullptr, *volume = nullptr, *size = nullptr;
+  engine::Label *music = nullptr, *sound = nullptr, *volume = nullptr, *size = nullptr,
+                *motion = nullptr;
   LoadScene("Start", [&](engine::Object& root) {
     music = &root.AddChild("Music").Add<engine::Label>();
     sound = &root.AddChild("Sound").Add<engine::Label>();
     volume = &root.AddChild("Volume").Add<engine::Label>();
     size = &root.AddChild("TextSize").Add<engine::Label>();
+    motion = &root.AddChild("Motion").Add<engine::Label>();
   });
   panel = &AddComponent<game::SettingsPanel>(engine_.sceneRoot());
   panel->music = music;
   panel->sound = sound;
   panel->volume = volume;
   panel->textSize = size;
+  panel->motion = motion;
   engine_.Step(0.1f);
   EXPECT_EQ(music->text(), "Music: on");
   EXPECT_EQ(sound->text(), "Sound: on");
   EXPECT_EQ(volume->text(), "Volume: 10 / 10");
   EXPECT_EQ(size->text(), "Text size: 100%");
+  EXPECT_EQ(motion->text(), "Motion: on");
 
+  panel->ToggleMotion();
+  EXPECT_EQ(motion->text(), "Motion: off");
+  EXPECT_TRUE(engine::PlayerSettings::Read(engine_.prefs()).reducedMotion);
   panel->ToggleMusic();
   panel->ToggleSound();
   for (int i = 0; i < 3; ++i) panel->Quieter();
@@ -256,6 +264,7 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   EXPECT_EQ(settings.volume, 10);
   EXPECT_EQ(settings.textSize, 125);
   EXPECT_FLOAT_EQ(settings.textScale(), 1.25f);
+  EXPECT_TRUE(settings.reducedMotion);
   EXPECT_FALSE(restarted.prefs().HasKey("Meso")) << "the game's own keys are not touched";
 }
 
@@ -306,6 +315,85 @@ TEST_F(PresentationTest, AClearPanelLightsUpOnlyRightAfterAClear) {
     EXPECT_EQ(image.color, kTeal) << "its own colour again";
     EXPECT_FALSE(cue.WantsFrames()) << "still when done";
   }
+}
+
+// A clear panel shown right after a clear celebrates once: its sound plays and the front ends are
+// told where the coins fly from and to, and whether it is a category's last level. A solved level
+// opened again stays quiet.
+TEST_F(PresentationTest, AFreshClearCelebratesOnceWithItsSoundTowardsTheWallet) {
+  struct Case {
+    const char* name;
+    float message;  // the clear's message timer as the panel shows
+    bool justCleared, grand;
+  } cases[] = {
+      {"a level just cleared", 1, true, false},
+      {"a level cleared a frame ago", 0.99f, true, false},
+      {"a category's last level just cleared", 1, true, true},
+      {"a solved level opened again", 0, false, false},
+      {"a solved level opened again while the message runs", 0.6f, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_ = game::GameState();
+    state_.yesanswer = c.message;
+    LoadScene("Level", [](engine::Object&) {});
+    auto& wallet = engine_.sceneRoot().AddChild("Coins");
+    auto& sound = engine_.sceneRoot().AddChild("BurstSound").Add<engine::AudioSource>();
+    auto& panel = engine_.sceneRoot().AddChild("Clear");
+    panel.Add<engine::Image>();
+    auto& cue = AddComponent<game::ClearCue>(panel);
+    cue.sound = &sound;
+    cue.wallet = &wallet;
+    cue.grand = c.grand;
+    const std::uint64_t before = engine_.celebration().count;
+    for (int frame = 0; frame < 12; ++frame) engine_.Step(1 / 30.0f);
+    EXPECT_EQ(engine_.celebration().count, before + (c.justCleared ? 1 : 0));
+    EXPECT_EQ(sound.playCount(), c.justCleared ? 1u : 0u);
+    if (!c.justCleared) continue;
+    EXPECT_EQ(engine_.celebration().from, &panel);
+    EXPECT_EQ(engine_.celebration().to, &wallet);
+    EXPECT_EQ(engine_.celebration().grand, c.grand);
+  }
+  LoadScene("Select", [](engine::Object&) {});
+  EXPECT_EQ(engine_.celebration().from, nullptr) << "a new scene lets go of the old one's objects";
+}
+
+// With the player's reduced motion nothing of a scene moves: the wrong answer's field stays, the
+// clear panel keeps its colour and the coin counter shows no sign. The sounds play as before.
+TEST_F(PresentationTest, ReducedMotionKeepsTheFieldThePanelAndTheCounterStill) {
+  constexpr engine::Color kTeal = 0x1f7a70ff;
+  engine::PlayerSettings settings;
+  settings.reducedMotion = true;
+  settings.Write(engine_.prefs());
+  LoadScene("Level", [](engine::Object&) {});
+  auto& root = engine_.sceneRoot();
+  auto& field = root.AddChild("Input");
+  field.SetLocalPosition({45, 522, 0});
+  auto& wrong = root.AddChild("WrongSound").Add<engine::AudioSource>();
+  auto& shake = AddComponent<game::WrongAnswerCue>(root);
+  shake.field = &field;
+  shake.sound = &wrong;
+  auto& coins = root.AddChild("Coins");
+  auto& counter = coins.Add<engine::Label>();
+  AddComponent<game::HintCount>(coins);
+  engine_.Step(1 / 30.0f);
+
+  state_.noanswer = 1;
+  state_.meso += 50;
+  auto& panel = root.AddChild("Clear");
+  auto& image = panel.Add<engine::Image>();
+  image.color = kTeal;
+  auto& light = AddComponent<game::ClearCue>(panel);
+  state_.yesanswer = 1;
+  for (int frame = 0; frame < 20; ++frame) {
+    engine_.Step(1 / 30.0f);
+    EXPECT_EQ(field.localPosition().x, 45) << "frame " << frame;
+    EXPECT_EQ(image.color, kTeal) << "frame " << frame;
+    EXPECT_EQ(counter.sign(), "") << "frame " << frame;
+    EXPECT_FALSE(shake.WantsFrames() || light.WantsFrames()) << "frame " << frame;
+  }
+  EXPECT_EQ(counter.text(), "x 1050") << "the counter shows the wallet at once";
+  EXPECT_EQ(wrong.playCount(), 1u);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ test("the ad's countdown, closed early for nothing, watched to the end for the r
   await page.touchscreen.tap(close.x, close.y);
   await adGone(page);
   await new Promise((resolve) => setTimeout(resolve, 300));
-  assert.equal((await state(page)).meso, coins, "closed early: no reward");
+  const closed = await state(page);
+  assert.equal(closed.meso, coins, "closed early: no reward");
+  assert.equal(closed.notice, "Ad closed early: no Tovi Coins this time.", "and the player hears why");
 
   // The shop loads one ad when it opens (game/ads/g_admob.cpp): the next is the next visit's.
   await tapCanvas(page, "Back");

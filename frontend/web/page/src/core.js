@@ -33,8 +33,9 @@ export class Core {
   // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
   // `pack`: a pack of one's own (packs.js), whose files are put where the core reads them and
   // whose saves keep to a directory of their own; the core checks it before play.
+  // `reducedMotion`: the system asks for less motion (the player's Settings start from it).
   static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true,
-                       pack = null }) {
+                       pack = null, reducedMotion = false }) {
     const module = await createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
@@ -49,12 +50,14 @@ export class Core {
       }
     }
     await core.restore();
+    const motion = reducedMotion ? 1 : 0;
     if (pack) {
       const answer = JSON.parse(module.ccall("tovi_start_pack", "string",
-                                             ["string", "string", "number"],
-                                             [PACK_FILES, PACK_DATA, simulatedAds ? 1 : 0]));
+                                             ["string", "string", "number", "number"],
+                                             [PACK_FILES, PACK_DATA, simulatedAds ? 1 : 0, motion]));
       if (!answer.ok) throw new PackRefused(answer.errors);
-    } else if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) {
+    } else if (!module.ccall("tovi_start", "number", ["number", "number"],
+                             [simulatedAds ? 1 : 0, motion])) {
       throw new Error("the game did not start");
     }
     await core.persist();

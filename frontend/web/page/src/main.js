@@ -91,6 +91,7 @@ async function main() {
     },
     // The tests that script the ads (as `tovi drive` does) open the page with ?ads=scripted.
     simulatedAds: new URLSearchParams(location.search).get("ads") !== "scripted",
+    reducedMotion: matchMedia("(prefers-reduced-motion: reduce)").matches,
   }));
   started(starting);
   const core = await starting;
