@@ -191,11 +191,19 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::Visi
   std::unordered_map<const engine::Object*, std::ptrdiff_t> index;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     index.emplace(visible[i], static_cast<std::ptrdiff_t>(i));
+    // The filled picture a text is drawn on: the nearest one of it and its parents that holds
+    // its middle (a note placed beside its button is not on the button).
     std::ptrdiff_t box = -1;
+    const Box own = RectOf(*visible[i]);
+    const float midX = own.x + own.w / 2, midY = own.y + own.h / 2;
     for (const engine::Object* o = visible[i]; o && box < 0; o = o->parent()) {
       const auto* image = o->Get<engine::Image>();
-      if (auto found = index.find(o); found != index.end() && image && (image->color & 0xff) != 0)
-        box = found->second;
+      if (auto found = index.find(o); found != index.end() && image && (image->color & 0xff) != 0) {
+        const Box under = RectOf(*o);
+        if (midX >= under.x && midX <= under.x + under.w && midY >= under.y &&
+            midY <= under.y + under.h)
+          box = found->second;
+      }
     }
     boxes.push_back(box);
   }

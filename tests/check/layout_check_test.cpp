@@ -129,6 +129,11 @@ TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
                    ", \"background\": \"#14213d\"")},
        "scenes/Sword.json:3:1: warning: \"Toast\": the text \"Think about it again!\" comes "
        "closer to the edge of its backing"},
+      {"a note placed under its button is not on the button",
+       {back, Holding(Control("Go", "[170, 400, 200, 66]"),
+                      Text("Why", "[-100, 70, 400, 30]", "Open the level again for another", 18,
+                           "#ffffff"))},
+       ""},
       {"a bare label may fill its rect",
        {back, Text("A", "[20, 400, 500, 35]", "Short", 30, "#ffffff")},
        ""},

@@ -127,7 +127,7 @@ TEST(TextSize, EveryKindOfTextOnTheLevelScreenFollowsThePlayersSize) {
   } cases[] = {
       {"the question", "Levels/L1/Question"},
       {"a hint bar", "Levels/L1/HintBar1/Cover/Text"},
-      {"a locked hint bar", "Levels/L1/HintBar2/Lock/Text"},
+      {"a locked hint bar", "Levels/L1/HintBar2/Lock/Pad/Text"},
       {"a hint shown on its bar", "Levels/L1/HintBar1/Text"},
       {"the placeholder", "Levels/L1/Input"},
       {"the typed text", "Levels/L1/Input", "São Paulo"},
