@@ -234,7 +234,7 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
   engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kAdClose)
                              : close == CloseLook::Hovered ? Lighten(kAdClose)
                                                            : kAdClose;
-  steps.push_back(Fill(AdCloseRect(fit), closeColor));
+  steps.push_back(Fill(AdCloseRect(fit), closeColor, kButtonRadius * fit.scale));
   steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, measure));
   return steps;
 }

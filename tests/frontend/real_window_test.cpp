@@ -148,6 +148,13 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
 
   Keep("start.png");
+  // Play's rounded corner (its box from 120, 360) is anti-aliased: between the night and the
+  // teal its edge pixels take colours of neither.
+  const Region corner{120, 360, 14, 14};
+  EXPECT_GE(corner.w * corner.h - CountNear(picture_.get(), corner, kNight, 3) -
+                CountNear(picture_.get(), corner, kTeal, 3),
+            10)
+      << "no colours between in the corner";
   // The window carries the game's icon (data/icons/tovi.svg), 64 pixels square.
   std::string icon = x_->Run("/usr/bin/xprop", {"-id", window_, "_NET_WM_ICON"});
   EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos)
