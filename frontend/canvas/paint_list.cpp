@@ -64,6 +64,10 @@ void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
   step.kind = PaintStep::Kind::Picture;
   step.rect = rect;
   step.picture = image.sprite;
+  if ((image.outline & 0xff) != 0) {
+    step.color = image.outline;
+    step.outline = std::max(1.0f, std::round(kPictureOutline * scale));
+  }
   step.text = image.alt.empty() ? image.sprite : image.alt;
   step.base = TextStyle{false, kAltText, kAltFontSize};
   step.scale = scale;
