@@ -52,6 +52,14 @@ void SettingsPanel::Show() {
     volume->SetText("Volume " + std::to_string(s.volume) + " / " +
                     std::to_string(engine::PlayerSettings::kMaxVolume));
   if (textSize) textSize->SetText("Text size " + std::to_string(s.textSize) + " %");
+  auto mark = [](engine::Image* button, bool on) {
+    if (button) button->color = on ? kOnColor : kOffColor;
+  };
+  mark(musicButton, s.music);
+  mark(soundButton, s.sound);
+  mark(size100, s.textSize == 100);
+  mark(size125, s.textSize == 125);
+  mark(size150, s.textSize == 150);
 }
 
 void SettingsPanel::Reflect(engine::Registry& registry) {
@@ -60,6 +68,11 @@ void SettingsPanel::Reflect(engine::Registry& registry) {
       .Field("sound", &SettingsPanel::sound)
       .Field("volume", &SettingsPanel::volume)
       .Field("textSize", &SettingsPanel::textSize)
+      .Field("musicButton", &SettingsPanel::musicButton)
+      .Field("soundButton", &SettingsPanel::soundButton)
+      .Field("size100", &SettingsPanel::size100)
+      .Field("size125", &SettingsPanel::size125)
+      .Field("size150", &SettingsPanel::size150)
       .Op("ToggleMusic", &SettingsPanel::ToggleMusic)
       .Op("ToggleSound", &SettingsPanel::ToggleSound)
       .Op("Quieter", &SettingsPanel::Quieter)
