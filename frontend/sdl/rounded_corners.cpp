@@ -17,9 +17,9 @@ void FillBox(SDL_Renderer* renderer, int x, int y, int w, int h) {
   SDL_RenderFillRect(renderer, &r);
 }
 
-}  // namespace
-
-int RoundedCorners::Coverage(int radius, int x, int y) {
+// The coverage of the top left corner's pixel (x, y) of a circle of `radius` pixels, 0 to 255:
+// the share of the pixel inside the circle, sampled on a grid within it.
+int Coverage(int radius, int x, int y) {
   int inside = 0;
   const float r = static_cast<float>(radius);
   for (int sy = 0; sy < kSamples; ++sy)
@@ -30,6 +30,8 @@ int RoundedCorners::Coverage(int radius, int x, int y) {
     }
   return (inside * 255 + kSamples * kSamples / 2) / (kSamples * kSamples);
 }
+
+}  // namespace
 
 SDL_Texture* RoundedCorners::Mask(SDL_Renderer* renderer, int radius) {
   if (renderer != renderer_ || masks_.size() >= kMostMasks) {

@@ -21,10 +21,6 @@ class RoundedCorners {
   void Fill(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
             float radius);
 
-  // The coverage of the top left corner's pixel (x, y) of a circle of `radius` pixels, 0 to 255:
-  // the share of the pixel inside the circle, sampled on a grid within it.
-  static int Coverage(int radius, int x, int y);
-
  private:
   SDL_Texture* Mask(SDL_Renderer* renderer, int radius);
 
