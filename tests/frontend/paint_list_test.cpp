@@ -150,6 +150,25 @@ const std::vector<Case> kCases = {
        EXPECT_FALSE(steps[1].layout.runs.empty());
        EXPECT_EQ(steps[1].maxWidth, 200);
      }},
+    {"a rounded fill under an opaque one of the same shape is left out",
+     [](engine::Object& root, PaintState&) {
+       for (engine::Color color : {0xdfe7f2ffu, 0x1f7a70ffu}) {
+         auto& image = Box(root, "Bar", 0, 0, 100, 30).Add<engine::Image>();
+         image.color = color;
+         image.radius = 14;
+       }
+     },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) { EXPECT_EQ(steps[0].color, 0x1f7a70ffu); }},
+    {"under a see-through one it stays",
+     [](engine::Object& root, PaintState&) {
+       for (engine::Color color : {0xdfe7f2ffu, 0x1f7a7080u}) {
+         auto& image = Box(root, "Bar", 0, 0, 100, 30).Add<engine::Image>();
+         image.color = color;
+         image.radius = 14;
+       }
+     },
+     {Kind::Fill, Kind::Fill}},
     {"a picture that asks for an outline carries its colour and width",
      [](engine::Object& root, PaintState&) {
        auto& image = Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>();
