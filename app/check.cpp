@@ -138,6 +138,7 @@ std::vector<SceneResult> BuildEveryScene(const content::GameContent& content,
       if (!result.good || !viewsOf[i]) continue;
       check::CheckSceneViews(checks, content.pack(), *viewsOf[i], root);
       for (std::size_t k = 0; k < kScales; ++k) result.found[k] = layout[k].TakeFindings();
+      result.media.Seen(layout[0].TakePictures());
     }
   });
   return results;

@@ -139,6 +139,8 @@ nlohmann::json StepJson(const frontend::canvas::PaintStep& step) {
       return {{"k", "picture"},
               {"r", Rect(step.rect)},
               {"name", step.picture},
+              {"c", step.color},
+              {"outline", step.outline},
               {"altBackground", frontend::canvas::kAltBackground},
               {"altHeight", step.layout.height},
               {"alt", Runs(step.layout)}};

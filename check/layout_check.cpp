@@ -340,6 +340,23 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
              "\"" + o.Path() + "\": a control outside the screen's safe area (" + at +
                  "); anchor it inside its parent's edges or leave it in the middle");
     }
+    if (const engine::Image* image = shown.images[i];
+        image && !image->sprite.empty() && screen == 0 &&
+        textScale_ == frontend::canvas::kTextScales[0]) {
+      engine::Color behind = 0x000000ff;
+      for (std::size_t k = 0; k < i; ++k)
+        if (shown.images[k] && rects[k].Contains(rect.x + rect.w / 2, rect.y + rect.h / 2))
+          behind = frontend::canvas::Blend(behind, shown.images[k]->color);
+      const content::Position where = place(o);
+      const bool outlined = (image->outline & 0xff) != 0;
+      std::string key = image->sprite + '\0' + where.file + ':' + std::to_string(where.line) + ':' +
+                        std::to_string(where.column) + ':' + Hex(behind) + (outlined ? "o" : "");
+      if (picturesSeen_.insert(std::move(key)).second)
+        pictures_.push_back({image->sprite, behind,
+                             rect.w < frontend::canvas::kSmallestTarget &&
+                                 rect.h < frontend::canvas::kSmallestTarget,
+                             outlined, where, "\"" + o.Path() + "\" (" + at + ")"});
+    }
     const engine::Label* label = shown.labels[i];
     if (!label) continue;
     const frontend::canvas::FittedText& fitted = LaidOut(*label, rect.w, rect.h, measure);

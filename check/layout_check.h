@@ -60,6 +60,18 @@ struct LayoutFinding {
   std::string message;
 };
 
+// A picture as a view shows it on the reference canvas, for the media check to judge by its
+// pixels (MediaCheck::Judge): an icon (smaller than a control) stands out by its ink, a picture
+// by its edge unless it has an outline.
+struct PictureSeen {
+  std::string sprite;
+  std::uint32_t behind = 0;  // 0xRRGGBBAA, opaque: what is drawn under its middle
+  bool icon = false;
+  bool outlined = false;
+  content::Position where;
+  std::string what;  // its object and view, for the warning: "\"Levels/L1/Picture\" (level 1 ...)"
+};
+
 class LayoutCheck {
  public:
   // `textScale` is the player's text size (1, 1.25, 1.5): every label's font grows towards it as
@@ -90,6 +102,12 @@ class LayoutCheck {
     warned_.clear();
     return std::exchange(findings_, {});
   }
+  // The pictures seen since the last call, each once by place and background; only a check of
+  // the first text size looks at them (their sizes do not follow the text).
+  std::vector<PictureSeen> TakePictures() {
+    picturesSeen_.clear();
+    return std::exchange(pictures_, {});
+  }
   // Reports what another check of the same text size found, after what this one reported.
   void Report(const std::vector<LayoutFinding>& found);
 
@@ -109,6 +127,8 @@ class LayoutCheck {
   float textScale_;
   std::set<std::string> warned_;  // one warning per place and kind
   std::vector<LayoutFinding> findings_;
+  std::vector<PictureSeen> pictures_;
+  std::set<std::string> picturesSeen_;
   std::unordered_map<std::string, frontend::canvas::FittedText> laidOut_;
   std::unordered_map<std::uint64_t, double> contrast_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -10,10 +11,17 @@
 #include "content/game_content.h"
 #include "content/pack_assets.h"
 #include "engine/widgets.h"
+#include "frontend/canvas/look.h"
 #include "frontend/sdl/picture_check.h"
 
 namespace check {
 namespace {
+
+// An icon's ink against what is behind it, as for large text; an edge sample that melts into
+// its background, and the share of the edge (one in kMeltingShare) that asks for an outline.
+constexpr double kIconContrast = 3.0;
+constexpr double kMeltingContrast = 1.5;
+constexpr int kMeltingShare = 8;
 
 // The screens a picture is drawn on: the reference canvas, and a 2160 x 3840 portrait screen.
 constexpr float kScales[] = {1, 4};
@@ -32,7 +40,8 @@ std::string SourceFile(const std::string& sceneName, const std::string& objectPa
 void MediaCheck::CheckPicture(const std::string& name, const Use& use, bool ofALevel,
                               const content::Position& at, const content::PackSource& source,
                               const frontend::sdl::PictureCheck* pictureCheck,
-                              const std::string& moduleError, content::Diagnostics& found) {
+                              const std::string& moduleError, content::Diagnostics& found,
+                              std::optional<frontend::sdl::PictureLook>& look) {
   std::string what = "the picture \"" + name + "\" (" + use.where + ")";
   if (!use.hasAlt) found.Error(at, what + " has no alt text; say what it shows");
   if (std::string why = content::AssetProblem(source, name); !why.empty()) {
@@ -59,6 +68,69 @@ void MediaCheck::CheckPicture(const std::string& name, const Use& use, bool ofAL
                           std::to_string(h) + " pixels: " + error);
       return;
     }
+  }
+  frontend::sdl::PictureLook drawn;
+  std::string error;
+  if (pictureCheck->looks(name, bytes, drawn, error)) look = drawn;
+}
+
+void MediaCheck::Seen(const std::vector<PictureSeen>& seen) {
+  for (const PictureSeen& picture : seen) {
+    std::string key = picture.sprite + '\0' + picture.where.file + ':' +
+                      std::to_string(picture.where.line) + ':' +
+                      std::to_string(picture.where.column) + ':' + std::to_string(picture.behind) +
+                      (picture.outlined ? "o" : "");
+    if (seenKeys_.insert(std::move(key)).second) seen_.push_back(picture);
+  }
+}
+
+void MediaCheck::Judge(const std::map<std::string, frontend::sdl::PictureLook>& looks,
+                       content::Diagnostics& diagnostics) const {
+  auto hex = [](std::uint32_t c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(c >> 8));
+    return std::string(text);
+  };
+  std::set<std::string> warned;  // once for each place and picture
+  for (const PictureSeen& seen : seen_) {
+    auto found = looks.find(seen.sprite);
+    if (found == looks.end()) continue;
+    const frontend::sdl::PictureLook& look = found->second;
+    const std::string key = seen.where.file + ':' + std::to_string(seen.where.line) + ':' +
+                            std::to_string(seen.where.column) + ':' + seen.sprite;
+    char figures[96];
+    if (seen.icon) {
+      engine::Color ink = frontend::canvas::Blend(seen.behind, look.ink | 0xff);
+      double ratio = frontend::canvas::ContrastRatio(ink, seen.behind);
+      if (ratio + 1e-9 >= kIconContrast || !warned.insert(key).second) continue;
+      std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,
+                    hex(ink).c_str(), hex(seen.behind).c_str(), kIconContrast);
+      diagnostics.Warning(seen.where, seen.what + ": the icon \"" + seen.sprite +
+                                          "\" has a contrast of " + figures +
+                                          "; draw it in a colour that stands out from what is "
+                                          "behind it");
+      continue;
+    }
+    if (seen.outlined || look.edges == 0) continue;
+    int melting = 0;
+    std::uint32_t nearest = look.edge[0];
+    double least = 100;
+    for (int i = 0; i < look.edges; ++i) {
+      double ratio = frontend::canvas::ContrastRatio(look.edge[i], seen.behind);
+      melting += ratio < kMeltingContrast;
+      if (ratio < least) least = ratio, nearest = look.edge[i];
+    }
+    if (melting * kMeltingShare < frontend::sdl::PictureLook::kEdgeSamples ||
+        !warned.insert(key).second)
+      continue;
+    std::snprintf(figures, sizeof figures, "%s on %s, %.2f:1", hex(nearest).c_str(),
+                  hex(seen.behind).c_str(), least);
+    diagnostics.Warning(
+        seen.where, seen.what + ": the picture \"" + seen.sprite +
+                        "\" meets a background of nearly its colour along " +
+                        std::to_string(100 * melting / frontend::sdl::PictureLook::kEdgeSamples) +
+                        " % of its edge (" + figures +
+                        "); give its Image an outline of a colour that stands out from both");
   }
 }
 
@@ -97,6 +169,7 @@ void MediaCheck::Add(const MediaCheck& later) {
     if (!added) it->second.Widen(use.width, use.height, use.hasAlt);
   }
   for (const auto& [name, use] : later.sounds_) sounds_.try_emplace(name, use);
+  Seen(later.seen_);
 }
 
 void MediaCheck::Check(const content::Pack& pack, const content::PackSource& source,
@@ -119,6 +192,7 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
   std::vector<std::pair<const std::string*, const Use*>> all;
   for (const auto& [name, use] : pictures_) all.emplace_back(&name, &use);
   std::vector<content::Diagnostics> found(all.size());
+  std::vector<std::optional<frontend::sdl::PictureLook>> drawnLooks(all.size());
   std::atomic<std::size_t> next{0};
   OnThreads(std::min<unsigned>(CheckThreads(kDrawingThreads), all.size()), [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < all.size();) {
@@ -128,11 +202,15 @@ void MediaCheck::Check(const content::Pack& pack, const content::PackSource& sou
       content::Position at =
           line != levelLines.end() ? line->second : content::Position{use.file, 0, 0};
       CheckPicture(name, use, line != levelLines.end(), at, source, pictureCheck, moduleError,
-                   found[i]);
+                   found[i], drawnLooks[i]);
     }
   });
   for (const auto& picture : found)
     for (const auto& d : picture.all()) diagnostics.Error(d.where, d.message);
+  std::map<std::string, frontend::sdl::PictureLook> looks;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (drawnLooks[i]) looks.emplace(*all[i].first, *drawnLooks[i]);
+  Judge(looks, diagnostics);
   for (const auto& [name, use] : sounds_)
     if (std::string why = content::AssetProblem(source, name); !why.empty())
       diagnostics.Error({use.file, 0, 0}, "the sound \"" + name + "\" (" + use.where + "): " + why);

@@ -112,7 +112,8 @@ void Image::Reflect(Registry& registry) {
       .Field("color", &Image::color)
       .Field("radius", &Image::radius)
       .Field("sprite", &Image::sprite)
-      .Field("alt", &Image::alt);
+      .Field("alt", &Image::alt)
+      .Field("outline", &Image::outline);
 }
 
 void AudioSource::Reflect(Registry& registry) {

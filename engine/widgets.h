@@ -88,6 +88,9 @@ class Image final : public Component {
   // terminal prints, and what the window shows when the picture cannot be drawn.
   std::string sprite;
   std::string alt;
+  // A thin frame in this colour around the drawn picture, for one whose edge would melt into a
+  // background of nearly its colour (a white flag on a light panel); transparent draws none.
+  Color outline = 0;
 
   static void Reflect(Registry& registry);
 };

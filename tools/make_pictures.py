@@ -189,13 +189,23 @@ def icon_tick():
     ], scale=1)
 
 
-def icon_star():
+def star_points():
     points = []
     for i in range(10):
         r = 46 if i % 2 == 0 else 19
         a = math.pi / 2 + i * math.pi / 5
         points.append((50 + r * math.cos(a), 53 - r * math.sin(a)))
-    return svg(100, 100, [polygon(points, AMBER)], scale=1)
+    return points
+
+
+# Each icon in the colour of the text on what it stands on: navy on the amber of a solved tile,
+# white on the teal of the clear panel (both well over 3:1).
+def icon_star():
+    return svg(100, 100, [polygon(star_points(), NAVY)], scale=1)
+
+
+def icon_star_white():
+    return svg(100, 100, [polygon(star_points(), WHITE)], scale=1)
 
 
 ICONS = {
@@ -204,6 +214,7 @@ ICONS = {
     "icon_lock": icon_lock,
     "icon_tick": icon_tick,
     "icon_star": icon_star,
+    "icon_star_white": icon_star_white,
 }
 
 

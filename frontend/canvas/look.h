@@ -9,8 +9,12 @@
 
 namespace frontend::canvas {
 
-// Canvas units of a label backing's corner (Label::background).
+// Canvas units of a label backing's corner (Label::background), and of the buttons that the
+// front ends draw themselves (the ad's Close), as the scenes round their own.
 inline constexpr float kLabelBackingRadius = 14;
+inline constexpr float kButtonRadius = 14;
+// Canvas units of the frame around a picture that asks for one (Image::outline).
+inline constexpr float kPictureOutline = 2;
 
 // What a finger and an eye need on the smallest phone the game is made for, 360 CSS pixels wide,
 // where a canvas unit is 360 / 540 of a CSS pixel: controls of 44 x 44 CSS pixels at least, and

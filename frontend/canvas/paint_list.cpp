@@ -64,6 +64,10 @@ void PaintImage(std::vector<PaintStep>& out, const engine::Object& object,
   step.kind = PaintStep::Kind::Picture;
   step.rect = rect;
   step.picture = image.sprite;
+  if ((image.outline & 0xff) != 0) {
+    step.color = image.outline;
+    step.outline = std::max(1.0f, std::round(kPictureOutline * scale));
+  }
   step.text = image.alt.empty() ? image.sprite : image.alt;
   step.base = TextStyle{false, kAltText, kAltFontSize};
   step.scale = scale;
@@ -210,6 +214,33 @@ PaintStep Caption(const CanvasFit& fit, const std::string& caption, float y, flo
                  textScale, measure);
 }
 
+bool Opaque(const PaintStep& step) {
+  return step.kind == PaintStep::Kind::Fill && (step.color & 0xff) == 0xff;
+}
+
+// A rounded fill that a later opaque one of the same shape covers (a hint bar under its cover)
+// is left out: drawn, its anti-aliased corners would show through the other's as a light rim.
+void DropHiddenCorners(std::vector<PaintStep>& steps) {
+  std::vector<bool> hidden(steps.size(), false);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!Opaque(steps[i]) || steps[i].radius <= 0) continue;
+    bool clipped = false;  // a fill inside a clip may not cover the whole shape
+    for (std::size_t j = i + 1; j < steps.size() && !hidden[i]; ++j) {
+      if (steps[j].kind == PaintStep::Kind::Clip || steps[j].kind == PaintStep::Kind::Unclip)
+        clipped = steps[j].kind == PaintStep::Kind::Clip;
+      hidden[i] = !clipped && Opaque(steps[j]) && steps[j].rect == steps[i].rect &&
+                  steps[j].radius == steps[i].radius;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (hidden[i]) continue;
+    if (kept != i) steps[kept] = std::move(steps[i]);
+    ++kept;
+  }
+  steps.resize(kept);
+}
+
 }  // namespace
 
 PixelRect AdCloseRect(const CanvasFit& fit) {
@@ -239,7 +270,7 @@ std::vector<PaintStep> AdOverlayList(const CanvasFit& fit, int outputWidth, int 
   engine::Color closeColor = close == CloseLook::Pressed   ? Darken(kAdClose)
                              : close == CloseLook::Hovered ? Lighten(kAdClose)
                                                            : kAdClose;
-  steps.push_back(Fill(AdCloseRect(fit), closeColor));
+  steps.push_back(Fill(AdCloseRect(fit), closeColor, kButtonRadius * fit.scale));
   steps.push_back(Caption(fit, "Close", 640, 76, 30, kAdText, textScale, measure));
   return steps;
 }
@@ -353,6 +384,7 @@ std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, co
     if (auto* input = object->Get<engine::TextInput>())
       PaintInput(steps, *object, *input, rect, fit.scale, state, measure);
   }
+  DropHiddenCorners(steps);
   return steps;
 }
 

@@ -64,7 +64,8 @@ struct PaintStep {
     Fill,     // `rect` in `color`
     Text,     // a label's rich text, its block's top left at rect.x, rect.y
     Line,     // one line of plain text, its top left at rect.x, rect.y (rect.w: its width)
-    Picture,  // `picture` fitted whole and centred in `rect`; else `alt` laid out in it
+    Picture,  // `picture` fitted whole and centred in `rect`, framed by `outline` pixels of
+              // `color` around it when `outline` > 0; else `alt` laid out in it
     Clip,     // later steps draw only inside `rect`
     Unclip,
   };
@@ -82,6 +83,7 @@ struct PaintStep {
   TextLayout layout;  // Text, and a Picture's alt text
   int pixelSize = 0;
   std::string picture;  // the picture's name in the pack
+  float outline = 0;    // Picture: its frame's width in output pixels
   // Equal steps paint the same pixels: what a frame's damage is judged by.
   friend bool operator==(const PaintStep&, const PaintStep&) = default;
 };

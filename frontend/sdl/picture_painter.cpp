@@ -60,6 +60,16 @@ void PicturePainter::Paint(SDL_Renderer* renderer, TextRenderer& text,
   SDL_Rect place{left + (width - w) / 2, top + (height - h) / 2, w, h};
   placed_[name] = place;
   SDL_RenderCopy(renderer, picture->texture.get(), nullptr, &place);
+  if (step.outline > 0) {
+    // Around the picture's own pixels, which it leaves as they are.
+    auto o = static_cast<float>(std::lround(step.outline));
+    float x = static_cast<float>(place.x), y = static_cast<float>(place.y),
+          pw = static_cast<float>(place.w), ph = static_cast<float>(place.h);
+    FillRect(renderer, {x - o, y - o, pw + 2 * o, o}, step.color);
+    FillRect(renderer, {x - o, y + ph, pw + 2 * o, o}, step.color);
+    FillRect(renderer, {x - o, y, o, ph}, step.color);
+    FillRect(renderer, {x + pw, y, o, ph}, step.color);
+  }
 }
 
 void PicturePainter::EndDraw() {

@@ -1,9 +1,5 @@
 #include "frontend/sdl/scene_painter.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/widgets.h"
 #include "frontend/sdl/picture_painter.h"
 
@@ -18,30 +14,6 @@ void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Col
   SDL_RenderFillRect(renderer, &r);
 }
 
-void FillRoundedRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
-                     float radius) {
-  if ((color & 0xff) == 0 || rect.w <= 0 || rect.h <= 0) return;
-  canvas::PixelBox box = canvas::WholePixels(rect);
-  int left = box.x, top = box.y, w = box.w, h = box.h;
-  int r = std::min(static_cast<int>(std::lround(radius)), std::min(w, h) / 2);
-  if (r <= 0) return FillRect(renderer, rect, color);
-  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 24), static_cast<Uint8>(color >> 16),
-                         static_cast<Uint8>(color >> 8), static_cast<Uint8>(color));
-  // The middle in one piece, the rounded top and bottom as rows of whole pixels, each row as
-  // wide as the circle of the corner allows at its centre line.
-  std::vector<SDL_Rect> rows;
-  rows.reserve(static_cast<std::size_t>(2 * r + 1));
-  rows.push_back({left, top + r, w, h - 2 * r});
-  for (int y = 0; y < r; ++y) {
-    float dy = static_cast<float>(r) - (static_cast<float>(y) + 0.5f);
-    int inset = r - static_cast<int>(std::lround(
-                        std::sqrt(std::max(0.0f, static_cast<float>(r * r) - dy * dy))));
-    rows.push_back({left + inset, top + y, w - 2 * inset, 1});
-    rows.push_back({left + inset, top + h - 1 - y, w - 2 * inset, 1});
-  }
-  SDL_RenderFillRects(renderer, rows.data(), static_cast<int>(rows.size()));
-}
-
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top) {
   for (const TextPiece& piece : block.pieces) {
     SDL_Rect place = piece.place;
@@ -51,14 +23,14 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
   }
 }
 
-void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text, RoundedCorners& corners,
                 const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures) {
   using Kind = canvas::PaintStep::Kind;
   for (const canvas::PaintStep& step : steps) {
     int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
     switch (step.kind) {
       case Kind::Fill:
-        FillRoundedRect(renderer, step.rect, step.color, step.radius);
+        corners.Fill(renderer, step.rect, step.color, step.radius);
         break;
       case Kind::Text:
         DrawTextBlock(renderer,

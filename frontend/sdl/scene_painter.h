@@ -1,6 +1,7 @@
 // Runs the steps of a frame (frontend/canvas/frame_composer.h) with SDL: colour fills, rounded
-// or square, rich text and plain lines from the text renderer, pictures, clips. What is painted
-// where, and how a control looks under the pointer, the steps have decided already.
+// (anti-aliased, rounded_corners.h) or square, rich text and plain lines from the text renderer,
+// pictures, clips. What is painted where, and how a control looks under the pointer, the steps have
+// decided already.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include "frontend/canvas/canvas_fit.h"
 #include "frontend/canvas/paint_list.h"
+#include "frontend/sdl/rounded_corners.h"
 #include "frontend/sdl/text_renderer.h"
 
 namespace frontend::sdl {
@@ -20,15 +22,12 @@ using canvas::MeasureField;
 using canvas::NearestBoundary;
 
 void FillRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color);
-// `radius` in output pixels.
-void FillRoundedRect(SDL_Renderer* renderer, const canvas::PixelRect& rect, engine::Color color,
-                     float radius);
 void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int top);
 
 class PicturePainter;
 
 // Runs steps of the paint list; Picture steps need `pictures`.
-void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
+void PaintSteps(SDL_Renderer* renderer, TextRenderer& text, RoundedCorners& corners,
                 const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures = nullptr);
 
 }  // namespace frontend::sdl

@@ -245,7 +245,7 @@ void WindowPlay::Draw() {
   // The whole output is painted again; the frame's damage says how little would do.
   const canvas::Frame& composed = composer_.Compose(visible_, frame, window_.text());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  PaintSteps(renderer, window_.text(), composed.steps, &pictures_);
+  PaintSteps(renderer, window_.text(), corners_, composed.steps, &pictures_);
   window_.text().EndDraw();
   pictures_.EndDraw();
   TellFonts();

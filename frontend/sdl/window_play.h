@@ -34,6 +34,7 @@
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/game_window.h"
 #include "frontend/sdl/picture_painter.h"
+#include "frontend/sdl/rounded_corners.h"
 #include "frontend/sdl/scene_input.h"
 
 namespace frontend::sdl {
@@ -96,6 +97,7 @@ class WindowPlay {
   AdScreen* ads_;
   SceneInput input_;
   PicturePainter pictures_;
+  RoundedCorners corners_;
   std::unique_ptr<GameAudio> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
 

@@ -57,6 +57,15 @@ void SettingsPanel::Show() {
                     std::to_string(engine::PlayerSettings::kMaxVolume));
   if (textSize) textSize->SetText("Text size: " + std::to_string(s.textSize) + "%");
   if (motion) motion->SetText(std::string("Motion: ") + (s.reducedMotion ? "off" : "on"));
+  auto mark = [](engine::Image* button, bool on) {
+    if (button) button->color = on ? kOnColor : kOffColor;
+  };
+  mark(musicButton, s.music);
+  mark(soundButton, s.sound);
+  mark(motionButton, !s.reducedMotion);
+  mark(size100, s.textSize == 100);
+  mark(size125, s.textSize == 125);
+  mark(size150, s.textSize == 150);
 }
 
 void SettingsPanel::Reflect(engine::Registry& registry) {
@@ -66,6 +75,12 @@ void SettingsPanel::Reflect(engine::Registry& registry) {
       .Field("volume", &SettingsPanel::volume)
       .Field("textSize", &SettingsPanel::textSize)
       .Field("motion", &SettingsPanel::motion)
+      .Field("musicButton", &SettingsPanel::musicButton)
+      .Field("soundButton", &SettingsPanel::soundButton)
+      .Field("motionButton", &SettingsPanel::motionButton)
+      .Field("size100", &SettingsPanel::size100)
+      .Field("size125", &SettingsPanel::size125)
+      .Field("size150", &SettingsPanel::size150)
       .Op("ToggleMusic", &SettingsPanel::ToggleMusic)
       .Op("ToggleSound", &SettingsPanel::ToggleSound)
       .Op("ToggleMotion", &SettingsPanel::ToggleMotion)

@@ -1,12 +1,14 @@
 // The Settings popup's controls: music and sound on or off, the volume, the text size and motion
-// on or off (the player's reduced motion), each
-// kept in the preference store at once (engine/player_settings.h) and shown on its own label.
+// on or off (the player's reduced motion), each kept in the preference store at once
+// (engine/player_settings.h) and shown on its own label, and by its button's colour.
 // Nothing of the game's state is touched.
 #pragma once
 
+#include "engine/color.h"
 #include "engine/object.h"
 
 namespace engine {
+class Image;
 class Label;
 class Registry;
 }  // namespace engine
@@ -20,6 +22,17 @@ class SettingsPanel : public engine::Component {
   engine::Label* volume = nullptr;    // "Volume: 10 / 10"
   engine::Label* textSize = nullptr;  // "Text size: 100%"
   engine::Label* motion = nullptr;    // "Motion: on"
+  // The toggles' and the text sizes' buttons, which show what is on and what is chosen: teal,
+  // as the game's main buttons, for on and chosen; slate, as its quiet ones, for off and the
+  // other sizes.
+  engine::Image* musicButton = nullptr;
+  engine::Image* soundButton = nullptr;
+  engine::Image* motionButton = nullptr;
+  engine::Image* size100 = nullptr;
+  engine::Image* size125 = nullptr;
+  engine::Image* size150 = nullptr;
+  static constexpr engine::Color kOnColor = 0x1f7a70ff;
+  static constexpr engine::Color kOffColor = 0x5a626bff;
 
   void Start() override { Show(); }
   void ToggleMusic();

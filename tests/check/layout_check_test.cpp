@@ -96,6 +96,47 @@ class LayoutCheckTest : public ::testing::Test {
   testing_support::TempDir pack_;
 };
 
+// Each picture is noted with what is drawn under its middle, whether it is an icon (smaller than
+// a control) and whether it has an outline, at its object's place: the media check judges it
+// by its pixels (tests/e2e/check_test.cpp).
+TEST_F(LayoutCheckTest, EachPictureIsNotedWithWhatIsBehindIt) {
+  auto picture = [](const char* name, const char* rect, const char* sprite, const char* more) {
+    return std::string("{\"name\": \"") + name + "\", \"rect\": " + rect +
+           ", \"components\": [{\"type\": \"Image\", \"color\": \"#00000000\", \"sprite\": \"" +
+           sprite + "\", \"alt\": \"a picture\"" + more + "}]}";
+  };
+  content::Diagnostics d;
+  auto loaded = LoadWith(
+      {Panel("Back", "[0, 0, 540, 960]", "#1e2a44"), Panel("Tile", "[20, 20, 108, 108]", "#ffb703"),
+       picture("Star", "[100, 26, 22, 22]", "pictures/icon_star.svg", ""),
+       picture("Flag", "[200, 300, 172, 172]", "pictures/animal_cat.svg",
+               ", \"outline\": \"#a8b3c7\"")},
+      d);
+  ASSERT_TRUE(loaded);
+  check::LayoutCheck layout(d, 1);
+  layout.CheckFixedScenes(*loaded, engine_);
+  struct Expected {
+    const char* sprite;
+    std::uint32_t behind;
+    bool icon, outlined;
+    int line;
+  };
+  const Expected expected[] = {{"pictures/icon_star.svg", 0xffb703ff, true, false, 4},
+                               {"pictures/animal_cat.svg", 0x1e2a44ff, false, true, 5}};
+  std::vector<check::PictureSeen> seen;
+  for (check::PictureSeen& p : layout.TakePictures())
+    if (p.where.file == "scenes/Sword.json") seen.push_back(std::move(p));
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].sprite);
+    EXPECT_EQ(seen[i].sprite, expected[i].sprite);
+    EXPECT_EQ(seen[i].behind, expected[i].behind);
+    EXPECT_EQ(seen[i].icon, expected[i].icon);
+    EXPECT_EQ(seen[i].outlined, expected[i].outlined);
+    EXPECT_EQ(seen[i].where.line, expected[i].line);
+  }
+}
+
 TEST_F(LayoutCheckTest, EachFaultIsWarnedAtItsObjectsPlace) {
   const std::string back = Panel("Back", "[0, 0, 540, 960]", "#1e2a44");
   const std::string paper = Panel("Back", "[0, 0, 540, 960]", "#f4f1e8");

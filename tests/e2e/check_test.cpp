@@ -97,6 +97,71 @@ TEST(CheckPictures, ADamagedPictureIsRefusedAtItsLevelsLine) {
   }
 }
 
+// The check draws each picture and judges it against what its scene draws behind it: an icon's
+// colour must stand out from its tile, and a picture whose edge meets a background of nearly its
+// colour needs an outline.
+TEST(CheckPictures, AnIconOrAPictureEdgeThatMeltsIntoWhatIsBehindItIsWarned) {
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  const auto [category, number] = FirstPackPicture(*pack);
+  const std::string picture = category->levels.at(number - 1).picture;
+  const std::string level = testing_support::ReadFile(TOVI_DEFAULT_PACK "/prefabs/level.json");
+  const std::string outline = ",\n      \"outline\": \"#a8b3c7\"";
+  std::string bare = level;
+  ASSERT_NE(bare.find(outline), std::string::npos) << "the level's picture has an outline";
+  bare.erase(bare.find(outline), outline.size());
+  // A picture of the level's own background colour to its edges, a white disc in the middle.
+  const std::string night =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" viewBox=\"0 0 4 3\">"
+      "<rect width=\"4\" height=\"3\" fill=\"#1e2a44\"/><circle cx=\"2\" cy=\"1.5\" r=\"1\" "
+      "fill=\"#ffffff\"/></svg>";
+  const std::string amberStar =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><polygon "
+      "points=\"50,7 62,38 94,39 68,59 77,90 50,72 23,90 32,59 6,39 38,38\" "
+      "fill=\"#FFB703\"/></svg>";
+  const std::string iconWarning =
+      ": warning: \"Tiles/T1/Solved/Icon\" (page \"" + pack->categories.front().prefix +
+      "\"): the icon \"pictures/icon_star.svg\" has a contrast of 1.00:1 (#ffb703 on #ffb703), "
+      "under 3.0:1";
+  const std::string edgeWarning = ": the picture \"" + picture +
+                                  "\" meets a background of nearly its colour along 100 % of its "
+                                  "edge (#1e2a44 on #1e2a44, 1.00:1); give its Image an outline";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // written over the bundled pack's
+    std::string warning;                                     // "" for none of either
+  };
+  const Case cases[] = {
+      {"an icon of its tile's colour", {{"pictures/icon_star.svg", amberStar}}, iconWarning},
+      {"a picture with no edge on a like background, without an outline",
+       {{picture, night}, {"prefabs/level.json", bare}},
+       edgeWarning},
+      {"the same picture with the level's outline", {{picture, night}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir copy;
+    fs::copy(TOVI_DEFAULT_PACK, copy.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const auto& [name, bytes] : c.files)
+      testing_support::WriteFile(copy.path() + "/" + name, bytes);
+    int status = -1;
+    std::string out = Check(copy.path(), status);
+    EXPECT_EQ(status, 0) << out;
+    if (c.warning.empty()) {
+      EXPECT_NE(out.find(" 0 warning(s)"), std::string::npos) << out;
+      continue;
+    }
+    std::size_t at = out.find(c.warning);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(out.rfind('\n', at) + 1, at - out.rfind('\n', at) - 1);
+    const std::string file =
+        c.files.back().first.starts_with("prefabs/") ? "prefabs/level.json:" : "prefabs/tile.json:";
+    EXPECT_TRUE(line.starts_with(file)) << "at the object's file:line:col: " << line;
+  }
+}
+
 TEST(CheckPictures, ASoundThatIsNotThereIsRefusedAtTheFileThatNamesIt) {
   testing_support::TempDir copy;
   fs::copy(TOVI_DEFAULT_PACK, copy.path(),

@@ -319,8 +319,17 @@ TEST_F(DriveTest, APictureLevelListsItsPictureWithItsAltText) {
   json pictures = json::array();
   for (auto& o : drive.Reply()["objects"])
     if (o["kind"] == "picture") pictures.push_back(o);
-  // The level's own picture, then the lock icons of its two locked hint bars.
-  json expected = json::array({{{"path", "Levels/L1/Picture"},
+  // The coin and the bulb of its header, the level's own picture, then the lock icons of its
+  // two locked hint bars.
+  json expected = json::array({{{"path", "Levels/L1/Top/CoinIcon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_coin.svg"},
+                                {"text", "a coin"}},
+                               {{"path", "Levels/L1/Top/HintIcon"},
+                                {"kind", "picture"},
+                                {"picture", "pictures/icon_bulb.svg"},
+                                {"text", "a hint item"}},
+                               {{"path", "Levels/L1/Picture"},
                                 {"kind", "picture"},
                                 {"picture", level.picture},
                                 {"text", level.alt}},

@@ -151,6 +151,43 @@ const std::vector<Case> kCases = {
        EXPECT_FALSE(steps[1].layout.runs.empty());
        EXPECT_EQ(steps[1].maxWidth, 200);
      }},
+    {"a rounded fill under an opaque one of the same shape is left out",
+     [](engine::Object& root, PaintState&) {
+       for (engine::Color color : {0xdfe7f2ffu, 0x1f7a70ffu}) {
+         auto& image = Box(root, "Bar", 0, 0, 100, 30).Add<engine::Image>();
+         image.color = color;
+         image.radius = 14;
+       }
+     },
+     {Kind::Fill},
+     [](const std::vector<PaintStep>& steps) { EXPECT_EQ(steps[0].color, 0x1f7a70ffu); }},
+    {"under a see-through one it stays",
+     [](engine::Object& root, PaintState&) {
+       for (engine::Color color : {0xdfe7f2ffu, 0x1f7a7080u}) {
+         auto& image = Box(root, "Bar", 0, 0, 100, 30).Add<engine::Image>();
+         image.color = color;
+         image.radius = 14;
+       }
+     },
+     {Kind::Fill, Kind::Fill}},
+    {"a picture that asks for an outline carries its colour and width",
+     [](engine::Object& root, PaintState&) {
+       auto& image = Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>();
+       image.sprite = "flags/jp.svg";
+       image.alt = "The flag of Japan";
+       image.outline = 0xa8b3c7ff;
+     },
+     {Kind::Fill, Kind::Picture},
+     [](const std::vector<PaintStep>& steps) {
+       EXPECT_EQ(steps[1].color, 0xa8b3c7ffu);
+       EXPECT_EQ(steps[1].outline, 4) << "2 canvas units at 2 pixels a unit";
+     }},
+    {"a picture without an outline has none",
+     [](engine::Object& root, PaintState&) {
+       Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>().sprite = "flags/fr.svg";
+     },
+     {Kind::Fill, Kind::Picture},
+     [](const std::vector<PaintStep>& steps) { EXPECT_EQ(steps[1].outline, 0); }},
     {"a picture without alt text is named by its file",
      [](engine::Object& root, PaintState&) {
        Box(root, "Flag", 0, 0, 100, 60).Add<engine::Image>().sprite = "pictures/x.png";

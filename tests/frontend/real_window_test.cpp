@@ -138,7 +138,7 @@ constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
 constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
 constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
 constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
-constexpr std::uint32_t kPaper = 0xf4f1e8;   // a level's panel
+constexpr std::uint32_t kSlate = 0x5a626b;   // the quiet buttons, a toggle that is off
 
 TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Start: the title in amber where its rectangle is, on the night background.
@@ -148,6 +148,13 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   }));
 
   Keep("start.png");
+  // Play's rounded corner (its box from 120, 360) is anti-aliased: between the night and the
+  // teal its edge pixels take colours of neither.
+  const Region corner{120, 360, 14, 14};
+  EXPECT_GE(corner.w * corner.h - CountNear(picture_.get(), corner, kNight, 3) -
+                CountNear(picture_.get(), corner, kTeal, 3),
+            10)
+      << "no colours between in the corner";
   // The window carries the game's icon (data/icons/tovi.svg), 64 pixels square.
   std::string icon = x_->Run("/usr/bin/xprop", {"-id", window_, "_NET_WM_ICON"});
   EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos)
@@ -164,11 +171,17 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) {
     return IsColor(s, 40, 230, kTeal) && !IsColor(s, 164, 230, kTeal);  // only level 1 open
   }));
-  // The coin and the bulb beside the wallet's counts.
-  EXPECT_GT(CountNear(picture_.get(), {20, 124, 28, 28}, kAmber, 30), 150) << "the coin icon";
-  EXPECT_GT(CountNear(picture_.get(), {492, 123, 28, 30}, kAmber, 30), 150) << "the bulb icon";
+  // The coin and the bulb beside the wallet's counts, in the header's bar.
+  EXPECT_GT(CountNear(picture_.get(), {20, 158, 28, 28}, kAmber, 30), 150) << "the coin icon";
+  EXPECT_GT(CountNear(picture_.get(), {492, 157, 28, 30}, kAmber, 30), 150) << "the bulb icon";
+  EXPECT_TRUE(IsColor(picture_.get(), 270, 195, kHeader)) << "the wallet in the header";
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
+    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
+  }));
+  // The level's header as the page's: the coin and the bulb beside their counts.
+  EXPECT_GT(CountNear(picture_.get(), {492, 16, 28, 28}, kAmber, 30), 150) << "the coin icon";
+  EXPECT_GT(CountNear(picture_.get(), {492, 59, 28, 30}, kAmber, 30), 150) << "the bulb icon";
   // Its flag, fitted into the picture's rectangle (290, 116, 172 x 172): the bands of France,
   // 172 x 129 from y 138 (the flags are drawn at 4:3), blue, white and red from the hoist.
   struct Band {
@@ -180,7 +193,9 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   ASSERT_TRUE(WaitFor("the flag of France", [&](SDL_Surface* s) {
     for (const Band& band : bands)
       if (CountNear(s, band.region, band.rgb, 6) != band.region.w * band.region.h) return false;
-    return CountNear(s, {290, 116, 172, 20}, kPaper, 6) == 172 * 20;  // above the flag
+    // Above the flag the level's night, and the flag's outline around it.
+    return CountNear(s, {290, 116, 172, 18}, kNight, 6) == 172 * 18 &&
+           CountNear(s, {290, 116, 172, 24}, 0xa8b3c7, 6) >= 172 * 2;
   }));
   // The hint image opens over the hint bars (amber, where the first bar was teal),
   // while the question and the flag stay in sight, and closes again at a tap on it.
@@ -226,11 +241,36 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   Click(145, 898);
   ASSERT_TRUE(
       WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 164, 230, kTeal); }));
+  // Level 1's tile is solved: amber, with its navy star in its corner (110, 220, 22 x 22).
+  EXPECT_TRUE(IsColor(picture_.get(), 40, 300, kAmber)) << "the solved tile";
+  EXPECT_GT(CountNear(picture_.get(), {110, 220, 22, 22}, kHeader, 30), 80) << "its star";
+  Keep("page-solved.png");
   Click(270, 898);
   ASSERT_TRUE(
       WaitFor("the categories again", [](SDL_Surface* s) { return IsColor(s, 270, 5, kHeader); }));
   Click(270, 890);
   ASSERT_TRUE(WaitFor("Start again", [](SDL_Surface* s) {
+    return CountNear(s, {20, 150, 500, 110}, kAmber) > 1500;
+  }));
+  // Settings shows its states: music on, 100 %, then music off and 125 % once pressed.
+  Click(270, 610);
+  // Strips along the buttons' tops, clear of their corners and of their captions at any size.
+  const Region music{90, 252, 40, 5}, size100{90, 446, 20, 5}, size125{227, 446, 20, 5};
+  auto all = [](SDL_Surface* s, Region r, std::uint32_t rgb) {
+    return CountNear(s, r, rgb, 4) == r.w * r.h;
+  };
+  ASSERT_TRUE(WaitFor("Settings with music on and 100 %", [&](SDL_Surface* s) {
+    return all(s, music, kTeal) && all(s, size100, kTeal) && all(s, size125, kSlate);
+  }));
+  Click(167, 283);                                            // Music
+  Click(230, 477);                                            // 125 %
+  x_->Xdotool({"mousemove", "--window", window_, "5", "5"});  // no hover on what is checked
+  ASSERT_TRUE(WaitFor("Settings with music off and 125 %", [&](SDL_Surface* s) {
+    return all(s, music, kSlate) && all(s, size100, kSlate) && all(s, size125, kTeal);
+  }));
+  Keep("settings.png");
+  Click(270, 695);  // Close
+  ASSERT_TRUE(WaitFor("Start without Settings", [](SDL_Surface* s) {
     return CountNear(s, {20, 150, 500, 110}, kAmber) > 1500;
   }));
   Click(347, 705);
@@ -326,7 +366,7 @@ TEST_F(HostilePackWindow, APictureOfOneLongPathShowsItsAltTextAndSigtermEndsTheW
   // The picture's rectangle (290, 116, 172 x 172) holds the alt text's box, the alt in it.
   Region top{292, 118, 168, 20}, whole{290, 116, 172, 172};
   ASSERT_TRUE(WaitFor("the flag's alt text", [&](SDL_Surface* s) {
-    return IsColor(s, 270, 250, kPaper) && CountNear(s, top, kAltBox, 6) == top.w * top.h &&
+    return IsColor(s, 270, 250, kNight) && CountNear(s, top, kAltBox, 6) == top.w * top.h &&
            CountNear(s, whole, kAltBox, 6) < whole.w * whole.h;
   }));
   EXPECT_NE(testing_support::ReadFile(data_.path() + "/tovi.log")
@@ -509,7 +549,6 @@ TEST_P(RealWindowShapes, TheScenesReachEveryEdgeAndBackStandsAtTheFoot) {
   ClickMiddle(Placed(20, 130, 245, 78));  // the first category
   const int foot = height_ - height_ / 10;
   ASSERT_TRUE(WaitFor("the first page, Back at its foot", [&](SDL_Surface* s) {
-    constexpr std::uint32_t kSlate = 0x5a626b;  // Back
     const int middle = s->w / 2;
     return CountNear(s, {middle - 40, foot, 80, s->h - foot}, kSlate, 4) > 80 * 20 &&
            CountNear(s, {middle - 40, foot - 8, 80, 8}, kSlate, 4) == 0;
@@ -520,8 +559,8 @@ TEST_P(RealWindowShapes, TheScenesReachEveryEdgeAndBackStandsAtTheFoot) {
   ClickMiddle(Placed(30, 214, 108, 108));  // level 1
   const frontend::canvas::PixelRect field = Placed(45, 522, 450, 66);
   ASSERT_TRUE(WaitFor("level 1, its panel edge to edge", [&](SDL_Surface* s) {
-    return CountNear(s, {0, s->h / 2, 1, 1}, kPaper, 4) == 1 &&
-           CountNear(s, {s->w - 1, s->h / 2, 1, 1}, kPaper, 4) == 1 &&
+    return CountNear(s, {0, s->h / 2, 1, 1}, kNight, 4) == 1 &&
+           CountNear(s, {s->w - 1, s->h / 2, 1, 1}, kNight, 4) == 1 &&
            CountNear(s, {0, 2, s->w, 1}, kHeader, 4) == s->w &&
            CountNear(s,
                      {static_cast<int>(field.x) + 4, static_cast<int>(field.y) + 4,

@@ -47,6 +47,49 @@ TEST_F(WindowDraw, ATranslucentImageBlendsWithWhatIsUnder) {
   EXPECT_NEAR(shaded.g, 127, 2);
 }
 
+// A rounded corner is anti-aliased: between the inside and the background its edge pixels take
+// colours between the two, as a canvas draws them, and its straight sides stay whole pixels.
+TEST_F(WindowDraw, ARoundedCornerBlendsItsEdgeIntoTheBackground) {
+  struct Case {
+    const char* name;
+    float radius;  // canvas units
+  };
+  const Case cases[] = {{"a button's corner", 14}, {"a popup's corner", 18}, {"a small one", 4}};
+  constexpr engine::Color kInside = 0x1f7a70ff, kOutside = 0xffffffff;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    engine_.AddScene(c.name, [&](engine::Object& root) {
+      Canvas(root, 0);
+      Fill(Box(root, "Background", 0, 0, 540, 960), kOutside);
+      Fill(Box(root, "Button", 100, 200, 200, 80), kInside).radius = c.radius;
+    });
+    ASSERT_TRUE(engine_.LoadSceneNow(c.name));
+    Frame();
+    auto picture = Picture();
+    int r = static_cast<int>(c.radius);
+    int between = 0;
+    for (int y = 200; y < 200 + r; ++y)
+      for (int x = 100; x < 100 + r; ++x) {
+        Rgba p = PixelAt(picture.get(), x, y);
+        between += !(p == FromColor(kInside)) && !(p == FromColor(kOutside)) && p.r > 0x1f &&
+                   p.r < 0xff && p.g > 0x7a && p.g < 0xff;
+      }
+    EXPECT_GE(between, r) << "the corner's edge pixels lie between the two colours";
+    EXPECT_EQ(PixelAt(picture.get(), 100, 200), FromColor(kOutside)) << "the corner's tip is out";
+    EXPECT_EQ(PixelAt(picture.get(), 100 + r / 2 + 2, 200 + r / 2 + 2), FromColor(kInside));
+    // The straight sides: their last pixels inside, the next ones out.
+    EXPECT_EQ(PixelAt(picture.get(), 200, 200), FromColor(kInside));
+    EXPECT_EQ(PixelAt(picture.get(), 200, 199), FromColor(kOutside));
+    EXPECT_EQ(PixelAt(picture.get(), 100, 240), FromColor(kInside));
+    EXPECT_EQ(PixelAt(picture.get(), 99, 240), FromColor(kOutside));
+    EXPECT_EQ(PixelAt(picture.get(), 299, 279 - r), FromColor(kInside));
+    EXPECT_EQ(PixelAt(picture.get(), 200, 280), FromColor(kOutside));
+    play_.reset();
+    window_.reset();
+  }
+}
+
 TEST_F(WindowDraw, ALabelDrawsItsTextInsideItsRectangleOnly) {
   Open();
   Load([](engine::Object& root) {

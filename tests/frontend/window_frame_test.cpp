@@ -276,6 +276,10 @@ TEST_F(WindowAd, TheCountdownCoversTheGame) {
   // "Ad: 3" in the countdown's rectangle.
   EXPECT_GT(CountOther(picture.get(), 20, 360, 520, 460, cover), 300);
   EXPECT_EQ(frontend::canvas::SecondsShown(*fake_.countdown), 3);
+  // Close (170, 640, 200 x 76) has the buttons' rounded corners: its corner pixel is the
+  // cover's, its side's middle is the button's.
+  EXPECT_EQ(PixelAt(picture.get(), 170, 640), cover) << "a rounded corner";
+  EXPECT_EQ(PixelAt(picture.get(), 170, 678), FromColor(0x5a626bff));
 }
 
 TEST_F(WindowAd, CloseEndsTheAdEarlyAndNothingUnderItIsPressed) {

@@ -59,14 +59,15 @@ class WindowPicture : public WindowFixture {
   }
   // A picture in the rectangle 100, 200, 300 x 300 of the canvas.
   // Each case loads a scene and reads its pixels at once: they are the scene's, not its fade's.
-  void ShowPicture(const std::string& sprite, const std::string& alt) {
+  void ShowPicture(const std::string& sprite, const std::string& alt, engine::Color outline = 0) {
     SetReducedMotion(true);
-    Load([sprite, alt](engine::Object& root) {
+    Load([sprite, alt, outline](engine::Object& root) {
       Canvas(root, 0);
       Fill(Box(root, "Background", 0, 0, 540, 960), kBackground);
       auto& image = Fill(Box(root, "Picture", 100, 200, 300, 300), 0x00000000);
       image.sprite = sprite;
       image.alt = alt;
+      image.outline = outline;
     });
     Frame();
   }
@@ -89,6 +90,27 @@ TEST_F(WindowPicture, AFlagIsFittedIntoItsRectangleWithItsBandsInOrder) {
   EXPECT_EQ(placed.w, 300);
   EXPECT_EQ(placed.h, 200);
   EXPECT_TRUE(log_->Lines().empty());
+}
+
+TEST_F(WindowPicture, AnOutlineFramesThePictureAndLeavesItsPixels) {
+  Open();
+  ShowPicture(kFrance, "The flag of France", 0xa8b3c7ff);
+  auto picture = Picture();
+  // The flag from 100, 250 (300 x 200); its frame two pixels wide outside it.
+  for (auto [x, y] : {std::pair{250, 248},
+                      {250, 249},
+                      {250, 450},
+                      {250, 451},
+                      {98, 350},
+                      {99, 350},
+                      {400, 350},
+                      {401, 350},
+                      {98, 248}})
+    EXPECT_EQ(PixelAt(picture.get(), x, y), FromColor(0xa8b3c7ffu)) << x << ", " << y;
+  EXPECT_EQ(PixelAt(picture.get(), 250, 247), FromColor(kBackground));
+  EXPECT_EQ(PixelAt(picture.get(), 100, 350), FromColor(kFrenchBlue));
+  EXPECT_EQ(PixelAt(picture.get(), 250, 250), FromColor(0xffffffff));
+  EXPECT_EQ(PixelAt(picture.get(), 399, 350), FromColor(kFrenchRed));
 }
 
 TEST_F(WindowPicture, ThePictureIsDrawnAtTheOutputsPixelsNotEnlarged) {

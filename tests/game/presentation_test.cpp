@@ -219,12 +219,16 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   game::SettingsPanel* panel = nullptr;
   engine::Label *music = nullptr, *sound = nullptr, *volume = nullptr, *size = nullptr,
                 *motion = nullptr;
+  std::vector<engine::Image*> buttons;  // music, sound, motion, 100, 125 and 150 %
   LoadScene("Start", [&](engine::Object& root) {
     music = &root.AddChild("Music").Add<engine::Label>();
     sound = &root.AddChild("Sound").Add<engine::Label>();
     volume = &root.AddChild("Volume").Add<engine::Label>();
     size = &root.AddChild("TextSize").Add<engine::Label>();
     motion = &root.AddChild("Motion").Add<engine::Label>();
+    for (const char* name :
+         {"MusicButton", "SoundButton", "MotionButton", "Text100", "Text125", "Text150"})
+      buttons.push_back(&root.AddChild(name).Add<engine::Image>());
   });
   panel = &AddComponent<game::SettingsPanel>(engine_.sceneRoot());
   panel->music = music;
@@ -232,7 +236,24 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   panel->volume = volume;
   panel->textSize = size;
   panel->motion = motion;
+  panel->musicButton = buttons[0];
+  panel->soundButton = buttons[1];
+  panel->motionButton = buttons[2];
+  panel->size100 = buttons[3];
+  panel->size125 = buttons[4];
+  panel->size150 = buttons[5];
+  // What each button shows: on and chosen in one colour, off and not chosen in another.
+  auto looks = [&] {
+    std::vector<bool> on;
+    for (engine::Image* button : buttons) {
+      EXPECT_TRUE(button->color == game::SettingsPanel::kOnColor ||
+                  button->color == game::SettingsPanel::kOffColor);
+      on.push_back(button->color == game::SettingsPanel::kOnColor);
+    }
+    return on;
+  };
   engine_.Step(0.1f);
+  EXPECT_EQ(looks(), (std::vector<bool>{true, true, true, true, false, false}));
   EXPECT_EQ(music->text(), "Music: on");
   EXPECT_EQ(sound->text(), "Sound: on");
   EXPECT_EQ(volume->text(), "Volume: 10 / 10");
@@ -251,9 +272,11 @@ TEST_F(SettingsPanelTest, EachSettingIsKeptUnderItsOwnKeyAndSurvivesARestart) {
   EXPECT_EQ(sound->text(), "Sound: off");
   EXPECT_EQ(volume->text(), "Volume: 8 / 10");
   EXPECT_EQ(size->text(), "Text size: 150%");
+  EXPECT_EQ(looks(), (std::vector<bool>{false, false, false, false, false, true}));
   for (int i = 0; i < 20; ++i) panel->Louder();
   EXPECT_EQ(volume->text(), "Volume: 10 / 10") << "no louder than full";
   panel->TextSize125();
+  EXPECT_EQ(looks(), (std::vector<bool>{false, false, false, false, true, false}));
 
   // A new process on the same data directory.
   engine::Engine restarted;

@@ -71,5 +71,16 @@ test("a flag level never opened plays offline after one visit, and shows its fla
     return Math.abs(pixel[0] - 0x00) < 8 && Math.abs(pixel[1] - 0x26) < 8 &&
            Math.abs(pixel[2] - 0x7f) < 8;
   }, { timeout: 10000 });
+  // The level's picture asks for an outline: mist just above and below the flag, as fitted.
+  const outline = await page.evaluate(() => {
+    const paint = window.tovi.core.paint(window.tovi.painter.measure, true);
+    const [x, y, w, h] = paint.places["Levels/L1/Picture"].map(Math.round);
+    const image = window.tovi.painter.pictures.get("flags/fr.png").image;
+    const fit = Math.min(w / image.naturalWidth, h / image.naturalHeight);
+    const top = y + Math.trunc((h - Math.max(1, Math.round(image.naturalHeight * fit))) / 2);
+    const context = document.getElementById("canvas").getContext("2d");
+    return [...context.getImageData(x + Math.round(w / 2), top - 1, 1, 1).data].slice(0, 3);
+  });
+  assert.deepEqual(outline, [0xa8, 0xb3, 0xc7], "the outline above the flag");
   assert.deepEqual(page.errors, []);
 });

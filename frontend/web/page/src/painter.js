@@ -149,8 +149,17 @@ export class Painter {
     const fit = Math.min(width / natural[0], height / natural[1]);
     const pw = Math.max(1, Math.round(natural[0] * fit));
     const ph = Math.max(1, Math.round(natural[1] * fit));
-    this.context.drawImage(image, left + Math.trunc((width - pw) / 2),
-                           top + Math.trunc((height - ph) / 2), pw, ph);
+    const px = left + Math.trunc((width - pw) / 2), py = top + Math.trunc((height - ph) / 2);
+    this.context.drawImage(image, px, py, pw, ph);
+    if (step.outline > 0) {
+      // Around the picture's own pixels, as the window frames it.
+      const o = Math.round(step.outline);
+      this.context.fillStyle = cssColour(step.c);
+      this.context.fillRect(px - o, py - o, pw + 2 * o, o);
+      this.context.fillRect(px - o, py + ph, pw + 2 * o, o);
+      this.context.fillRect(px - o, py, o, ph);
+      this.context.fillRect(px + pw, py, o, ph);
+    }
   }
 
   load(name) {
