@@ -285,7 +285,9 @@ TEST_F(RealWindow, AClearBurstsWithCoinsFlyingToTheWalletAndThenHoldsStill) {
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
+    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
+  }));
   Click(200, 555);
   Type("Paris");
   Keys({"Return"});
@@ -399,7 +401,9 @@ TEST_F(LettersPackWindow, PlacesWithLettersNanumGothicLacksAreDrawnWithoutABox) 
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) { return IsColor(s, 270, 250, kPaper); }));
+  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
+    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
+  }));
   Region input{45, 522, 450, 66};
   Click(200, 555);
   Type("Nẵng");
