@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "drive_client.h"
 #include "robust/scratch_mount.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
@@ -176,18 +177,21 @@ TEST(InputContract, EnterThreeTimesAfterTheRightAnswerClearsOnce) {
   }
   EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Input") << "the level's field takes the keyboard";
   drive.Ok({{"cmd", "type"}, {"path", "Levels/L1/Input"}, {"text", "Paris"}});
+  drive.Frames(testing_support::kSettleFrames);  // the field has been in sight for the settle time
   // In one frame: the first clears the level and shows the clear panel; the engine refuses the
   // others until the panel has started.
   drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
   for (int i = 0; i < 2; ++i)
     EXPECT_FALSE(drive.Do({{"cmd", "key"}, {"key", "Enter"}})["ok"].get<bool>());
-  // A frame apart: the panel covers the field, which lost the keyboard, so Enter reaches nothing.
+  // A frame apart: the panel covers the field, which lost the keyboard to the panel's "Next
+  // level", too new in sight for Enter to reach it.
   for (int i = 0; i < 2; ++i) {
     drive.Frames(1);
-    EXPECT_EQ(drive.reply()["focus"], "") << "the clear panel covers the field";
+    EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next") << "the clear panel covers the field";
     drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
   }
   drive.Frames(3);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next") << "level 2 did not open";
   EXPECT_EQ(drive.reply()["counters"]["count"], 2) << "one clear";
   EXPECT_EQ(drive.reply()["meso"], 1050) << "50 coins";
 

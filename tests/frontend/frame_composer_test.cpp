@@ -333,8 +333,11 @@ TEST(Lift, APointerPressesTheControlItWentDownOnIfItIsStillInReach) {
     });
     ASSERT_TRUE(engine.LoadSceneNow("S"));
     engine.Step(engine::kFixedFrameTime);
+    // Down on Play a settle time after it came in sight.
+    frontend::canvas::InSight sight;
+    sight.Look(frontend::canvas::VisibleObjects(engine), engine.sceneLoads(), 0);
     frontend::canvas::Pointer pointer;
-    pointer.down = scene.button;
+    frontend::canvas::Down(engine, pointer, scene.button, sight, frontend::canvas::kSettleSeconds);
     c.between(scene, *popup);
     engine.Step(engine::kFixedFrameTime);
     const engine::Object* over = nullptr;
