@@ -94,7 +94,7 @@ std::vector<PaintStep> FocusRing(const CanvasFit& fit, const engine::Object& foc
   std::vector<PaintStep> steps;
   // Four bars around the rectangle, the edge's outside the ring's, in whole pixels.
   auto frame = [&](float from, float width, engine::Color color) {
-    float d = std::max(1.0f, std::round(from * fit.scale));
+    float d = std::round(from * fit.scale);
     float w = std::max(1.0f, std::round(width * fit.scale));
     float left = std::round(inner.x) - d - w, top = std::round(inner.y) - d - w;
     float right = std::round(inner.x + inner.w) + d, bottom = std::round(inner.y + inner.h) + d;
@@ -109,8 +109,8 @@ std::vector<PaintStep> FocusRing(const CanvasFit& fit, const engine::Object& foc
       steps.push_back(step);
     }
   };
-  frame(0, kFocusRingWidth, kFocusRing);
-  frame(kFocusRingWidth, kFocusEdgeWidth, kFocusEdge);
+  frame(kFocusGap, kFocusRingWidth, kFocusRing);
+  frame(kFocusGap + kFocusRingWidth, kFocusEdgeWidth, kFocusEdge);
   return steps;
 }
 

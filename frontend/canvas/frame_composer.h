@@ -64,10 +64,11 @@ void Down(engine::Engine& engine, Pointer& pointer, engine::Object* under, const
           double now);
 engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under);
 
-// The focus ring: a band in kFocusRing with an edge in kFocusEdge around the focused control, so
-// that it shows on the night background, on a level's paper and beside an amber button alike;
-// canvas units (docs/look.md).
+// The focus ring: a band in kFocusRing with an edge in kFocusEdge around the focused control, a
+// gap away from it, so that it shows on the night background, on a level's paper and around an
+// amber button alike; canvas units (docs/look.md).
 inline constexpr engine::Color kFocusRing = 0xffb703ff;
+inline constexpr float kFocusGap = 2;
 inline constexpr engine::Color kFocusEdge = 0x14213dff;
 inline constexpr float kFocusRingWidth = 4;
 inline constexpr float kFocusEdgeWidth = 2;
