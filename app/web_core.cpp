@@ -287,7 +287,8 @@ nlohmann::json Paint(View& view, bool overlay) {
       {"inputOpen", engine.InputOpen()},
       // When every control in sight has settled, in milliseconds of performance.now: what the
       // tests of taps and keys wait for (canvas/settle.h).
-      {"settledAt", view.focus.sight().AllSettledAt() * 1000}};
+      {"settledAt", view.focus.sight().AllSettledAt() * 1000},
+      {"settle", frontend::canvas::kSettleSeconds * 1000}};
 }
 
 Core& TheCore() {
@@ -361,6 +362,11 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_command(const char* line) {
   nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
   if (command.is_object() && command.value("cmd", "") == "pointer") {
     Pointer(*core.view, command);
+    line = R"({"cmd": "state"})";
+  }
+  // And "Keep playing" after the game's Quit: the page asked, and the player stays.
+  if (command.is_object() && command.value("cmd", "") == "stay") {
+    core.session->engine().app().quitRequested = false;
     line = R"({"cmd": "state"})";
   }
   // And the document's focus on an element of the accessibility layer, which the game's focus
