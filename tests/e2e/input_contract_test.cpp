@@ -207,6 +207,75 @@ TEST(InputContract, EnterThreeTimesAfterTheRightAnswerClearsOnce) {
   EXPECT_TRUE(levelShut) << "Escape left the level";
 }
 
+// Whether the reply lists an object at `path`.
+bool Lists(const json& reply, const std::string& path) {
+  for (const auto& o : reply["objects"])
+    if (o["path"] == path) return true;
+  return false;
+}
+
+TEST(InputContract, AfterAClearTheFocusIsOnNextLevelAndEnterOpensLevelTwo) {
+  testing_support::TempDir data;
+  Driven drive(data.path());
+  drive.Frames(1);
+  for (const char* path : {"Play", "Categories/C_Level", "Tiles/T1/Open"}) {
+    drive.Ok(Press(path));
+    drive.Frames(3);
+  }
+  drive.Ok({{"cmd", "type"}, {"path", "Levels/L1/Input"}, {"text", "Paris"}});
+  drive.Ok({{"cmd", "submit"}, {"path", "Levels/L1/Input"}});
+  drive.Frames(testing_support::kSettleFrames);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next");
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(3);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L2/Input") << "level 2 opened, its field in focus";
+  EXPECT_TRUE(Lists(drive.reply(), "Levels/L2/Input"));
+  EXPECT_FALSE(Lists(drive.reply(), "Levels/L1/Back"));
+}
+
+TEST(InputContract, EnterHeldOverAnswerItOpensItsDialogAndNeverConfirmsIt) {
+  testing_support::TempDir data;
+  Driven drive(data.path());
+  drive.Frames(1);
+  for (const char* path : {"Play", "Categories/C_Level", "Tiles/T1/Open"}) {
+    drive.Ok(Press(path));
+    drive.Frames(3);
+  }
+  drive.Frames(testing_support::kSettleFrames);
+  // From the field, Tab twice: Check answer, then Answer it.
+  drive.Ok({{"cmd", "key"}, {"key", "Tab"}});
+  drive.Ok({{"cmd", "key"}, {"key", "Tab"}});
+  ASSERT_EQ(drive.reply()["focus"], "Levels/L1/HintButton");
+  const std::string ok = "Levels/L1/HintBuyPopup/Box/OK";
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_EQ(drive.reply()["focus"], ok) << "the dialog takes the focus on its confirming control";
+  // The key is held: its repeats come a frame apart, through the settle time and after it.
+  for (int i = 0; i < 2 * testing_support::kSettleFrames; ++i) {
+    drive.Ok({{"cmd", "key"}, {"key", "Enter"}, {"repeat", true}});
+    drive.Frames(1);
+  }
+  EXPECT_TRUE(Lists(drive.reply(), ok)) << "still asking";
+  EXPECT_EQ(drive.reply()["hint"], 0);
+  EXPECT_EQ(drive.reply()["meso"], 1000);
+  // Closed and opened again: Enter pressed within the settle time does nothing, after it buys.
+  drive.Ok({{"cmd", "key"}, {"key", "Escape"}});
+  drive.Frames(testing_support::kSettleFrames);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/HintButton") << "back where it was";
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(testing_support::kSettleFrames - 1);
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_TRUE(Lists(drive.reply(), ok)) << "too soon";
+  EXPECT_EQ(drive.reply()["hint"], 0);
+  drive.Frames(1);
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_FALSE(Lists(drive.reply(), ok));
+  EXPECT_EQ(drive.reply()["hint"], 1) << "bought once";
+  EXPECT_EQ(drive.reply()["meso"], 200);
+}
+
 TEST(InputContract, AFailedSaveIsToldToThePlayer) {
   testing_support::TempDir data;
   // A file where the save directory should be: no save can be written there, even by root.
