@@ -138,9 +138,11 @@ bool Focus::Follow() {
 }
 
 void Focus::Set(engine::Object* object) {
+  // Told again what it has (the page's element took the focus the game gave it): nothing moves.
+  if (object && object == focused_) return;
+  // A dialog's control taking it keeps what the dialog gives it back to on closing.
   focused_ = object;
   lost_ = false;
-  returnTo_ = nullptr;
 }
 
 bool Focus::Press(Key key, bool repeat) {

@@ -87,6 +87,10 @@ test("Tab walks a level and a dialog, the ring in the pixels at each step", asyn
   assert.equal(await ringAround(page, "Levels/L1/HintBuyPopup/Box/OK"), false);
   await shiftTab(page);
   await focusOn(page, "Levels/L1/HintBuyPopup/Box/OK");
+  // Closed, it gives the focus back to the control that opened it.
+  await settled(page);
+  await page.keyboard.press("Escape");
+  await focusOn(page, "Levels/L1/HintButton");
   assert.deepEqual(page.errors, []);
 });
 
