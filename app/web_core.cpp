@@ -159,8 +159,9 @@ nlohmann::json Boxes(const std::vector<frontend::canvas::Damage>& damage) {
 
 // A pointer moving, going down, coming up or leaving at a point of the canvas in device pixels:
 // the same press as the window's (frontend/sdl/scene_input.cpp). It goes down on the topmost
-// object that takes the pointer; it presses a button when it comes up on the same one and the
-// button is still reachable; going down on a reachable text input gives it the keyboard. How
+// object that takes the pointer, and counts there only if that was reachable and settled in
+// sight (canvas::Down); it presses a button when it comes up on the same one and the button is
+// still reachable; going down on a text input so gives it the keyboard. How
 // the controls look meanwhile is the composer's rule (canvas::LooksOf), told whether a mouse
 // ("mouse": true) or a finger points.
 void Pointer(View& view, const nlohmann::json& command) {
