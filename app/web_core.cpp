@@ -66,7 +66,10 @@ class PageMeasure : public frontend::canvas::TextMeasure {
 // An engine as the page shows it: the keyboard's place, the pointer and the frames composed of
 // it, kept between calls. The game has one; the composer's test entry makes its own.
 struct View {
-  explicit View(engine::Engine& shown) : engine(shown), focus(shown) {}
+  // The page's own clock (performance.now), in seconds: what the settle time of its keys and
+  // taps is measured on.
+  explicit View(engine::Engine& shown)
+      : engine(shown), focus(shown, [] { return emscripten_get_now() / 1000; }) {}
   engine::Engine& engine;
   frontend::canvas::Focus focus;
   // Where the pointer is and what it went down on, of the scene that was shown then: objects
@@ -160,8 +163,9 @@ nlohmann::json Boxes(const std::vector<frontend::canvas::Damage>& damage) {
 
 // A pointer moving, going down, coming up or leaving at a point of the canvas in device pixels:
 // the same press as the window's (frontend/sdl/scene_input.cpp). It goes down on the topmost
-// object that takes the pointer; it presses a button when it comes up on the same one and the
-// button is still reachable; going down on a reachable text input gives it the keyboard. How
+// object that takes the pointer, and counts there only if that was reachable and settled in
+// sight (canvas::Down); it presses a button when it comes up on the same one and the button is
+// still reachable; going down on a text input so gives it the keyboard. How
 // the controls look meanwhile is the composer's rule (canvas::LooksOf), told whether a mouse
 // ("mouse": true) or a finger points.
 void Pointer(View& view, const nlohmann::json& command) {
@@ -194,11 +198,14 @@ void Pointer(View& view, const nlohmann::json& command) {
   pointer.downOnClose = false;
   engine::Object* target = frontend::canvas::PointerTarget(visible, fit, pointer.x, pointer.y);
   if (phase == "down") {
-    pointer.down = target;
-    if (view.focus.focused() != target) view.focus.Set(nullptr);
-    if (target && target->Get<engine::TextInput>() &&
-        frontend::canvas::Reachable(engine, visible, *target))
-      view.focus.Set(target);
+    frontend::canvas::Down(engine, pointer, target, view.focus.sight(), view.focus.Now());
+    // The answer field keeps the keyboard while the player taps the level's buttons ("Check
+    // answer" among them), as in the window; a tap anywhere else lets go of the focus.
+    engine::Object* focused = view.focus.focused();
+    bool keeps = focused && focused->Get<engine::TextInput>() && target &&
+                 frontend::canvas::IsControl(*target);
+    if (focused != target && !keeps) view.focus.Set(nullptr);
+    if (target && target->Get<engine::TextInput>() && pointer.downCounts) view.focus.Set(target);
     return;
   }
   if (!lifted) return;
@@ -287,7 +294,11 @@ nlohmann::json Paint(View& view, bool overlay) {
                                        {"close", Rect(frontend::canvas::AdCloseRect(fit))}}
                       : nlohmann::json(nullptr)},
       {"wantsFrames", engine.WantsFrames()},
-      {"inputOpen", engine.InputOpen()}};
+      {"inputOpen", engine.InputOpen()},
+      // When every control in sight has settled, in milliseconds of performance.now: what the
+      // tests of taps and keys wait for (canvas/settle.h).
+      {"settledAt", view.focus.sight().AllSettledAt() * 1000},
+      {"settle", frontend::canvas::kSettleSeconds * 1000}};
 }
 
 Core& TheCore() {
@@ -404,6 +415,21 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_command(const char* line) {
   nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
   if (command.is_object() && command.value("cmd", "") == "pointer") {
     Pointer(*core.view, command);
+    line = R"({"cmd": "state"})";
+  }
+  // And "Keep playing" after the game's Quit: the page asked, and the player stays.
+  if (command.is_object() && command.value("cmd", "") == "stay") {
+    core.session->engine().app().quitRequested = false;
+    line = R"({"cmd": "state"})";
+  }
+  // And the document's focus on an element of the accessibility layer, which the game's focus
+  // follows: Tab moves the page's own focus, and the game's goes with it.
+  if (command.is_object() && command.value("cmd", "") == "focus") {
+    std::string path = command.value("path", "");
+    engine::Engine& engine = core.session->engine();
+    engine::Object* object = path.empty() ? nullptr : engine.sceneRoot().Find(path);
+    if (!object && !path.empty()) object = engine.persistentRoot().Find(path);
+    if (!object || frontend::canvas::Reachable(engine, *object)) core.view->focus.Set(object);
     line = R"({"cmd": "state"})";
   }
   core.reply = frontend::DriveReply(core.session->engine(), *core.log, core.view->focus, line);

@@ -139,6 +139,7 @@ bool Engine::Live(const Component& c) {
 void Engine::Step(float deltaTime) {
   ++frame_;
   deltaTime_ = deltaTime;
+  playedTime_ += deltaTime;
 
   mainThread_.Drain();
 

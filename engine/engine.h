@@ -166,6 +166,8 @@ class Engine {
   // Time.
   float deltaTime() const { return deltaTime_; }
   std::uint64_t frameCount() const { return frame_; }
+  // The seconds of all frames so far: the clock of a loop that runs on frame time alone.
+  double playedTime() const { return playedTime_; }
 
   // One frame: drain the main-thread queue, activate a finished load, wake, start, update,
   // resume routines, remove what was destroyed, apply a synchronous load.
@@ -239,6 +241,7 @@ class Engine {
   float noticeLeft_ = 0;
 
   float deltaTime_ = 0;
+  double playedTime_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t revision_ = 1;
   std::uint64_t sceneLoads_ = 0;

@@ -8,6 +8,38 @@
 #include "frontend/canvas/scene_view.h"
 
 namespace frontend::canvas {
+namespace {
+
+bool Cancelling(const engine::Object& o) {
+  const std::string& name = o.name();
+  return name == "Back" || name == "Close" || name == "Cancel";
+}
+
+bool Confirming(const engine::Object& o) {
+  const std::string& name = o.name();
+  return name == "OK" || name == "Next" || name == "NextPage";
+}
+
+// The layer a control lies on when it is a dialog's: the nearest object above it that takes the
+// pointer and does nothing with it (a popup's backdrop, a level's panel, a solved level's cover).
+const engine::Object* DialogOf(const engine::Object& control) {
+  for (const engine::Object* o = control.parent(); o; o = o->parent())
+    if (o->Get<engine::Button>() && !IsControl(*o)) return o;
+  return nullptr;
+}
+
+bool Contains(const std::vector<const engine::Object*>& list, const engine::Object* object) {
+  return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// The topmost of `controls` that Escape presses.
+engine::Object* CancellingOf(const std::vector<engine::Object*>& controls) {
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+    if ((*it)->Get<engine::Button>() && Cancelling(**it)) return *it;
+  return nullptr;
+}
+
+}  // namespace
 
 bool KeyNamed(std::string_view name, Key& key) {
   static constexpr std::pair<std::string_view, Key> kNames[] = {{"Enter", Key::Enter},
@@ -23,7 +55,12 @@ bool KeyNamed(std::string_view name, Key& key) {
   return false;
 }
 
-Focus::Focus(engine::Engine& engine) : engine_(engine), sceneLoads_(engine.sceneLoads()) {}
+Focus::Focus(engine::Engine& engine, Clock clock)
+    : engine_(engine), clock_(std::move(clock)), sceneLoads_(engine.sceneLoads()) {}
+
+double Focus::Now() const {
+  return clock_ ? clock_() : engine_.playedTime();
+}
 
 bool Focus::Reachable(const std::vector<engine::Object*>& visible,
                       const engine::Object* object) const {
@@ -39,43 +76,83 @@ std::vector<engine::Object*> Focus::Controls(const std::vector<engine::Object*>&
   return controls;
 }
 
+engine::Object* Focus::Placed(const std::vector<engine::Object*>& visible,
+                              const std::vector<engine::Object*>& controls) {
+  std::vector<engine::Object*> fresh;
+  for (engine::Object* o : controls)
+    if (!Contains(known_, o)) fresh.push_back(o);
+  // A dialog closed: the control it took the focus from has it again.
+  if (returnTo_) {
+    const engine::Object* back = std::exchange(returnTo_, nullptr);
+    for (engine::Object* o : fresh)
+      if (o == back) return o;
+  }
+  for (engine::Object* o : fresh)
+    if (o->Get<engine::TextInput>()) return o;
+  // A dialog opened: its confirming control, else the one that closes it.
+  for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
+    const engine::Object* dialog = DialogOf(**it);
+    if (!dialog) continue;
+    std::vector<engine::Object*> own;
+    for (engine::Object* o : controls)
+      if (o->IsWithin(*dialog)) own.push_back(o);
+    auto confirming =
+        std::find_if(own.begin(), own.end(), [](engine::Object* o) { return Confirming(*o); });
+    engine::Object* chosen = confirming != own.end() ? *confirming : CancellingOf(own);
+    if (!chosen) continue;
+    returnTo_ = lost_ && std::find(visible.begin(), visible.end(), lostFrom_) != visible.end()
+                    ? lostFrom_
+                    : nullptr;
+    return chosen;
+  }
+  return lost_ ? CancellingOf(controls) : nullptr;
+}
+
 bool Focus::Follow() {
   engine::Object* before = focused_;
   if (engine_.sceneLoads() != sceneLoads_) {
     // The old scene's objects are gone; none of them may be touched again.
     sceneLoads_ = engine_.sceneLoads();
     focused_ = nullptr;
-    reachableInputs_.clear();
+    known_.clear();
+    lost_ = false;
+    lostFrom_ = returnTo_ = nullptr;
   }
   std::vector<engine::Object*> visible = VisibleObjects(engine_);
-  if (focused_ && !Reachable(visible, focused_)) focused_ = nullptr;
+  sight_.Look(visible, sceneLoads_, Now());
+  // Lost only to a cover or a hide: a control is out of reach for everything else while what was
+  // just shown starts, and keeps the focus through that.
+  if (focused_ && (std::find(visible.begin(), visible.end(), focused_) == visible.end() ||
+                   !Uncovered(visible, *focused_))) {
+    lost_ = true;
+    lostFrom_ = focused_;
+    focused_ = nullptr;
+  }
   // Before the scene (and what was shown) has started nothing is reachable; judged after.
   if (!engine_.InputOpen()) return focused_ != before;
-  std::vector<const engine::Object*> inputs;
-  for (engine::Object* o : Controls(visible))
-    if (o->Get<engine::TextInput>()) inputs.push_back(o);
-  if (!focused_) {
-    for (const engine::Object* o : inputs)
-      if (std::find(reachableInputs_.begin(), reachableInputs_.end(), o) ==
-          reachableInputs_.end()) {
-        focused_ = const_cast<engine::Object*>(o);
-        break;
-      }
-  }
-  reachableInputs_ = std::move(inputs);
+  std::vector<engine::Object*> controls = Controls(visible);
+  if (!focused_) focused_ = Placed(visible, controls);
+  lost_ = false;
+  known_.assign(controls.begin(), controls.end());
   return focused_ != before;
 }
 
 void Focus::Set(engine::Object* object) {
+  // Told again what it has (the page's element took the focus the game gave it): nothing moves.
+  if (object && object == focused_) return;
+  // A dialog's control taking it keeps what the dialog gives it back to on closing.
   focused_ = object;
+  lost_ = false;
 }
 
-bool Focus::Press(Key key) {
+bool Focus::Press(Key key, bool repeat) {
   std::vector<engine::Object*> visible = VisibleObjects(engine_);
   if (focused_ && !Reachable(visible, focused_)) focused_ = nullptr;
+  const double now = Now();
   switch (key) {
     case Key::Enter: {
-      if (!focused_) return false;
+      // A held Enter pressed what it pressed when it went down, and nothing after.
+      if (!focused_ || repeat || !sight_.Settled(focused_, now)) return false;
       if (auto* input = focused_->Get<engine::TextInput>()) {
         input->Submit();
         return true;
@@ -99,16 +176,10 @@ bool Focus::Press(Key key) {
       return true;
     }
     case Key::Escape: {
-      std::vector<engine::Object*> controls = Controls(visible);
-      for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        const std::string& name = (*it)->name();
-        auto* button = (*it)->Get<engine::Button>();
-        if (button && (name == "Back" || name == "Close" || name == "Cancel")) {
-          button->Press();
-          return true;
-        }
-      }
-      return false;
+      engine::Object* cancel = CancellingOf(Controls(visible));
+      if (!cancel || repeat || !sight_.Settled(cancel, now)) return false;
+      cancel->Get<engine::Button>()->Press();
+      return true;
     }
     case Key::Backspace: {
       auto* input = focused_ ? focused_->Get<engine::TextInput>() : nullptr;

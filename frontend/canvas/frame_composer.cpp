@@ -80,14 +80,44 @@ float FrameTime(float elapsed) {
 }
 
 ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
-                     const Pointer& pointer, const engine::Object* focused) {
+                     const Pointer& pointer) {
   const engine::Object* under =
       pointer.over ? PointerTarget(visible, fit, pointer.x, pointer.y) : nullptr;
   ControlLooks looks;
   if (pointer.mouse) looks.hovered = under;
-  if (!looks.hovered && focused && focused->Get<engine::Button>()) looks.hovered = focused;
   if (pointer.down && pointer.down == under) looks.pressed = under;
   return looks;
+}
+
+std::vector<PaintStep> FocusRing(const CanvasFit& fit, const engine::Object& focused) {
+  PixelRect inner = fit.ToPixels(focused);
+  std::vector<PaintStep> steps;
+  // Four bars around the rectangle, the edge's outside the ring's, in whole pixels.
+  auto frame = [&](float from, float width, engine::Color color) {
+    float d = std::round(from * fit.scale);
+    float w = std::max(1.0f, std::round(width * fit.scale));
+    float left = std::round(inner.x) - d - w, top = std::round(inner.y) - d - w;
+    float right = std::round(inner.x + inner.w) + d, bottom = std::round(inner.y + inner.h) + d;
+    float outerW = right + w - left, outerH = bottom + w - top;
+    for (PixelRect bar : {PixelRect{left, top, outerW, w}, PixelRect{left, bottom, outerW, w},
+                          PixelRect{left, top + w, w, outerH - 2 * w},
+                          PixelRect{right, top + w, w, outerH - 2 * w}}) {
+      PaintStep step;
+      step.kind = PaintStep::Kind::Fill;
+      step.rect = bar;
+      step.color = color;
+      steps.push_back(step);
+    }
+  };
+  frame(kFocusGap, kFocusRingWidth, kFocusRing);
+  frame(kFocusGap + kFocusRingWidth, kFocusEdgeWidth, kFocusEdge);
+  return steps;
+}
+
+void Down(engine::Engine& engine, Pointer& pointer, engine::Object* under, const InSight& sight,
+          double now) {
+  pointer.down = under;
+  pointer.downCounts = under && Reachable(engine, *under) && sight.Settled(under, now);
 }
 
 CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer) {
@@ -99,7 +129,7 @@ CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer) {
 
 engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under) {
   engine::Object* pressed = std::exchange(pointer.down, nullptr);
-  if (!pressed || pressed != under) return nullptr;
+  if (!std::exchange(pointer.downCounts, false) || !pressed || pressed != under) return nullptr;
   // Judged again on release, against what is shown now.
   std::vector<engine::Object*> visible = VisibleObjects(engine);
   if (std::find(visible.begin(), visible.end(), pressed) == visible.end() ||
@@ -131,7 +161,7 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
   PaintState state;
   // Under the ad nothing of the scene is in reach, so nothing of it answers the pointer.
   if (!input.ad) {
-    ControlLooks looks = LooksOf(visible, fit, input.pointer, input.focused);
+    ControlLooks looks = LooksOf(visible, fit, input.pointer);
     state.hovered = looks.hovered;
     state.pressed = looks.pressed;
   }
@@ -146,6 +176,9 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
   frame.screen = input.screen;
   frame.fit = fit;
   frame.steps = PaintList(visible, fit, state, measure);
+  // The ring over the scene it belongs to, under the fade, the ad and the notice.
+  if (input.focused && std::find(visible.begin(), visible.end(), input.focused) != visible.end())
+    for (PaintStep& step : FocusRing(fit, *input.focused)) frame.steps.push_back(std::move(step));
   frame.scene = frame.steps.size();
   auto append = [&frame](std::vector<PaintStep> steps) {
     for (PaintStep& step : steps) frame.steps.push_back(std::move(step));

@@ -16,6 +16,7 @@
 #include "frontend/canvas/clear_burst.h"
 #include "frontend/canvas/paint_list.h"
 #include "frontend/canvas/rich_text.h"
+#include "frontend/canvas/settle.h"
 
 namespace engine {
 class Button;
@@ -37,32 +38,50 @@ struct Pointer {
   // What it went down on and is still held on: an object of the scene shown then (the front end
   // lets go of it when the scene is replaced), or the ad's Close.
   engine::Object* down = nullptr;
+  // Whether `down` was in the player's reach, and had been in sight for the settle time, when
+  // the pointer went down on it (settle.h): only then may its lift press it.
+  bool downCounts = false;
   bool downOnClose = false;
 };
 
 // The one rule of the pointer's looks: a control looks pressed while the pointer that went down
-// on it stays on it, and hovered while a mouse is over it; a button that the keyboard's focus is
-// on looks hovered too. Another control keeps its colour while one is held (PaintList).
+// on it stays on it, and hovered while a mouse is over it. Another control keeps its colour while
+// one is held (PaintList). The keyboard's focus has a look of its own: the focus ring.
 struct ControlLooks {
   const engine::Object* hovered = nullptr;
   const engine::Object* pressed = nullptr;
 };
 ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFit& fit,
-                     const Pointer& pointer, const engine::Object* focused);
+                     const Pointer& pointer);
 CloseLook CloseLookOf(const CanvasFit& fit, const Pointer& pointer);
 
-// The one rule of a press: a pointer lifted over the control it went down on (`under`; nullptr
-// for a touch the platform cancelled) presses it, if the control is still shown and in the
-// player's reach: the press may have opened a popup over it in between. Lets go of the control
-// either way; returns the button to press, or nullptr.
+// The one rule of a press: a pointer goes down on the object under it (`under`, PointerTarget),
+// and counts there only if the player could reach it then and it had been in sight for the
+// settle time (`sight`, at `now`); lifted over the control it went down on (`under`; nullptr for
+// a touch the platform cancelled) it presses it, if it counted and the control is still shown and
+// in the player's reach: the press may have opened a popup over it in between. Lift lets go of
+// the control either way and returns the button to press, or nullptr.
+void Down(engine::Engine& engine, Pointer& pointer, engine::Object* under, const InSight& sight,
+          double now);
 engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under);
+
+// The focus ring: a band in kFocusRing with an edge in kFocusEdge around the focused control, a
+// gap away from it, so that it shows on the night background, on a level's paper and around an
+// amber button alike; canvas units (docs/look.md).
+inline constexpr engine::Color kFocusRing = 0xffb703ff;
+inline constexpr float kFocusGap = 2;
+inline constexpr engine::Color kFocusEdge = 0x14213dff;
+inline constexpr float kFocusRingWidth = 4;
+inline constexpr float kFocusEdgeWidth = 2;
+std::vector<PaintStep> FocusRing(const CanvasFit& fit, const engine::Object& focused);
 
 // What a frame shows besides the objects themselves.
 struct FrameInput {
   Screen screen;                 // the output, in its pixels
   std::uint64_t sceneLoads = 0;  // the engine's count when the objects were listed
   Pointer pointer;
-  const engine::Object* focused = nullptr;  // the control that takes the keys (canvas::Focus)
+  // The control that takes the keys (canvas::Focus): it wears the focus ring.
+  const engine::Object* focused = nullptr;
   // The text input being edited, with its caret and composition (PaintState).
   const engine::Object* editing = nullptr;
   std::size_t caret = 0;

@@ -122,8 +122,11 @@ std::string Run(engine::Engine& engine, canvas::Focus& focus, const json& comman
         !canvas::KeyNamed(command["key"].get<std::string>(), key))
       return "\"key\" is one of Enter, Tab, Shift+Tab, Escape or Backspace";
     if (std::string why = NotStarted(engine); !why.empty()) return why;
-    // A key that finds nothing to act on does nothing, as on a keyboard; "focus" tells.
-    focus.Press(key);
+    if (command.contains("repeat") && !command["repeat"].is_boolean())
+      return "\"repeat\" is true for a held key's repeats, or false";
+    // A key that finds nothing to act on does nothing, as on a keyboard; "focus" tells. It acts
+    // only on a control settled in sight, by the frames' time (canvas/settle.h).
+    focus.Press(key, command.value("repeat", false));
     return {};
   }
   if (cmd == "frames") {

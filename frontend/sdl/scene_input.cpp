@@ -9,8 +9,11 @@
 
 namespace frontend::sdl {
 
-SceneInput::SceneInput(engine::Engine& engine, TextRenderer& text)
-    : engine_(engine), text_(text), sceneLoads_(engine.sceneLoads()), focus_(engine) {}
+SceneInput::SceneInput(engine::Engine& engine, TextRenderer& text, canvas::Focus::Clock clock)
+    : engine_(engine),
+      text_(text),
+      sceneLoads_(engine.sceneLoads()),
+      focus_(engine, std::move(clock)) {}
 
 void SceneInput::SetFrame(const std::vector<engine::Object*>& visible, const canvas::CanvasFit& fit,
                           float pixelsPerPoint) {
@@ -82,7 +85,7 @@ void SceneInput::Describe(canvas::FrameInput& frame, double now) const {
 }
 
 canvas::ControlLooks SceneInput::Looks() const {
-  return canvas::LooksOf(visible_, fit_, pointer_, focus_.focused());
+  return canvas::LooksOf(visible_, fit_, pointer_);
 }
 
 bool SceneInput::Handle(const SDL_Event& event, double now) {
@@ -144,9 +147,19 @@ void SceneInput::MovePointer(int x, int y, bool mouse) {
 
 void SceneInput::PressDown() {
   engine::Object* target = ControlAt(pointer_.x, pointer_.y);
-  if (focused_ && target != focused_) Blur();
-  pointer_.down = target;
-  if (target && target->Get<engine::TextInput>() && canvas::Reachable(engine_, visible_, *target)) {
+  // The answer field keeps the keyboard while the player presses the level's buttons ("Check
+  // answer" among them); a press anywhere else lets go of the keyboard's focus.
+  bool onControl = target && canvas::IsControl(*target);
+  if (focused_ && target != focused_) {
+    if (onControl)
+      CommitComposition();
+    else
+      Blur();
+  } else if (!focused_ && target != focus_.focused()) {
+    focus_.Set(nullptr);
+  }
+  canvas::Down(engine_, pointer_, target, focus_.sight(), focus_.Now());
+  if (target && target->Get<engine::TextInput>() && pointer_.downCounts) {
     if (focused_ != target) {
       focus_.Set(target);
       TakeFocus();
@@ -214,14 +227,14 @@ bool SceneInput::KeyDown(SDL_Keycode key, bool repeat) {
   // reachable focused control (an input under the clear panel gets nothing).
   auto through = [&](canvas::Key k) {
     CommitComposition();
-    bool acted = focus_.Press(k);
+    bool acted = focus_.Press(k, repeat);
     TakeFocus();
     return acted;
   };
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      // A held Enter presses once; Backspace and the arrows repeat.
+      // A held Enter presses once, what it went down on; Backspace and the arrows repeat.
       if (repeat) return false;
       through(canvas::Key::Enter);
       return true;

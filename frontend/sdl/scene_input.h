@@ -2,11 +2,12 @@
 // (frontend/canvas): a click goes to the topmost object that takes the pointer, and presses it
 // only when it is reachable; a button without bindings takes the click and does nothing, which
 // is how a full-screen panel blocks what is under it. Keyboard focus follows reachability
-// (canvas::Focus): a text input takes the keyboard when clicked or when a level opens; typed and
-// composed (IME) text, the caret, Backspace, Left and Right edit it; Enter presses the focused
-// control, Tab moves focus, Escape presses Back. A composition that is still open is committed
-// before Enter submits and before a button press runs, so the last Hangul syllable is part of
-// the answer.
+// (canvas::Focus): a text input takes the keyboard when clicked or when a level opens, and keeps
+// it while the player presses the level's buttons; typed and composed (IME) text, the caret,
+// Backspace, Left and Right edit it; Enter presses the focused control, Tab moves focus, Escape
+// presses Back. A click and a key count only on a control settled in sight (canvas/settle.h). A
+// composition that is still open is committed before Enter submits and before a button press runs,
+// so the last Hangul syllable is part of the answer.
 #pragma once
 
 #include <SDL.h>
@@ -27,7 +28,8 @@ namespace frontend::sdl {
 
 class SceneInput {
  public:
-  SceneInput(engine::Engine& engine, TextRenderer& text);
+  // `clock`: the seconds the window's events and steps are timed by (canvas::Focus).
+  SceneInput(engine::Engine& engine, TextRenderer& text, canvas::Focus::Clock clock);
 
   // The scene as it is drawn now; call after each step, before the events of the next frame.
   // `pixelsPerPoint` turns the window's coordinates (events) into output pixels.

@@ -26,15 +26,17 @@ constexpr int kSettleSteps = 2;
 
 }  // namespace
 
-WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads)
+WindowPlay::WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads,
+                       std::function<double()> clock)
     : window_(window),
       engine_(engine),
       ads_(ads),
-      input_(engine, window.text()),
+      input_(engine, window.text(), [this] { return Now(); }),
       pictures_(engine),
       start_(Clock::now()),
       lastStep_(start_),
-      nextFrame_(start_) {
+      nextFrame_(start_),
+      clock_(std::move(clock)) {
   Measure();
 }
 
@@ -80,6 +82,7 @@ bool WindowPlay::Iterate() {
 }
 
 double WindowPlay::Now() const {
+  if (clock_) return clock_();
   return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 

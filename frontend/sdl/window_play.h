@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,9 @@ class AdScreen {
 
 class WindowPlay {
  public:
-  WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads = nullptr);
+  // `clock`: seconds that events and steps are timed by, the real clock unless a test gives one.
+  WindowPlay(GameWindow& window, engine::Engine& engine, AdScreen* ads = nullptr,
+             std::function<double()> clock = {});
 
   // The loop; returns the process's exit status when the window closes or the game quits.
   int Run();
@@ -100,6 +103,7 @@ class WindowPlay {
   RoundedCorners corners_;
   std::unique_ptr<GameAudio> audio_;
   std::chrono::steady_clock::time_point start_, lastStep_, nextFrame_;
+  std::function<double()> clock_;
 
   // What the last step left on screen.
   std::vector<engine::Object*> visible_;

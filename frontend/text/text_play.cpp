@@ -1,8 +1,10 @@
 #include "frontend/text/text_play.h"
 
+#include <array>
 #include <istream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,28 +18,63 @@ namespace {
 using canvas::ViewItem;
 
 // Each control keeps its number while the scene lasts, so that a number the player read stays
-// the same control after a press reveals something (a hint bar); new controls get new numbers.
+// the same control after a press reveals something, opens a popup or closes it, or clears the
+// level; new controls get new numbers, and one that takes the place of a control gone from the
+// screen (a hint bar's lock giving way to its cover) takes that control's number.
 class Numbering {
  public:
   explicit Numbering(engine::Engine& engine) : engine_(engine) {}
 
-  int Of(const ViewItem& item) {
+  // Numbers the controls of a screen about to be shown.
+  void Follow(const std::vector<ViewItem>& items) {
     if (engine_.sceneLoads() != sceneLoads_) {
       sceneLoads_ = engine_.sceneLoads();
       numbers_.clear();
+      last_ = 0;
     }
-    auto [it, added] = numbers_.try_emplace(item.path, static_cast<int>(numbers_.size()) + 1);
-    return it->second;
+    std::set<int> shown;
+    for (const ViewItem& item : items)
+      if (Numbered(item))
+        if (auto it = numbers_.find(item.path); it != numbers_.end())
+          shown.insert(it->second.number);
+    for (const ViewItem& item : items) {
+      if (!Numbered(item) || numbers_.contains(item.path)) continue;
+      Place place{PlaceOf(*item.object), 0};
+      for (const auto& [path, known] : numbers_)
+        if (known.rect == place.rect && !shown.contains(known.number)) place.number = known.number;
+      if (place.number == 0) place.number = ++last_;
+      shown.insert(place.number);
+      numbers_.emplace(item.path, place);
+    }
+  }
+  // The number of a control of the screen last followed; 0 for none.
+  int Of(const ViewItem& item) const {
+    auto it = numbers_.find(item.path);
+    return Numbered(item) && it != numbers_.end() ? it->second.number : 0;
   }
 
  private:
+  struct Place {
+    std::array<float, 4> rect;
+    int number;
+  };
+  static bool Numbered(const ViewItem& item) {
+    return item.kind == ViewItem::Kind::Button || item.kind == ViewItem::Kind::Input;
+  }
+  static std::array<float, 4> PlaceOf(const engine::Object& object) {
+    engine::Vec3 at = object.WorldPosition();
+    return {at.x, at.y, object.width, object.height};
+  }
+
   engine::Engine& engine_;
   std::uint64_t sceneLoads_ = 0;
-  std::map<std::string, int> numbers_;
+  int last_ = 0;
+  std::map<std::string, Place> numbers_;
 };
 
 void Show(engine::Engine& engine, const std::vector<ViewItem>& items, Numbering& numbering,
           std::ostream& out) {
+  numbering.Follow(items);
   const game::GameState& state = game::State(engine);
   out << "\n== " << engine.sceneName() << "   (Tovi Coins " << state.meso << ", hint items "
       << state.hint << ")\n";
@@ -92,7 +129,7 @@ int RunTextPlay(engine::Engine& engine, std::istream& in, std::ostream& out) {
     }
     const ViewItem* chosen = nullptr;
     for (const ViewItem& item : items)
-      if (item.kind != ViewItem::Kind::Label && numbering.Of(item) == choice) chosen = &item;
+      if (choice > 0 && numbering.Of(item) == choice) chosen = &item;
     if (!chosen || !canvas::Reachable(engine, *chosen->object)) {
       out << "There is no " << choice << " on this screen.\n";
       continue;

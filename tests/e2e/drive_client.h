@@ -14,6 +14,10 @@
 
 namespace testing_support {
 
+// Frames of the driver's fixed frame time after which what came into sight has settled there
+// for keys: a quarter of a second (frontend/canvas/settle.h), seven and a half frames.
+inline constexpr int kSettleFrames = 8;
+
 class Drive {
  public:
   // On `pack`, or the built-in pack when it is empty.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "drive_client.h"
 #include "robust/scratch_mount.h"
 #include "support/child_process.h"
 #include "support/game_fixture.h"
@@ -176,18 +177,21 @@ TEST(InputContract, EnterThreeTimesAfterTheRightAnswerClearsOnce) {
   }
   EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Input") << "the level's field takes the keyboard";
   drive.Ok({{"cmd", "type"}, {"path", "Levels/L1/Input"}, {"text", "Paris"}});
+  drive.Frames(testing_support::kSettleFrames);  // the field has been in sight for the settle time
   // In one frame: the first clears the level and shows the clear panel; the engine refuses the
   // others until the panel has started.
   drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
   for (int i = 0; i < 2; ++i)
     EXPECT_FALSE(drive.Do({{"cmd", "key"}, {"key", "Enter"}})["ok"].get<bool>());
-  // A frame apart: the panel covers the field, which lost the keyboard, so Enter reaches nothing.
+  // A frame apart: the panel covers the field, which lost the keyboard to the panel's "Next
+  // level", too new in sight for Enter to reach it.
   for (int i = 0; i < 2; ++i) {
     drive.Frames(1);
-    EXPECT_EQ(drive.reply()["focus"], "") << "the clear panel covers the field";
+    EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next") << "the clear panel covers the field";
     drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
   }
   drive.Frames(3);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next") << "level 2 did not open";
   EXPECT_EQ(drive.reply()["counters"]["count"], 2) << "one clear";
   EXPECT_EQ(drive.reply()["meso"], 1050) << "50 coins";
 
@@ -201,6 +205,75 @@ TEST(InputContract, EnterThreeTimesAfterTheRightAnswerClearsOnce) {
   for (const auto& o : drive.reply()["objects"])
     if (o["path"] == "Levels/L1/Back") levelShut = false;
   EXPECT_TRUE(levelShut) << "Escape left the level";
+}
+
+// Whether the reply lists an object at `path`.
+bool Lists(const json& reply, const std::string& path) {
+  for (const auto& o : reply["objects"])
+    if (o["path"] == path) return true;
+  return false;
+}
+
+TEST(InputContract, AfterAClearTheFocusIsOnNextLevelAndEnterOpensLevelTwo) {
+  testing_support::TempDir data;
+  Driven drive(data.path());
+  drive.Frames(1);
+  for (const char* path : {"Play", "Categories/C_Level", "Tiles/T1/Open"}) {
+    drive.Ok(Press(path));
+    drive.Frames(3);
+  }
+  drive.Ok({{"cmd", "type"}, {"path", "Levels/L1/Input"}, {"text", "Paris"}});
+  drive.Ok({{"cmd", "submit"}, {"path", "Levels/L1/Input"}});
+  drive.Frames(testing_support::kSettleFrames);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/Clear/Next");
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(3);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L2/Input") << "level 2 opened, its field in focus";
+  EXPECT_TRUE(Lists(drive.reply(), "Levels/L2/Input"));
+  EXPECT_FALSE(Lists(drive.reply(), "Levels/L1/Back"));
+}
+
+TEST(InputContract, EnterHeldOverAnswerItOpensItsDialogAndNeverConfirmsIt) {
+  testing_support::TempDir data;
+  Driven drive(data.path());
+  drive.Frames(1);
+  for (const char* path : {"Play", "Categories/C_Level", "Tiles/T1/Open"}) {
+    drive.Ok(Press(path));
+    drive.Frames(3);
+  }
+  drive.Frames(testing_support::kSettleFrames);
+  // From the field, Tab twice: Check answer, then Answer it.
+  drive.Ok({{"cmd", "key"}, {"key", "Tab"}});
+  drive.Ok({{"cmd", "key"}, {"key", "Tab"}});
+  ASSERT_EQ(drive.reply()["focus"], "Levels/L1/HintButton");
+  const std::string ok = "Levels/L1/HintBuyPopup/Box/OK";
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_EQ(drive.reply()["focus"], ok) << "the dialog takes the focus on its confirming control";
+  // The key is held: its repeats come a frame apart, through the settle time and after it.
+  for (int i = 0; i < 2 * testing_support::kSettleFrames; ++i) {
+    drive.Ok({{"cmd", "key"}, {"key", "Enter"}, {"repeat", true}});
+    drive.Frames(1);
+  }
+  EXPECT_TRUE(Lists(drive.reply(), ok)) << "still asking";
+  EXPECT_EQ(drive.reply()["hint"], 0);
+  EXPECT_EQ(drive.reply()["meso"], 1000);
+  // Closed and opened again: Enter pressed within the settle time does nothing, after it buys.
+  drive.Ok({{"cmd", "key"}, {"key", "Escape"}});
+  drive.Frames(testing_support::kSettleFrames);
+  EXPECT_EQ(drive.reply()["focus"], "Levels/L1/HintButton") << "back where it was";
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(testing_support::kSettleFrames - 1);
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_TRUE(Lists(drive.reply(), ok)) << "too soon";
+  EXPECT_EQ(drive.reply()["hint"], 0);
+  drive.Frames(1);
+  drive.Ok({{"cmd", "key"}, {"key", "Enter"}});
+  drive.Frames(1);
+  EXPECT_FALSE(Lists(drive.reply(), ok));
+  EXPECT_EQ(drive.reply()["hint"], 1) << "bought once";
+  EXPECT_EQ(drive.reply()["meso"], 200);
 }
 
 TEST(InputContract, AFailedSaveIsToldToThePlayer) {

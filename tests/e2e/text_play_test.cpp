@@ -2,6 +2,7 @@
 // and the save file holds the clear.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "content/pack.h"
@@ -90,6 +91,80 @@ TEST(TextPlay, NumbersStayPutAndTheMessageIsTheLatest) {
   screen = game.ReadUntil("> ");
   EXPECT_NE(screen.find("That's the answer!"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Think about it again!"), std::string::npos) << screen;
+  game.Send("q\n");
+  game.ReadAll();
+  EXPECT_EQ(game.Wait(), 0);
+}
+
+// Every numbered control of the screen: number -> caption.
+std::map<int, std::string> Numbers(const std::string& screen) {
+  std::map<int, std::string> numbers;
+  std::regex line("\\[(\\d+)\\] ([^\n]*)");
+  for (auto it = std::sregex_iterator(screen.begin(), screen.end(), line);
+       it != std::sregex_iterator(); ++it)
+    numbers[std::stoi((*it)[1])] = (*it)[2];
+  return numbers;
+}
+
+// The number of the control whose caption starts with `caption`, or 0.
+int NumberIn(const std::map<int, std::string>& numbers, const std::string& caption) {
+  for (const auto& [number, text] : numbers)
+    if (text.starts_with(caption)) return number;
+  return 0;
+}
+
+// A popup adds numbers and takes them away again; the level's own controls keep theirs through
+// the popup, through a hint bar's lock giving way to its cover and through the clear, which
+// leaves only Back of them and adds "Next level".
+TEST(TextPlay, ALevelsNumbersStandThroughPopupsAndTheClear) {
+  content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
+  content::Diagnostics d;
+  auto pack = content::ReadPack(source, d);
+  testing_support::TempDir data;
+
+  testing_support::ChildProcess game({TOVI_BINARY, "play", "--text", "--data-dir", data.path()});
+  const std::map<int, std::string> level =
+      Numbers(OpenFirstLevel(game, game.ReadUntil("> "), *pack));
+  ASSERT_GT(level.size(), 8u);
+  auto send = [&](int number, const std::string& text = "") {
+    game.Send(std::to_string(number) + (text.empty() ? "" : " " + text) + "\n");
+    return Numbers(game.ReadUntil("> "));
+  };
+
+  // The unlock popup of hint 2: its two numbers are new ones; Cancel brings the level back.
+  std::map<int, std::string> popup = send(NumberIn(level, "Hint 2"));
+  ASSERT_EQ(popup.size(), 2u);
+  for (const auto& [number, caption] : popup)
+    EXPECT_FALSE(level.contains(number)) << number << " " << caption << " in the popup";
+  EXPECT_EQ(send(NumberIn(popup, "Cancel")), level) << "the popup closed";
+
+  // Paid, hint 2's bar stands where its lock stood, under the lock's number; a popup opened
+  // again has the numbers it had.
+  EXPECT_EQ(send(NumberIn(level, "Hint 2")), popup);
+  std::map<int, std::string> paid = send(NumberIn(popup, "Pay"));
+  EXPECT_EQ(paid.size(), level.size());
+  EXPECT_TRUE(paid[NumberIn(level, "Hint 2")].starts_with("Hint 2: tap to reveal"))
+      << paid[NumberIn(level, "Hint 2")];
+  for (const auto& [number, caption] : level)
+    if (!caption.starts_with("Hint 2")) {
+      EXPECT_EQ(paid[number], caption);
+    }
+
+  // A wrong answer and then the clear.
+  const int field = NumberIn(level, "____");
+  std::map<int, std::string> wrong = send(field, "Atlantis");
+  EXPECT_EQ(wrong.size(), paid.size());
+  for (const auto& [number, caption] : paid) EXPECT_TRUE(wrong.contains(number)) << caption;
+  std::map<int, std::string> cleared =
+      send(field, pack->CategoryByPrefix("Level")->levels.at(0).answers[0]);
+  const int back = NumberIn(level, "Back");
+  EXPECT_EQ(cleared[back], "Back");
+  ASSERT_EQ(cleared.size(), 2u) << "Back and Next level";
+  for (const auto& [number, caption] : cleared)
+    if (number != back) {
+      EXPECT_EQ(caption, "Next level");
+      EXPECT_FALSE(level.contains(number) || popup.contains(number)) << "a new number";
+    }
   game.Send("q\n");
   game.ReadAll();
   EXPECT_EQ(game.Wait(), 0);

@@ -250,6 +250,60 @@ TEST(FrameDamage, AFrameReportsWhatChangedSinceTheFrameBefore) {
   }
 }
 
+TEST(FocusRing, TheFocusedControlWearsTheRingAndNeitherTheHoverNorThePressLook) {
+  struct Case {
+    const char* name;
+    bool focusOnButton, focusOnField;
+  };
+  const Case cases[] = {
+      {"nothing in focus", false, false},
+      {"the button in focus", true, false},
+      {"the answer field in focus", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    DamageScene scene = BuildDamageScene(engine.sceneRoot());
+    HalfWidthFont font;
+    frontend::canvas::FrameComposer composer;
+    FrameInput input;  // a 540 x 960 screen, the canvas's own size
+    if (c.focusOnButton) input.focused = scene.button;
+    if (c.focusOnField) input.focused = scene.field;
+    std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
+    const Frame& frame = composer.Compose(visible, input, font);
+    std::vector<PaintStep> ring;
+    for (std::size_t i = 0; i < frame.scene; ++i) {
+      const PaintStep& step = frame.steps[i];
+      if (step.kind == PaintStep::Kind::Fill && (step.color == frontend::canvas::kFocusRing ||
+                                                 step.color == frontend::canvas::kFocusEdge))
+        ring.push_back(step);
+      if (step.rect.x == 170 && step.rect.y == 300) {
+        EXPECT_EQ(step.color, 0x2a9d8fffu) << "the button keeps its own colour";
+      }
+    }
+    if (!input.focused) {
+      EXPECT_TRUE(ring.empty());
+      continue;
+    }
+    ASSERT_EQ(ring.size(), 8u) << "four bars of the ring and four of its edge";
+    // Over the scene, its last steps; 2 units away from the control, 4 wide, edged by 2.
+    EXPECT_EQ(frame.steps[frame.scene - 1], ring.back());
+    const engine::Object& focused = *input.focused;
+    const float x = focused.WorldPosition().x, y = focused.WorldPosition().y;
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (const PaintStep& bar : ring) {
+      left = std::min(left, bar.rect.x);
+      top = std::min(top, bar.rect.y);
+      right = std::max(right, bar.rect.x + bar.rect.w);
+      bottom = std::max(bottom, bar.rect.y + bar.rect.h);
+    }
+    EXPECT_EQ(left, x - 8);
+    EXPECT_EQ(top, y - 8);
+    EXPECT_EQ(right, x + focused.width + 8);
+    EXPECT_EQ(bottom, y + focused.height + 8);
+  }
+}
+
 TEST(FrameDamage, TheFadeDamagesTheWholeOutputWhileItRunsAndOnceWhenItEnds) {
   engine::Engine engine;
   BuildDamageScene(engine.sceneRoot());
@@ -333,8 +387,11 @@ TEST(Lift, APointerPressesTheControlItWentDownOnIfItIsStillInReach) {
     });
     ASSERT_TRUE(engine.LoadSceneNow("S"));
     engine.Step(engine::kFixedFrameTime);
+    // Down on Play a settle time after it came in sight.
+    frontend::canvas::InSight sight;
+    sight.Look(frontend::canvas::VisibleObjects(engine), engine.sceneLoads(), 0);
     frontend::canvas::Pointer pointer;
-    pointer.down = scene.button;
+    frontend::canvas::Down(engine, pointer, scene.button, sight, frontend::canvas::kSettleSeconds);
     c.between(scene, *popup);
     engine.Step(engine::kFixedFrameTime);
     const engine::Object* over = nullptr;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/canvas/settle.h"
 #include "frontend/sdl/screenshot.h"
 #include "game/shell/canvas_fit.h"
 #include "support/game_fixture.h"
@@ -93,6 +94,35 @@ class RealWindow : public ::testing::Test {
     x_->Xdotool(keys);
   }
   void Type(const std::string& text) { x_->Xdotool({"type", "--delay", "20", text}); }
+  // `times` clicks in quick succession, as a double or triple click.
+  void Clicks(int x, int y, int times) {
+    x_->Xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click",
+                 "--repeat", std::to_string(times), "--delay", "60", "1"});
+  }
+
+  // Start, Play, the first category and its level 1, each waited for.
+  void OpenFirstLevel() {
+    ASSERT_TRUE(
+        WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, 0x1e2a44); }));
+    Click(270, 405);  // Play
+    ASSERT_TRUE(
+        WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, 0x1f7a70); }));
+    Click(140, 170);  // the first category
+    ASSERT_TRUE(
+        WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, 0x1f7a70); }));
+    Click(80, 260);  // level 1
+    ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
+      return IsColor(s, 270, 250, 0x1e2a44) && IsColor(s, 270, 5, 0x14213d);
+    }));
+  }
+
+  game::SaveRecord Saved() {
+    game::SaveRecord saved;
+    EXPECT_EQ(
+        game::DecodeSave(testing_support::ReadFile(data_.path() + "/Saves/SaveFile.txt"), saved),
+        "");
+    return saved;
+  }
 
   // Asks for screenshots until one shows what `wanted` looks for; the last one is kept.
   bool WaitFor(const char* what, const std::function<bool(SDL_Surface*)>& wanted) {
@@ -107,8 +137,14 @@ class RealWindow : public ::testing::Test {
       picture_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
       SDL_FreeSurface(loaded);
       lastPath_ = path;
-      if (picture_ && picture_->w == width_ && picture_->h == height_ && wanted(picture_.get()))
+      if (picture_ && picture_->w == width_ && picture_->h == height_ && wanted(picture_.get())) {
+        // What the picture shows was in sight when it was taken: a settle time from now, the
+        // next click or key counts on it (frontend/canvas/settle.h). No state of the screen
+        // tells when a time has passed, so this one wait is the clock's.
+        std::this_thread::sleep_for(
+            std::chrono::duration<double>(frontend::canvas::kSettleSeconds));
         return true;
+      }
     }
     ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_
                   << "); the program's log:\n"
@@ -139,6 +175,147 @@ constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
 constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
 constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
 constexpr std::uint32_t kSlate = 0x5a626b;   // the quiet buttons, a toggle that is off
+
+// The focus ring's amber band around a rectangle of the 540 x 960 window (the canvas's own
+// size): most of its pixels on each side.
+bool RingAround(SDL_Surface* s, Region r) {
+  constexpr int kGap = 2, kWidth = 4;
+  const Region sides[] = {{r.x, r.y - kGap - kWidth, r.w, kWidth},
+                          {r.x, r.y + r.h + kGap, r.w, kWidth},
+                          {r.x - kGap - kWidth, r.y, kWidth, r.h},
+                          {r.x + r.w + kGap, r.y, kWidth, r.h}};
+  for (const Region& side : sides)
+    if (CountNear(s, side, kAmber, 8) < side.w * side.h * 9 / 10) return false;
+  return true;
+}
+
+// Where the level's controls are, in the order Tab walks them from the answer field.
+struct Place {
+  const char* name;
+  Region rect;
+};
+const Place kLevelTabOrder[] = {
+    {"Check answer", {45, 600, 450, 72}}, {"Answer it", {45, 716, 140, 66}},
+    {"+1000", {200, 716, 140, 66}},       {"Guide", {355, 716, 140, 66}},
+    {"Back", {45, 870, 200, 66}},         {"?", {464, 112, 66, 66}},
+    {"Hint 1", {45, 293, 450, 66}},       {"Hint 2", {45, 367, 450, 66}},
+    {"Hint 3", {45, 441, 450, 66}},       {"the answer field", {45, 522, 450, 66}},
+};
+constexpr Region kField{45, 522, 450, 66};
+constexpr Region kDialogOk{60, 520, 200, 76}, kDialogCancel{280, 520, 200, 76};
+
+TEST_F(RealWindow, TabWalksALevelAndADialogWithTheFocusRingInSight) {
+  OpenFirstLevel();
+  ASSERT_TRUE(WaitFor("the ring on the answer field",
+                      [](SDL_Surface* s) { return RingAround(s, kField); }));
+  Region before = kField;
+  for (const Place& place : kLevelTabOrder) {
+    SCOPED_TRACE(place.name);
+    Keys({"Tab"});
+    ASSERT_TRUE(WaitFor(place.name, [&](SDL_Surface* s) {
+      return RingAround(s, place.rect) && !RingAround(s, before);
+    }));
+    if (place.rect.y == kLevelTabOrder[1].rect.y) Keep("level-focus.png");
+    before = place.rect;
+  }
+  // On "Answer it", Enter opens its dialog, which takes the focus on its confirming control;
+  // Tab walks the dialog's two controls only.
+  Keys({"Tab", "Tab"});
+  ASSERT_TRUE(
+      WaitFor("Answer it", [](SDL_Surface* s) { return RingAround(s, kLevelTabOrder[1].rect); }));
+  Keys({"Return"});
+  ASSERT_TRUE(WaitFor("the dialog's OK", [](SDL_Surface* s) {
+    return RingAround(s, kDialogOk) && !RingAround(s, kLevelTabOrder[1].rect);
+  }));
+  Keep("dialog-focus.png");
+  const Region dialog[] = {kDialogCancel, kDialogOk, kDialogCancel};
+  for (const Region& next : dialog) {
+    Keys({"Tab"});
+    ASSERT_TRUE(WaitFor("the ring on the dialog's next control", [&](SDL_Surface* s) {
+      return RingAround(s, next) && CountNear(s, {0, 0, 540, 310}, kAmber, 8) < 200;
+    }));
+  }
+}
+
+TEST_F(RealWindow, EnterConfirmsADialogAndEscapeCancelsIt) {
+  OpenFirstLevel();
+  // The unlock of hint 2: Escape cancels it and nothing is paid; opened again, Enter pays.
+  for (const char* key : {"Escape", "Return"}) {
+    SCOPED_TRACE(key);
+    Click(270, 400);
+    ASSERT_TRUE(WaitFor("the unlock dialog, its OK in focus",
+                        [](SDL_Surface* s) { return RingAround(s, kDialogOk); }));
+    Keys({key});
+    const bool paid = std::string(key) == "Return";
+    ASSERT_TRUE(WaitFor(paid ? "hint 2 unlocked" : "hint 2 still locked", [&](SDL_Surface* s) {
+      return RingAround(s, kField) && !RingAround(s, kDialogOk) &&
+             (CountNear(s, {60, 375, 1, 1}, kSlate, 40) == 1) != paid;  // hovered or not
+    }));
+  }
+  // The guide's one control closes it: Enter does.
+  Click(425, 749);
+  const Region gotIt{170, 600, 200, 76};
+  ASSERT_TRUE(
+      WaitFor("the guide, Got it in focus", [&](SDL_Surface* s) { return RingAround(s, gotIt); }));
+  Keys({"Return"});
+  ASSERT_TRUE(WaitFor("the guide closed", [&](SDL_Surface* s) {
+    return RingAround(s, kField) && !RingAround(s, gotIt);
+  }));
+}
+
+TEST_F(RealWindow, ATripleClickOnBuyBuysOnceAndOpensNothingElse) {
+  ASSERT_TRUE(WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
+  Click(270, 510);  // Shop
+  ASSERT_TRUE(WaitFor("the shop", [](SDL_Surface* s) {
+    return IsColor(s, 270, 5, kHeader) && IsColor(s, 20, 650, kNight);
+  }));
+  Click(270, 305);  // Buy a hint item
+  ASSERT_TRUE(WaitFor("the purchase's dialog", [](SDL_Surface* s) {
+    return !IsColor(s, 20, 650, kNight) && RingAround(s, kDialogOk);
+  }));
+  // Its Buy lies over the shop's Watch, and Watch's dialog puts its own Watch there.
+  Clicks(160, 558, 3);
+  ASSERT_TRUE(WaitFor("the shop with no dialog",
+                      [](SDL_Surface* s) { return IsColor(s, 20, 650, kNight); }));
+  game::SaveRecord saved = Saved();
+  EXPECT_EQ(saved.hint, 1) << "one hint item";
+  EXPECT_EQ(saved.meso, 200) << "paid once";
+}
+
+TEST_F(RealWindow, ADoubleClickOnACategoryOpensItsPageAndStaysThere) {
+  ASSERT_TRUE(WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
+  Click(270, 405);  // Play
+  ASSERT_TRUE(WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, kTeal); }));
+  // The third category, over the page's level 1.
+  Clicks(80, 250, 2);
+  // Its level 2 locked (where Select has a category), its level 1 (under the mouse) closed.
+  auto page = [](SDL_Surface* s) {
+    return IsColor(s, 164, 230, kSlate) && IsColor(s, 270, 250, kSlate);
+  };
+  ASSERT_TRUE(WaitFor("its page, level 1 closed", page));
+  ASSERT_TRUE(WaitFor("the page still, a picture later", page));
+}
+
+TEST_F(RealWindow, TheFieldKeepsTheKeyboardThroughAWrongCheckAnswerAndNextLevelTakesItAfter) {
+  OpenFirstLevel();
+  Type("Lyon");
+  Click(270, 636);  // Check answer, tapped
+  ASSERT_TRUE(WaitFor("the wrong answer's message, the ring on the field", [](SDL_Surface* s) {
+    return CountNear(s, {40, 822, 460, 36}, kAmber) > 300 && RingAround(s, kField);
+  }));
+  Keys({"BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+  Type("Paris");  // no click on the field: it kept the keyboard
+  Keys({"Return"});
+  const Region next{295, 870, 200, 66};
+  ASSERT_TRUE(WaitFor("the clear, Next level in focus", [&](SDL_Surface* s) {
+    return IsColor(s, 40, 600, kTeal) && RingAround(s, next);
+  }));
+  Keys({"Return"});
+  ASSERT_TRUE(WaitFor("level 2, its field in focus", [](SDL_Surface* s) {
+    return IsColor(s, 270, 250, kNight) && RingAround(s, kField);
+  }));
+  EXPECT_EQ(Saved()["count"], 2);
+}
 
 TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Start: the title in amber where its rectangle is, on the night background.

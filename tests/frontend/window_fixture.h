@@ -92,7 +92,8 @@ class WindowFixture : public ::testing::Test {
     auto opened = frontend::sdl::GameWindow::Open(options);
     ASSERT_TRUE(opened.window) << opened.error;
     window_ = std::move(opened.window);
-    play_ = std::make_unique<frontend::sdl::WindowPlay>(*window_, engine_, ads_);
+    play_ = std::make_unique<frontend::sdl::WindowPlay>(*window_, engine_, ads_,
+                                                        [this] { return now_; });
   }
 
   // The player's reduced-motion setting: a scene change shows at once, without its fade.
@@ -120,7 +121,13 @@ class WindowFixture : public ::testing::Test {
     return picture;
   }
 
-  void Send(const SDL_Event& event) { play_->HandleEvent(event); }
+  // A patient player's event comes a second after the one before, when everything shown has
+  // settled in sight (canvas/settle.h) and the caret blinks in the same phase; a test of the
+  // settle time sets the clock itself.
+  void Send(const SDL_Event& event) {
+    if (patient_) now_ += 1;
+    play_->HandleEvent(event);
+  }
 
   void Click(int x, int y) {
     SDL_Event e{};
@@ -175,6 +182,8 @@ class WindowFixture : public ::testing::Test {
   game::GameState state_;  // declared before the engine, whose components reach it as they go
   engine::Engine engine_;
   frontend::sdl::AdScreen* ads_ = nullptr;
+  double now_ = 0;  // the window's clock
+  bool patient_ = true;
   std::unique_ptr<frontend::sdl::GameWindow> window_;
   std::unique_ptr<frontend::sdl::WindowPlay> play_;
 };

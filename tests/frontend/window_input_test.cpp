@@ -171,7 +171,9 @@ TEST_F(WindowInput, AButtonPressCommitsTheCompositionFirst) {
   Compose("답");
   Click(100, 630);
   EXPECT_EQ(seen, "정답");
-  EXPECT_FALSE(SDL_IsTextInputActive());  // the keyboard goes with the focus
+  // The field keeps the keyboard through a button's press, as after "Check answer".
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_EQ(play_->input().focused(), engine_.sceneRoot().Find("Input"));
 }
 
 TEST_F(WindowInput, BackspaceAndArrowsWorkOnCodePoints) {

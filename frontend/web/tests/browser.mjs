@@ -117,9 +117,19 @@ export function state(page) {
   return page.evaluate(() => window.tovi.core.command({ cmd: "state" }));
 }
 
-// Taps the scene's button at `path` (as a finger would) and waits until the game has moved on.
+// Waits until every control in sight has been there for the settle time (canvas/settle.h): a
+// tap or a key before that counts on nothing that has just appeared.
+export function settled(page) {
+  return page.waitForFunction(() => {
+    const painted = window.tovi.painted;
+    return painted && performance.now() >= painted.settledAt;
+  }, { timeout: 10000 });
+}
+
+// Taps the scene's button at `path` (as a finger would), once it has settled in sight.
 export async function tap(page, scenePath) {
   const button = await page.waitForSelector(`#scene button[data-path="${scenePath}"]`);
+  await settled(page);
   await button.tap();
 }
 
@@ -152,6 +162,7 @@ export async function canvasPoint(page, scenePath) {
   await waitFor(page, scenePath);
   await page.waitForFunction(
     () => window.tovi.core.paint(window.tovi.painter.measure, true).inputOpen, { timeout: 10000 });
+  await settled(page);
   return page.evaluate((p) => {
     const paint = window.tovi.core.paint(window.tovi.painter.measure, true);
     const rect = paint.places[p];

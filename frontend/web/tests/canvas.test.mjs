@@ -96,7 +96,7 @@ test("a still screen runs no frames", async () => {
   await page.close();
 });
 
-test("keys go to the game's focus when no element of the page holds them", async () => {
+test("Tab moves the document's focus and the game's with it; Enter goes to the game's", async () => {
   const page = await phonePage(env.browser);
   await openGame(page, env.server.url);
   await canvasPoint(page, "Play");  // the start screen takes input
@@ -107,7 +107,8 @@ test("keys go to the game's focus when no element of the page holds them", async
       .then((r) => r.focus !== before && r.focus), {}, focus).then((h) => h.jsonValue());
   }
   assert.equal(focus, "Play", "Tab reaches Play in the game's order");
-  assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+  assert.equal(await page.evaluate(() => document.activeElement?.dataset.path), "Play",
+               "the document's focus is on the layer's Play, with the game's");
   await page.keyboard.press("Enter");
   await waitFor(page, "Categories/C_Level");
   assert.equal((await state(page)).scene, "Select");

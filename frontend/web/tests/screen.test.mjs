@@ -24,10 +24,12 @@ const SCREENS = [
 const NIGHT = [0x1e, 0x2a, 0x44];  // the background of Start and Select
 const TEAL = [0x1f, 0x7a, 0x70];   // Play
 
-// Until the first paint is on screen, the scene takes input and no frame is due any more.
+// Until the first paint is on screen, the scene takes input, no frame is due any more and its
+// controls have settled in sight (a tap before that counts on nothing just shown).
 function settled(page) {
   return page.waitForFunction(
     () => window.tovi?.ready && window.tovi.still && window.tovi.painted?.inputOpen &&
+          performance.now() >= window.tovi.painted.settledAt &&
           window.tovi.painted.width === document.getElementById("canvas").width &&
           window.tovi.painted.height === document.getElementById("canvas").height,
     { timeout: 10000 });

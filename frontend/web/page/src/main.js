@@ -29,8 +29,8 @@ const TAKE_BACK = "tovi-take-back";
 const SETTLE_FRAMES = 2;
 window.tovi = { sound, ready: false, frames: 0, paints: 0, still: false };
 
-// Keys the game's focus takes (canvas::Focus), when no element of the page has them.
-const KEYS = { Enter: "Enter", Tab: "Tab", Escape: "Escape", Backspace: "Backspace" };
+// Keys the game's focus takes (canvas::Focus); Tab is the browser's own (below).
+const KEYS = { Enter: "Enter", Escape: "Escape", Backspace: "Backspace" };
 
 function pixelRatio() {
   return window.devicePixelRatio || 1;
@@ -116,16 +116,23 @@ async function main() {
 
   let changed = true;  // something ran since the scene was last listed and painted
   let settle = SETTLE_FRAMES;
-  // When the game's focus goes to the answer field (a level opens), the page's <input> takes
-  // the keyboard, unless an element of the page holds it.
+  let ended = false;  // the player quit: the page takes no more input and runs no more frames
+  // The document's focus follows the game's (a level opens: its answer field; a dialog opens:
+  // its confirming control), so that the browser's ring, a screen reader and the phone's
+  // keyboard go with it; unless an element of the page outside the game's layer holds it.
   const followFocus = (reply) => {
-    const field = list.field();
-    const free = document.activeElement === document.body || document.activeElement === canvas;
-    if (field && reply.focus === field.dataset.path && free) field.focus({ preventScroll: true });
+    const active = document.activeElement;
+    const free = !active || active === document.body || active === canvas || list.holds(active);
+    if (!free) return;
+    const wanted = reply.focus ? list.element(reply.focus) : null;
+    if (wanted && wanted !== active) wanted.focus({ preventScroll: true });
+    else if (!wanted && list.holds(active)) active.blur();
   };
   const send = (command) => {
+    if (ended) return Promise.resolve(null);
     const sent = core.command(command).then((reply) => {
       follow(reply);
+      if (reply.quit) quit.ask(window.tovi.painted?.settle ?? 0);
       list.show(reply);
       saveBar.follow(reply);
       followFocus(reply);
@@ -139,6 +146,14 @@ async function main() {
   };
   const list = new SceneList(document.getElementById("scene"),
                              document.getElementById("announce"), send);
+  const quit = new QuitAsk(() => send({ cmd: "stay" }), () => {
+    // Everything the game did is stored before the page stops taking input.
+    ended = true;
+    clearTimeout(timer);
+    timer = null;
+    sound.end();
+    core.flush();
+  });
   const saveBar = new SaveBar(core);
   let adShowing = null;  // the ad's reply while it shows (its Close's rectangle)
   const adLayer = new AdLayer(document.getElementById("scene"), (close) => {
@@ -183,7 +198,7 @@ async function main() {
   const FRAME_MS = 1000 / core.frameRate();  // the game's pace, as in the window
   let lastStep = null;  // when the last frame stepped; null after a quiet time
   function schedule() {
-    if (timer !== null || document.hidden) return;
+    if (timer !== null || document.hidden || ended) return;
     window.tovi.still = false;
     const due = lastStep === null ? 0 : Math.max(0, lastStep + FRAME_MS - performance.now());
     timer = setTimeout(frame, due);
@@ -204,6 +219,7 @@ async function main() {
         settle = SETTLE_FRAMES;
         const shown = reply ?? (await core.command({ cmd: "state" }));
         follow(shown);
+        if (shown.quit) quit.ask(window.tovi.painted?.settle ?? 0);
         list.show(shown);
         saveBar.follow(shown);
         sound.follow(core.sounds());
@@ -233,6 +249,10 @@ async function main() {
     const [x, y] = canvasPoint(event);
     return send({ cmd: "pointer", phase, x, y, mouse: event.pointerType === "mouse" });
   };
+  // A tap on the canvas leaves the document's focus where it is: the answer field keeps the
+  // phone's keyboard while the player taps the level's buttons ("Check answer" among them); the
+  // game's focus says where it goes (followFocus).
+  canvas.addEventListener("mousedown", (event) => event.preventDefault());
   canvas.addEventListener("pointerdown", (event) => {
     if (!event.isPrimary || event.button > 0) return;
     pointerId = event.pointerId;
@@ -267,16 +287,37 @@ async function main() {
     pointerId = null;
     pointer("cancel", event);
   });
-  // Keys go to the game's focus unless an element of the page (the answer field, or a
-  // button a screen reader or Tab reached) takes them itself.
+  // Tab and Shift+Tab move the document's own focus through the layer's elements (in the
+  // game's drawing order), and the game's focus follows it. Enter (and Space on a button) and
+  // Escape go to the game's focus as keys, held keys' repeats marked as such, so that they act
+  // only as the game's rules of physical input let them (canvas::Focus); the answer field takes
+  // its own typing, Enter and Backspace, and the page's other controls their keys.
+  addEventListener("focusin", (event) => {
+    const target = event.target;
+    if (list.holds(target)) send({ cmd: "focus", path: target.dataset.path });
+    else if (target !== canvas && target !== document.body) send({ cmd: "focus", path: "" });
+  });
   addEventListener("keydown", (event) => {
-    const key = event.key === "Tab" && event.shiftKey ? "Shift+Tab" : KEYS[event.key];
-    if (!key || event.isComposing) return;
+    if (ended) {
+      event.preventDefault();
+      return;
+    }
+    if (quit.asking) {
+      if (event.key === "Escape" && !event.repeat) quit.stay.click();
+      return;
+    }
     const target = document.activeElement;
-    const ownFocus = target && target !== document.body && target !== canvas;
-    if (ownFocus && key !== "Escape") return;
+    const onButton = list.holds(target) && target.tagName === "BUTTON";
+    const key = event.key === " " && onButton ? "Enter" : KEYS[event.key];
+    if (!key || event.isComposing) return;
+    const free = !target || target === document.body || target === canvas;
+    if (!free && !onButton && key !== "Escape") return;
     event.preventDefault();
-    send({ cmd: "key", key });
+    send({ cmd: "key", key, repeat: event.repeat });
+  });
+  // Space presses a button when it comes up; the game had it when it went down.
+  addEventListener("keyup", (event) => {
+    if (event.key === " " && list.holds(document.activeElement)) event.preventDefault();
   });
 
   // The soft keyboard shrinks the visual viewport: the stage moves up just enough to keep
@@ -472,13 +513,64 @@ class SaveBar {
   }
 }
 
-// What a reply asks of the platform: links to open (the web's own kinds only, in a new tab)
-// and the game's end, which a page cannot do for the player.
+// What a reply asks of the platform: links to open (the web's own kinds only, in a new tab).
+// The game's end (reply.quit) is QuitAsk's.
 function follow(reply) {
   for (const url of reply.urls ?? [])
     if (/^https?:/i.test(url)) open(url, "_blank", "noopener");
     else console.warn(`tovi: not opened, not a web address: ${url}`);
-  if (reply.quit) status.textContent = "The game has ended; you can close this tab.";
+}
+
+// Quit in the page: a page cannot close its tab, so it asks first ("Keep playing" takes the game
+// back where it was), and then ends the game for good: a line over the dimmed page, which takes
+// no further input. Its buttons take a press only after the settle time of the game's own
+// controls, so that a double tap on Quit does not answer the question too.
+class QuitAsk {
+  constructor(onStay, onLeave) {
+    this.box = document.getElementById("quit");
+    this.line = document.getElementById("quit-line");
+    this.stay = document.getElementById("quit-stay");
+    this.leave = document.getElementById("quit-leave");
+    this.asking = false;
+    this.settledAt = 0;
+    const settled = () => performance.now() >= this.settledAt;
+    // A held key's repeats press nothing here either, and the tap that asked (its mouse events
+    // come after it, over the dimmed page) leaves the focus on the question.
+    this.box.addEventListener("keydown", (event) => {
+      if (event.repeat) event.preventDefault();
+    });
+    addEventListener("mousedown", (event) => {
+      if (this.asking && !this.box.contains(event.target)) event.preventDefault();
+    }, { capture: true });
+    this.stay.addEventListener("click", () => {
+      if (!this.asking || !settled()) return;
+      this.asking = false;
+      this.box.hidden = true;
+      game.inert = false;
+      onStay();
+    });
+    this.leave.addEventListener("click", () => {
+      if (!this.asking || !settled()) return;
+      this.asking = false;
+      this.line.textContent = "Tovi Quiz has ended. Your progress is saved; you can close this tab.";
+      this.stay.hidden = this.leave.hidden = true;
+      window.tovi.ended = true;
+      onLeave();
+    });
+  }
+
+  // Asks, once for each Quit, with the game's settle time in milliseconds.
+  ask(settleMs) {
+    if (this.asking || window.tovi.ended) return;
+    this.asking = true;
+    this.settledAt = performance.now() + settleMs;
+    window.tovi.quitSettledAt = this.settledAt;  // what a test waits for before it answers
+    this.line.textContent = "Quit Tovi Quiz? Your progress is saved.";
+    this.stay.hidden = this.leave.hidden = false;
+    this.box.hidden = false;
+    game.inert = true;
+    this.stay.focus();
+  }
 }
 
 function fail(error) {

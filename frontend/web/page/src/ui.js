@@ -19,6 +19,16 @@ export class SceneList {
     this.notice = "";
   }
 
+  // The element of the control at `path`, or null.
+  element(path) {
+    return this.elements.get(`button:${path}`) ?? this.elements.get(`input:${path}`) ?? null;
+  }
+
+  // Whether `element` is one of the layer's.
+  holds(element) {
+    return !!element && element.parentElement === this.root;
+  }
+
   // The answer field's <input>, when the scene has one.
   field() {
     for (const element of this.elements.values()) if (element.tagName === "INPUT") return element;
@@ -86,6 +96,7 @@ export class SceneList {
       element.addEventListener("keydown", (event) => {
         if (event.key !== "Enter") return;
         event.preventDefault();
+        if (event.repeat) return;  // a held Enter checks once
         if (event.isComposing) submitWhenComposed = true;
         else submit();
       });
