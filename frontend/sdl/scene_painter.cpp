@@ -52,8 +52,12 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
 }
 
 void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
-                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures) {
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures,
+                const canvas::PixelBox* within) {
   using Kind = canvas::PaintStep::Kind;
+  SDL_Rect bound{};
+  if (within) bound = {within->x, within->y, within->w, within->h};
+  SDL_RenderSetClipRect(renderer, within ? &bound : nullptr);
   for (const canvas::PaintStep& step : steps) {
     int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
     switch (step.kind) {
@@ -74,14 +78,17 @@ void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
       case Kind::Clip: {
         canvas::PixelBox box = canvas::WholePixels(step.rect);
         SDL_Rect clip{box.x, box.y, box.w, box.h};
+        // Outside `within` nothing may change: an empty cut paints nothing.
+        if (within && !SDL_IntersectRect(&clip, &bound, &clip)) clip = {bound.x, bound.y, 0, 0};
         SDL_RenderSetClipRect(renderer, &clip);
         break;
       }
       case Kind::Unclip:
-        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, within ? &bound : nullptr);
         break;
     }
   }
+  SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 }  // namespace frontend::sdl

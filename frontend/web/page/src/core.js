@@ -39,6 +39,7 @@ export class Core {
     this.onStoreFailed = onStoreFailed;
     this.directory = module.ccall("tovi_data_directory", "string", [], []);
     this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
+    this.damage = [];
     this.queue = Promise.resolve();
     this.writing = false;  // a write to IndexedDB is on its way
     this.wantsFrames = true;
@@ -49,6 +50,7 @@ export class Core {
     this.paintCall = module.cwrap("tovi_paint", "string", ["number"]);
     this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
     this.assetData = module.cwrap("tovi_asset_data", "number", []);
+    this.fontChanged = module.cwrap("tovi_font_changed", null, []);
     this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
     this.pasteBuffer = module.cwrap("tovi_paste_buffer", "number", ["number"]);
     this.checkSaveCall = module.cwrap("tovi_check_save", "string", []);
@@ -76,11 +78,23 @@ export class Core {
     return JSON.parse(this.soundsCall());
   }
 
-  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout.
+  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout
+  // (app/page_measure.h: the core asks for the texts it meets in batches and keeps the sizes
+  // until `fontChanged`).
   // With `overlay`, the answer field's text is left to the page's own <input>.
   paint(measure, overlay) {
     this.module.toviMeasure = measure;
-    return JSON.parse(this.paintCall(overlay ? 1 : 0));
+    const list = JSON.parse(this.paintCall(overlay ? 1 : 0));
+    this.damage.push(...list.damage);
+    return list;
+  }
+
+  // What changed in every paint list since the page last painted the canvas (a look at the
+  // list from elsewhere, a test's, paints nothing): the rectangles the page paints now.
+  takeDamage() {
+    const damage = this.damage;
+    this.damage = [];
+    return damage;
   }
 
   // A picture's or a clip's bytes from the pack, or null (the console says why).

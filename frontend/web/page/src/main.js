@@ -74,8 +74,9 @@ async function main() {
   });
   const elsewhere = new Elsewhere();
   window.tovi.tab = await takeTheGame(elsewhere, () => ready.then(handOver));
-  // Text is measured with the web font, so it has to be there before the first layout.
-  const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
+  // The web font is asked for at once, but the first layout does not wait for it: the text is
+  // measured and drawn in the fallback until it is there, then measured and painted again.
+  document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   const starting = SaveStore.open().then((store) => Core.start({
     store,
     onLog: (line) => console.log(`tovi: ${line}`),
@@ -87,7 +88,6 @@ async function main() {
   }));
   started(starting);
   const core = await starting;
-  await fontReady;
 
   // Another tab asked for the game: it gets it once every call made here has run and its
   // files are stored, and this tab takes no input after that. While the browser refuses to
@@ -104,7 +104,6 @@ async function main() {
     });
     return true;
   }
-  sound.readAsset = (name) => core.asset(name);
 
   let changed = true;  // something ran since the scene was last listed and painted
   let settle = SETTLE_FRAMES;
@@ -138,6 +137,14 @@ async function main() {
     send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
   });
   const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
+  // A face of the web font that arrives (the first, or a range of letters the screen shows)
+  // changes the sizes of the texts it draws: all are measured again and the screen repainted.
+  document.fonts.addEventListener("loadingdone", () => {
+    painter.forgetFont();
+    core.fontChanged();
+    changed = true;
+    schedule();
+  });
   let screenSent = null;
   const fitScreen = () => {
     const wanted = screen();
@@ -153,7 +160,7 @@ async function main() {
     const list_ = core.paint(painter.measure, true);
     if (!list_.steps) return;
     painter.resize(list_.width, list_.height);
-    painter.paint(list_);
+    painter.paint(list_, core.takeDamage());
     list.place(list_.places, list_.field, pixelRatio());
     adLayer.show(list_.ad, pixelRatio());
     adShowing = list_.ad;
