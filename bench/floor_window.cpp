@@ -2,6 +2,8 @@
 // against. Plain SDL2 and SDL2_ttf, no engine and no game: it opens the game's 540 x 960
 // window, draws the texts of an open level once in the game's font (NanumGothic, found through
 // fontconfig), says "first frame presented" on standard output and then only waits for events.
+// With --caret it blinks an answer field's caret as the game does, two phases a second, each
+// painting only the caret's rectangle: the least an open level can cost.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -76,9 +78,21 @@ bool Draw(SDL_Renderer* renderer, const std::string& font) {
   return true;
 }
 
+// The caret of the answer field (the level prefab's field, at its text's start), on or off.
+void DrawCaret(SDL_Renderer* renderer, bool on) {
+  SDL_Rect caret{45, 524, 2, 28};
+  if (on)
+    SDL_SetRenderDrawColor(renderer, 0xff, 0xff, 0xff, 0xff);
+  else
+    SDL_SetRenderDrawColor(renderer, 0x1e, 0x2a, 0x44, 0xff);
+  SDL_RenderFillRect(renderer, &caret);
+  SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const bool blinking = argc > 1 && std::string(argv[1]) == "--caret";
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
     return 1;
@@ -100,7 +114,18 @@ int main(int, char**) {
   std::fflush(stdout);
 
   SDL_Event event;
-  while (SDL_WaitEvent(&event)) {
+  bool caretOn = true;
+  Uint32 nextBlink = SDL_GetTicks() + 500;
+  for (;;) {
+    int wait = static_cast<int>(nextBlink - SDL_GetTicks());
+    if (!blinking) {
+      if (!SDL_WaitEvent(&event)) break;
+    } else if (wait <= 0 || !SDL_WaitEventTimeout(&event, wait)) {
+      caretOn = !caretOn;
+      DrawCaret(renderer, caretOn);
+      nextBlink += 500;
+      continue;
+    }
     if (event.type == SDL_QUIT) break;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
       Draw(renderer, font);

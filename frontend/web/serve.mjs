@@ -5,8 +5,11 @@
 // of the file's version, so that a browser that holds a copy is told "not modified" instead of
 // being sent it again (the service worker's first download finds the page's own copies so).
 // Usage: node serve.mjs SITE_DIR [PORT]   (port 0 or none: any free one). Prints the address.
+// With TOVI_SERVE_LOG set to a file, a line "STATUS BYTES PATH" is added to it for every answer
+// (bench/web_figures.mjs counts what a visit costs with it, the service worker's fetches too).
 import http from "node:http";
 import fs from "node:fs/promises";
+import fsSync from "node:fs";
 import path from "node:path";
 
 const TYPES = {
@@ -53,6 +56,8 @@ async function variant(file, header) {
   return { path: file, stat: await fs.stat(file), encoding: null };
 }
 
+const LOG = process.env.TOVI_SERVE_LOG;
+
 const [site, portText = "0"] = process.argv.slice(2);
 if (!site) {
   console.error("usage: node serve.mjs SITE_DIR [PORT]");
@@ -75,6 +80,7 @@ const server = http.createServer(async (request, response) => {
   const reply = (status, body, headers = {}) => {
     response.writeHead(status, { "Cache-Control": "no-cache", ...headers });
     response.end(body);
+    if (LOG) fsSync.appendFileSync(LOG, `${status} ${body?.length ?? 0} ${request.url}\n`);
   };
   if (request.method !== "GET" && request.method !== "HEAD") return reply(405, "GET only\n");
   let name;

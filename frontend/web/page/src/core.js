@@ -17,13 +17,21 @@ function same(a, b) {
 }
 
 export class Core {
-  // Loads the core, puts the stored files in place and starts the game.
-  // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true }) {
-    const module = await createToviCore({
+  // Compiles and instantiates the core, which touches no stored file: the page starts it while
+  // it still waits for the tab's lock and the store.
+  static make() {
+    return createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
+  }
+
+  // Puts the stored files in place in the core that `made` resolves to (Core.make) and starts
+  // the game. `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's
+  // scripted ads).
+  static async start({ made, store, onLog = () => {}, onStoreFailed = () => {},
+                       simulatedAds = true }) {
+    const module = await made;
     const core = new Core(module, store, onLog, onStoreFailed);
     await core.restore();
     if (!module.ccall("tovi_start", "number", ["number"], [simulatedAds ? 1 : 0])) throw new Error("the game did not start");

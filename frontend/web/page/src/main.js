@@ -73,11 +73,13 @@ async function main() {
     started = resolve;
   });
   const elsewhere = new Elsewhere();
+  const made = Core.make();
   window.tovi.tab = await takeTheGame(elsewhere, () => ready.then(handOver));
   // The web font is asked for at once, but the first layout does not wait for it: the text is
   // measured and drawn in the fallback until it is there, then measured and painted again.
   document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   const starting = SaveStore.open().then((store) => Core.start({
+    made,
     store,
     onLog: (line) => console.log(`tovi: ${line}`),
     onStoreFailed: () => {
