@@ -2,8 +2,10 @@
 // against. Plain SDL2 and SDL2_ttf, no engine and no game: it opens the game's 540 x 960
 // window, draws the texts of an open level once in the game's font (NanumGothic, found through
 // fontconfig), says "first frame presented" on standard output and then only waits for events.
-// With --caret it blinks an answer field's caret as the game does, two phases a second, each
-// painting only the caret's rectangle: the least an open level can cost.
+// With --caret it blinks an answer field's caret as the game does, two phases a second: the level
+// is drawn once into a texture it keeps, and each blink shows that with the caret over it (what
+// a window may show after a present is undefined, so each present gives the whole frame): the
+// least an open level can cost.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -74,18 +76,18 @@ bool Draw(SDL_Renderer* renderer, const std::string& font) {
     }
     TTF_CloseFont(face);
   }
-  SDL_RenderPresent(renderer);
   return true;
 }
 
-// The caret of the answer field (the level prefab's field, at its text's start), on or off.
-void DrawCaret(SDL_Renderer* renderer, bool on) {
-  SDL_Rect caret{45, 524, 2, 28};
-  if (on)
+// The kept level with the caret of its answer field (the level prefab's field, at its text's
+// start), on or off.
+void ShowCaret(SDL_Renderer* renderer, SDL_Texture* level, bool on) {
+  SDL_RenderCopy(renderer, level, nullptr, nullptr);
+  if (on) {
+    SDL_Rect caret{45, 524, 2, 28};
     SDL_SetRenderDrawColor(renderer, 0xff, 0xff, 0xff, 0xff);
-  else
-    SDL_SetRenderDrawColor(renderer, 0x1e, 0x2a, 0x44, 0xff);
-  SDL_RenderFillRect(renderer, &caret);
+    SDL_RenderFillRect(renderer, &caret);
+  }
   SDL_RenderPresent(renderer);
 }
 
@@ -109,12 +111,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_Texture* level = blinking ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_TARGET, 540, 960)
+                                : nullptr;
+  if (blinking && (!level || SDL_SetRenderTarget(renderer, level) != 0)) {
+    std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
+    return 1;
+  }
   if (!Draw(renderer, font)) return 1;
+  bool caretOn = true;
+  if (blinking) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    ShowCaret(renderer, level, caretOn);
+  } else {
+    SDL_RenderPresent(renderer);
+  }
   std::printf("first frame presented\n");
   std::fflush(stdout);
 
   SDL_Event event;
-  bool caretOn = true;
   Uint32 nextBlink = SDL_GetTicks() + 500;
   for (;;) {
     int wait = static_cast<int>(nextBlink - SDL_GetTicks());
@@ -122,14 +137,20 @@ int main(int argc, char** argv) {
       if (!SDL_WaitEvent(&event)) break;
     } else if (wait <= 0 || !SDL_WaitEventTimeout(&event, wait)) {
       caretOn = !caretOn;
-      DrawCaret(renderer, caretOn);
+      ShowCaret(renderer, level, caretOn);
       nextBlink += 500;
       continue;
     }
     if (event.type == SDL_QUIT) break;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_EXPOSED) continue;
+    if (level) {
+      ShowCaret(renderer, level, caretOn);
+    } else {
       Draw(renderer, font);
+      SDL_RenderPresent(renderer);
+    }
   }
+  if (level) SDL_DestroyTexture(level);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   TTF_Quit();

@@ -60,18 +60,26 @@ void PaintSteps(SDL_Renderer* renderer, TextRenderer& text,
   SDL_RenderSetClipRect(renderer, within ? &bound : nullptr);
   for (const canvas::PaintStep& step : steps) {
     int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
+    // A step wholly outside `within` is not drawn; its text is still looked up, which keeps
+    // it ready for the draws that show it.
+    canvas::PixelBox place = canvas::WholePixels(step.rect);
+    bool outside = within && (place.x >= within->x + within->w || within->x >= place.x + place.w ||
+                              place.y >= within->y + within->h || within->y >= place.y + place.h);
     switch (step.kind) {
       case Kind::Fill:
-        FillRoundedRect(renderer, step.rect, step.color, step.radius);
+        if (!outside) FillRoundedRect(renderer, step.rect, step.color, step.radius);
         break;
-      case Kind::Text:
-        DrawTextBlock(renderer,
-                      text.RichText(step.text, step.base, step.scale, step.maxWidth, step.align),
-                      left, top);
+      case Kind::Text: {
+        const TextBlock& block =
+            text.RichText(step.text, step.base, step.scale, step.maxWidth, step.align);
+        if (!outside) DrawTextBlock(renderer, block, left, top);
         break;
-      case Kind::Line:
-        DrawTextBlock(renderer, text.PlainLine(step.text, step.pixelSize, step.color), left, top);
+      }
+      case Kind::Line: {
+        const TextBlock& block = text.PlainLine(step.text, step.pixelSize, step.color);
+        if (!outside) DrawTextBlock(renderer, block, left, top);
         break;
+      }
       case Kind::Picture:
         if (pictures) pictures->Paint(renderer, text, step);
         break;
