@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/page_measure.h"
 #include "app/session.h"
 #include "engine/codec.h"
 #include "engine/desktop_ads.h"
@@ -36,32 +37,9 @@
 #include "tests/support/answer_case.h"
 #include "tests/support/frame_case_scene.h"
 
-// Text is measured by the page's Canvas 2D with the web font (page/src/painter.js), so that the
-// shared layout wraps and centres it exactly as the page then draws it.
-EM_JS(int, tovi_page_text_width, (const char* text, int pixelSize, int bold),
-      { return Module.toviMeasure.width(UTF8ToString(text), pixelSize, bold); });
-EM_JS(int, tovi_page_text_ascent, (int pixelSize, int bold),
-      { return Module.toviMeasure.ascent(pixelSize, bold); });
-EM_JS(int, tovi_page_line_height, (int pixelSize, int bold),
-      { return Module.toviMeasure.lineHeight(pixelSize, bold); });
-
 namespace {
 
 constexpr const char* kDataDirectory = "/tovi";
-
-class PageMeasure : public frontend::canvas::TextMeasure {
- public:
-  int Width(std::string_view utf8, int pixelSize, bool bold) override {
-    if (utf8.empty()) return 0;
-    return tovi_page_text_width(std::string(utf8).c_str(), pixelSize, bold ? 1 : 0);
-  }
-  int Ascent(int pixelSize, bool bold) override {
-    return tovi_page_text_ascent(pixelSize, bold ? 1 : 0);
-  }
-  int LineHeight(int pixelSize, bool bold) override {
-    return tovi_page_line_height(pixelSize, bold ? 1 : 0);
-  }
-};
 
 // An engine as the page shows it: the keyboard's place, the pointer and the frames composed of
 // it, kept between calls. The game has one; the composer's test entry makes its own.
@@ -77,6 +55,7 @@ struct View {
   frontend::canvas::Pointer pointer;
   std::uint64_t pointerLoads = 0;
   frontend::canvas::FrameComposer composer;
+  app::PageMeasure measure;
   // The simulated rewarded ad, owned by the engine; nullptr where the driver's scripted ads
   // play instead (the tests that script them).
   engine::DesktopAdService* ads = nullptr;
@@ -247,26 +226,36 @@ nlohmann::json Paint(View& view, bool overlay) {
   input.ad = AdShowing(view);
   input.notice = engine.notice();
   input.noticeGood = engine.noticeIsGood();
-  PageMeasure measure;
-  const frontend::canvas::Frame& frame = view.composer.Compose(visible, input, measure);
+  // Laid out until every text is measured (PageMeasure): each round lists what it guessed
+  // and the page measures that in one call. What changed since the frame on screen is what
+  // any of the rounds changed.
+  app::PageMeasure& measure = view.measure;
+  std::vector<frontend::canvas::Damage> damage;
+  nlohmann::json fieldJson = nlohmann::json::object();
+  for (;;) {
+    const frontend::canvas::Frame& frame = view.composer.Compose(visible, input, measure);
+    damage.insert(damage.end(), frame.damage.begin(), frame.damage.end());
+    if (field && !input.ad) {
+      auto* textInput = field->Get<engine::TextInput>();
+      frontend::canvas::PixelRect rect = frame.fit.ToPixels(*field);
+      frontend::canvas::FieldGeometry geometry =
+          frontend::canvas::MeasureField(measure, *textInput, rect, frame.fit.scale,
+                                         input.textScale, textInput->text().size(), {});
+      fieldJson = {{"path", field->Path()},
+                   {"r", Rect(rect)},
+                   {"inner", Rect(geometry.inner)},
+                   {"s", geometry.pixelSize},
+                   {"c", textInput->color},
+                   {"text", textInput->text()},
+                   {"placeholder", textInput->placeholder}};
+    }
+    if (!measure.Guessed()) break;
+    measure.Measure();
+  }
+  const frontend::canvas::Frame& frame = view.composer.frame();
   nlohmann::json steps = nlohmann::json::array();
   for (const frontend::canvas::PaintStep& step : frame.steps) steps.push_back(StepJson(step));
-  if (input.ad) field = nullptr;  // under the ad, nothing of the scene is in reach
   const frontend::canvas::CanvasFit& fit = frame.fit;
-  nlohmann::json fieldJson = nlohmann::json::object();
-  if (field) {
-    auto* textInput = field->Get<engine::TextInput>();
-    frontend::canvas::PixelRect rect = fit.ToPixels(*field);
-    frontend::canvas::FieldGeometry geometry = frontend::canvas::MeasureField(
-        measure, *textInput, rect, fit.scale, input.textScale, textInput->text().size(), {});
-    fieldJson = {{"path", field->Path()},
-                 {"r", Rect(rect)},
-                 {"inner", Rect(geometry.inner)},
-                 {"s", geometry.pixelSize},
-                 {"c", textInput->color},
-                 {"text", textInput->text()},
-                 {"placeholder", textInput->placeholder}};
-  }
   // Where each listed object is, for the page's accessible elements laid over the canvas.
   nlohmann::json places = nlohmann::json::object();
   for (const frontend::canvas::ViewItem& item : frontend::canvas::SceneView(engine))
@@ -287,7 +276,7 @@ nlohmann::json Paint(View& view, bool overlay) {
         {"fade", frame.fade},
         {"ad", frame.ad},
         {"notice", frame.notice}}},
-      {"damage", Boxes(frame.damage)},
+      {"damage", Boxes(damage)},
       {"field", fieldJson},
       {"places", places},
       {"ad", input.ad ? nlohmann::json{{"secondsShown", frontend::canvas::SecondsShown(*input.ad)},
@@ -554,6 +543,13 @@ EMSCRIPTEN_KEEPALIVE const char* tovi_answer_case(const char* text) {
 // The bytes of a picture or a clip of the pack, read through the engine's asset service: their
 // count, or -1 after writing why to the console; tovi_asset_data points at them until the next
 // call.
+// The page's font changed (the web font arrived after the first paint): every text is measured
+// again for the next paint.
+EMSCRIPTEN_KEEPALIVE void tovi_font_changed() {
+  Core& core = TheCore();
+  if (core.view) core.view->measure.Forget();
+}
+
 EMSCRIPTEN_KEEPALIVE int tovi_asset(const char* name) {
   Core& core = TheCore();
   if (!core.session) return -1;

@@ -4,6 +4,10 @@
 // fontconfig's configuration, caches and match, as the game finds it), says "first frame
 // presented" on standard output and then only waits for events. It does the work one step after
 // another; the game finds its font on a thread beside SDL's start.
+// With --caret it blinks an answer field's caret as the game does, two phases a second: the level
+// is drawn once into a texture it keeps, and each blink shows that with the caret over it (what
+// a window may show after a present is undefined, so each present gives the whole frame): the
+// least an open level can cost.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -74,13 +78,25 @@ bool Draw(SDL_Renderer* renderer, const std::string& font) {
     }
     TTF_CloseFont(face);
   }
-  SDL_RenderPresent(renderer);
   return true;
+}
+
+// The kept level with the caret of its answer field (the level prefab's field, at its text's
+// start), on or off.
+void ShowCaret(SDL_Renderer* renderer, SDL_Texture* level, bool on) {
+  SDL_RenderCopy(renderer, level, nullptr, nullptr);
+  if (on) {
+    SDL_Rect caret{45, 524, 2, 28};
+    SDL_SetRenderDrawColor(renderer, 0xff, 0xff, 0xff, 0xff);
+    SDL_RenderFillRect(renderer, &caret);
+  }
+  SDL_RenderPresent(renderer);
 }
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const bool blinking = argc > 1 && std::string(argv[1]) == "--caret";
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
     return 1;
@@ -97,16 +113,46 @@ int main(int, char**) {
     std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_Texture* level = blinking ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_TARGET, 540, 960)
+                                : nullptr;
+  if (blinking && (!level || SDL_SetRenderTarget(renderer, level) != 0)) {
+    std::fprintf(stderr, "tovi_floor_window: %s\n", SDL_GetError());
+    return 1;
+  }
   if (!Draw(renderer, font)) return 1;
+  bool caretOn = true;
+  if (blinking) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    ShowCaret(renderer, level, caretOn);
+  } else {
+    SDL_RenderPresent(renderer);
+  }
   std::printf("first frame presented\n");
   std::fflush(stdout);
 
   SDL_Event event;
-  while (SDL_WaitEvent(&event)) {
+  Uint32 nextBlink = SDL_GetTicks() + 500;
+  for (;;) {
+    int wait = static_cast<int>(nextBlink - SDL_GetTicks());
+    if (!blinking) {
+      if (!SDL_WaitEvent(&event)) break;
+    } else if (wait <= 0 || !SDL_WaitEventTimeout(&event, wait)) {
+      caretOn = !caretOn;
+      ShowCaret(renderer, level, caretOn);
+      nextBlink += 500;
+      continue;
+    }
     if (event.type == SDL_QUIT) break;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_EXPOSED) continue;
+    if (level) {
+      ShowCaret(renderer, level, caretOn);
+    } else {
       Draw(renderer, font);
+      SDL_RenderPresent(renderer);
+    }
   }
+  if (level) SDL_DestroyTexture(level);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   TTF_Quit();

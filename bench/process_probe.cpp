@@ -1,7 +1,7 @@
 // tovi_probe: whole-process figures of a program, each the median of repeated runs: the time
 // from exec to the moment it is ready (its first line on standard output, or the first line
 // on either output that holds a given text), the CPU it uses while it then sits for a given
-// time, and its peak resident set size.
+// time, its resident set size at the end of that time, and its peak resident set size.
 //
 //   tovi_probe [--runs N] [--ready TEXT] [--idle SECONDS] [--term] [--label NAME]
 //              [--setup SCRIPT] [--during SCRIPT] -- PROGRAM [ARGS...]
@@ -11,7 +11,8 @@
 // program's process id in TOVI_PROBE_PID. Their own CPU is not counted.
 //
 // Prints one line per run on stderr and the medians on stdout:
-//   NAME ready_ms=12.3 idle_cpu_pct=0.04 peak_rss_mib=8.4 runs=20
+//   NAME ready_ms=12.3 idle_cpu_pct=0.04 rss_mib=8.1 peak_rss_mib=8.4 runs=20
+// (idle_cpu_pct and rss_mib with --idle only).
 // When the program is ready (and has sat), its standard input is closed; a program still
 // running two seconds later (at once with --term, for windows) gets SIGTERM, and SIGKILL after
 // three more seconds.
@@ -52,8 +53,18 @@ struct Options {
 struct Run {
   double readyMs = 0;
   double idleCpuPercent = 0;
+  double rssMiB = 0;  // resident once it sat
   double peakRssMiB = 0;
 };
+
+// What a process holds resident now (VmRSS of /proc/PID/status), in MiB; 0 when unknown.
+double ResidentMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "tovi_probe: %s\n", why.c_str());
@@ -163,6 +174,7 @@ Run RunOnce(const Options& o) {
     if (program.WaitFor(o.idleSeconds)) fail(o.command[0] + " ended while it sat");
     double seconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
     run.idleCpuPercent = (CpuNanoseconds(program.pid()) - before) / 1e9 / seconds * 100;
+    run.rssMiB = ResidentMiB(program.pid());
   }
   if (during) {
     during->Kill(SIGTERM);
@@ -192,17 +204,19 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   Options o = Parse(argc, argv);
   ::signal(SIGPIPE, SIG_IGN);
-  std::vector<double> ready, cpu, rss;
+  std::vector<double> ready, cpu, resident, rss;
   for (int i = 0; i < o.runs; ++i) {
     Run r = RunOnce(o);
     std::fprintf(stderr, "%s run %d: ready_ms=%.2f idle_cpu_pct=%.3f peak_rss_mib=%.2f\n",
                  o.label.c_str(), i + 1, r.readyMs, r.idleCpuPercent, r.peakRssMiB);
     ready.push_back(r.readyMs);
     cpu.push_back(r.idleCpuPercent);
+    resident.push_back(r.rssMiB);
     rss.push_back(r.peakRssMiB);
   }
   std::printf("%s ready_ms=%.2f", o.label.c_str(), Median(ready));
-  if (o.idleSeconds > 0) std::printf(" idle_cpu_pct=%.3f", Median(cpu));
+  if (o.idleSeconds > 0)
+    std::printf(" idle_cpu_pct=%.3f rss_mib=%.2f", Median(cpu), Median(resident));
   std::printf(" peak_rss_mib=%.2f runs=%d\n", Median(rss), o.runs);
   return 0;
 }

@@ -3,16 +3,20 @@
 # literals, which keep the source readable and quick to compile; any other file (pictures,
 # sounds), and a text file that a raw literal would not carry exactly (a carriage return, a NUL,
 # the delimiter), goes in as escaped bytes. FUNCTION names the function that lists them
-# (EmbeddedPackFiles unless given) and PREFIX goes before each file's path (none unless given).
-# DIGEST, when given, names a function that returns the SHA-256 of every file's path and bytes,
-# made here so that the program never hashes its own pack when it starts.
-# Usage: cmake -DPACK_DIR=... -DOUTPUT=... [-DFUNCTION=... -DPREFIX=... -DDIGEST=...]
+# (EmbeddedPackFiles unless given) and PREFIX goes before each file's path (none unless given);
+# the files whose paths match the regular expression EXCLUDE stay out. DIGEST, when given, names
+# a function that returns the SHA-256 of every embedded file's path and bytes, made here so that
+# the program never hashes its own pack when it starts.
+# Usage: cmake -DPACK_DIR=... -DOUTPUT=... [-DFUNCTION=... -DPREFIX=... -DEXCLUDE=... -DDIGEST=...]
 #        -P embed_pack.cmake
 set(piece_size 60000)
 if(NOT FUNCTION)
   set(FUNCTION EmbeddedPackFiles)
 endif()
 file(GLOB_RECURSE files RELATIVE "${PACK_DIR}" "${PACK_DIR}/*")
+if(EXCLUDE)
+  list(FILTER files EXCLUDE REGEX "${EXCLUDE}")
+endif()
 list(SORT files)
 set(body "// Generated from ${PACK_DIR} by cmake/embed_pack.cmake; do not edit.\n")
 string(APPEND body "#include \"content/embedded_pack.h\"\n\nnamespace content {\nnamespace {\n\n")

@@ -29,8 +29,8 @@ endforeach()
 
 # Exceptions are caught as on the desktop (a broken pack's parse error, say); emcc's default
 # would abort at the first throw.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Routines use clang 14's coroutines under std names (engine/std_coroutine.h); clang 14 warns
 # that the experimental library names will be gone in LLVM 15, which this build does not use.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

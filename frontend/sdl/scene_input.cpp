@@ -75,6 +75,12 @@ bool SceneInput::CaretOn(double now) const {
   return std::fmod(now - blinkStart_, 1.0) < 0.5;
 }
 
+std::optional<double> SceneInput::UntilBlink(double now) const {
+  if (!focused_) return std::nullopt;
+  double phase = std::fmod(now - blinkStart_, 0.5);
+  return 0.5 - phase;
+}
+
 void SceneInput::Describe(canvas::FrameInput& frame, double now) const {
   frame.pointer = pointer_;
   frame.focused = focus_.focused();

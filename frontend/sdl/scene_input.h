@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class SceneInput {
   void Describe(canvas::FrameInput& frame, double now) const;
   // The caret blinks at two phases a second while an input has the keyboard.
   bool CaretOn(double now) const;
+  // Seconds from `now` to the caret's next change of phase; none while no input is edited.
+  std::optional<double> UntilBlink(double now) const;
 
  private:
   void MovePointer(int x, int y, bool mouse);

@@ -26,8 +26,10 @@ void DrawTextBlock(SDL_Renderer* renderer, const TextBlock& block, int left, int
 
 class PicturePainter;
 
-// Runs steps of the paint list; Picture steps need `pictures`.
+// Runs steps of the paint list; Picture steps need `pictures`. With `within`, only its pixels
+// change: the steps' own clips are cut to it.
 void PaintSteps(SDL_Renderer* renderer, TextRenderer& text, RoundedCorners& corners,
-                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures = nullptr);
+                const std::vector<canvas::PaintStep>& steps, PicturePainter* pictures = nullptr,
+                const canvas::PixelBox* within = nullptr);
 
 }  // namespace frontend::sdl

@@ -23,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultFrameRate = 60;
 // Quiet steps after a change before the game counts as idle.
 constexpr int kSettleSteps = 2;
+// The longest an idle loop sleeps without an event: the game's threads (the start, the ad
+// service) finish their work without one, and the next step takes it up.
+constexpr int kLongestSleep = 1000;
 
 }  // namespace
 
@@ -81,6 +84,14 @@ bool WindowPlay::Iterate() {
   return true;
 }
 
+int WindowPlay::MillisecondsUntilWanted() const {
+  int due = MillisecondsUntilDue();
+  if (due > 0 || ending() || StepWanted() || NeedsDraw()) return due;
+  std::optional<double> blink = input_.UntilBlink(Now());
+  if (!blink) return kLongestSleep;
+  return std::clamp(static_cast<int>(std::ceil(*blink * 1000)), 1, kLongestSleep);
+}
+
 double WindowPlay::Now() const {
   if (clock_) return clock_();
   return std::chrono::duration<double>(Clock::now() - start_).count();
@@ -89,7 +100,7 @@ double WindowPlay::Now() const {
 void WindowPlay::WaitForEvents() {
   SDL_Event event;
   for (;;) {
-    int left = MillisecondsUntilDue();
+    int left = MillisecondsUntilWanted();
     if (left <= 0) break;
     if (!SDL_WaitEventTimeout(&event, left)) continue;
     HandleEvent(event);
@@ -115,6 +126,11 @@ void WindowPlay::HandleEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT:
       TakeWindowEvent(event.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      shown_.reset();  // its pixels are gone: the next draw paints everything
+      dirty_ = true;
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F12) {
@@ -233,9 +249,6 @@ bool WindowPlay::NeedsDraw() const {
 void WindowPlay::Draw() {
   SDL_Renderer* renderer = window_.renderer();
   double now = Now();
-  SDL_SetRenderDrawColor(renderer, canvas::kBackdrop >> 24, (canvas::kBackdrop >> 16) & 0xff,
-                         (canvas::kBackdrop >> 8) & 0xff, 0xff);
-  SDL_RenderClear(renderer);
   canvas::FrameInput frame;
   frame.screen = canvas::ScreenOf(engine_.app());
   frame.sceneLoads = engine_.sceneLoads();
@@ -245,12 +258,39 @@ void WindowPlay::Draw() {
   if (frame.ad) frame.pointer = adPointer_;
   frame.notice = engine_.notice();
   frame.noticeGood = engine_.noticeIsGood();
-  // The whole output is painted again; the frame's damage says how little would do.
   const canvas::Frame& composed = composer_.Compose(visible_, frame, window_.text());
+  // The frame is painted into the one on screen where it changed (its damage), or whole when
+  // there is none to start from or a picture has been decoded since.
+  bool fresh = !shown_ || shownWidth_ != outputWidth_ || shownHeight_ != outputHeight_;
+  bool whole = fresh || drewWaiting_;
+  if (fresh) {
+    shown_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   std::max(1, outputWidth_), std::max(1, outputHeight_)));
+    shownWidth_ = outputWidth_;
+    shownHeight_ = outputHeight_;
+  }
+  // A renderer without targets paints the whole output every time.
+  bool kept = shown_ && SDL_SetRenderTarget(renderer, shown_.get()) == 0;
+  std::vector<canvas::Damage> all{{0, 0, std::max(1, outputWidth_), std::max(1, outputHeight_)}};
+  const std::vector<canvas::Damage>& boxes = whole || !kept ? all : composed.damage;
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  for (const canvas::Damage& box : boxes) {
+    FillRect(renderer,
+             {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+              static_cast<float>(box.h)},
+             canvas::kBackdrop | 0xff);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    PaintSteps(renderer, window_.text(), corners_, composed.steps, &pictures_, &box);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  PaintSteps(renderer, window_.text(), corners_, composed.steps, &pictures_);
+  if (kept) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, shown_.get(), nullptr, nullptr);
+  }
   window_.text().EndDraw();
   pictures_.EndDraw();
+  drewWaiting_ = pictures_.waiting();
   TellFonts();
   if (screenshotWanted_) SaveScreenshot();
   SDL_RenderPresent(renderer);

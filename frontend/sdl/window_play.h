@@ -4,9 +4,11 @@
 // frame rate, 30 a second). Iterate steps the engine, keeps the music going, and draws only
 // when something on screen changed: the engine's revision, the canvas fit, the pointer's
 // looks, the caret's blink, the ad's countdown, the engine's notice, pictures that wait to be
-// decoded (picture_painter.h). On the desktop, Run waits
-// for events until the next frame is due. The audio device opens once the first frame is on
-// screen.
+// decoded (picture_painter.h). A draw paints only what changed (the frame's damage) into the
+// frame it keeps, and shows that: a blinking caret costs its own rectangle. On the desktop, Run
+// waits for events until the next frame is due, and while nothing is due (no step wanted,
+// nothing to draw) until the caret's next blink or an event. The audio device opens once the
+// first frame is on screen.
 //
 // The engine steps only while the game has something to do, because after each step the window
 // walks the scene for what is visible and where clicks land, and thirty of those a second would
@@ -64,6 +66,9 @@ class WindowPlay {
   bool Iterate();
   // How long a loop may wait for events before the next frame is due.
   int MillisecondsUntilDue() const;
+  // How long it may wait before anything is wanted of it: that, or, when nothing is due, until
+  // the caret's next blink (at most kLongestSleep).
+  int MillisecondsUntilWanted() const;
 
   // The parts of a frame, for tests that drive it with their own events and frame times.
   void HandleEvent(const SDL_Event& event);
@@ -114,6 +119,11 @@ class WindowPlay {
   bool drawnCaret_ = false;
   std::optional<canvas::AdCountdown> drawnAd_;
   canvas::FrameComposer composer_;
+  // The frame on screen, kept to paint the next one's damage into (none before the first, or
+  // after the renderer lost its targets).
+  Texture shown_;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  bool drewWaiting_ = false;  // the last draw left pictures to decode: the next paints all
   engine::Color drawnCover_ = 0;
   std::uint64_t drawnBurst_ = 0;
   bool dirty_ = true;

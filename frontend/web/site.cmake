@@ -1,8 +1,8 @@
-# Puts the page together in SITE (where the build has put the core, the fonts, the icons and the
-# flags): the files of PAGE, and sw.js from PAGE/sw.js.in with the list of the site's files, the
-# levels' pictures (flags/) and the fonts' later slices (fonts/ but core.woff2 and fonts.css)
-# apart from the rest, and a version made from their contents (a new build replaces the offline
-# copy; an unchanged one keeps it).
+# Puts the page together in SITE (where the build has put the core, the fonts, the icons, the
+# flags and the sounds): the files of PAGE, and sw.js from PAGE/sw.js.in with the list of the
+# site's files, the levels' pictures and the sounds (flags/, sounds/) and the fonts' later slices
+# (fonts/ but core.woff2 and fonts.css) apart from the rest, and a version made from their
+# contents (a new build replaces the offline copy; an unchanged one keeps it).
 # Usage: cmake -DPAGE=... -DSITE=... -P site.cmake
 file(GLOB_RECURSE page_files RELATIVE "${PAGE}" "${PAGE}/*")
 foreach(file IN LISTS page_files)
@@ -15,6 +15,8 @@ endforeach()
 
 file(GLOB_RECURSE site_files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM site_files sw.js)
+# The compressed copies beside the files (compress.mjs) are the same files to the browser.
+list(FILTER site_files EXCLUDE REGEX "\\.(br|gz)$")
 list(SORT site_files)
 set(hashes "")
 set(list "")
@@ -26,7 +28,7 @@ foreach(file IN LISTS site_files)
   if(file STREQUAL "index.html")
     string(APPEND list "  './',\n")
   endif()
-  if(file MATCHES "^flags/")
+  if(file MATCHES "^(flags|sounds)/")
     string(APPEND pictures "  './${file}',\n")
   elseif(file MATCHES "^fonts/.*[.]woff2$" AND NOT file STREQUAL "fonts/core.woff2")
     string(APPEND slices "  './${file}',\n")

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/canvas/canvas_fit.h"
+#include "frontend/sdl/scene_painter.h"
 #include "game/components.h"
 #include "game/state/save_n_load.h"
 #include "window_fixture.h"
@@ -274,6 +275,55 @@ TEST_F(WindowDraw, AFailedSaveIsShownOverTheScene) {
       << "its text";
   for (int i = 0; i < 200 && !engine_.notice().empty(); ++i) Frame();
   EXPECT_EQ(band(Picture().get()), 0) << "gone after its time";
+}
+
+// The steps of a frame painted within a box change only its pixels: a fill that reaches past
+// it, a clip of the steps that is wider than it, and what follows that clip's end.
+TEST_F(WindowDraw, StepsPaintedWithinABoxChangeOnlyItsPixels) {
+  using Kind = frontend::canvas::PaintStep::Kind;
+  auto fill = [](float x, float y, float w, float h, engine::Color color) {
+    frontend::canvas::PaintStep step;
+    step.kind = Kind::Fill;
+    step.rect = {x, y, w, h};
+    step.color = color;
+    return step;
+  };
+  auto clip = [](Kind kind, float x, float y, float w, float h) {
+    frontend::canvas::PaintStep step;
+    step.kind = kind;
+    step.rect = {x, y, w, h};
+    return step;
+  };
+  constexpr engine::Color kOrange = 0xff8000ff;
+  struct Case {
+    const char* name;
+    std::vector<frontend::canvas::PaintStep> steps;
+  };
+  const Case cases[] = {
+      {"a fill over the whole output", {fill(0, 0, 540, 960, kOrange)}},
+      {"a fill within a wider clip",
+       {clip(Kind::Clip, 0, 0, 540, 960), fill(0, 0, 540, 960, kOrange),
+        clip(Kind::Unclip, 0, 0, 0, 0)}},
+      {"a fill after a clip's end",
+       {clip(Kind::Clip, 0, 0, 100, 100), clip(Kind::Unclip, 0, 0, 0, 0),
+        fill(0, 0, 540, 960, kOrange)}},
+  };
+  Open();
+  SDL_Renderer* renderer = window_->renderer();
+  const frontend::canvas::PixelBox within{200, 300, 40, 20};
+  frontend::sdl::RoundedCorners corners;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_SetRenderDrawColor(renderer, 0x1e, 0x2a, 0x44, 0xff);
+    SDL_RenderClear(renderer);
+    frontend::sdl::PaintSteps(renderer, window_->text(), corners, c.steps, nullptr, &within);
+    auto picture = frontend::sdl::ReadOutput(renderer);
+    ASSERT_TRUE(picture) << SDL_GetError();
+    EXPECT_EQ(PixelAt(picture.get(), 200, 300), FromColor(kOrange));
+    EXPECT_EQ(PixelAt(picture.get(), 239, 319), FromColor(kOrange));
+    EXPECT_EQ(CountOther(picture.get(), 0, 0, 540, 960, FromColor(kBackground)), 40 * 20)
+        << "only the box's pixels changed";
+  }
 }
 
 }  // namespace

@@ -314,4 +314,48 @@ TEST(AdOverlay, TheCountdownShowsWholeSecondsRoundedUp) {
     EXPECT_EQ(frontend::canvas::SecondsShown({left, 5}), shown) << left;
 }
 
+// A draw after a change paints only the frame's damage into the frame it keeps: what did not
+// change is still on screen, and a scene of a still screen asks for no frame until something
+// comes; a caret that blinks wakes the loop at its blink, not at the frame rate.
+TEST_F(WindowFrame, ADrawPaintsTheDamageOverTheFrameItKeeps) {
+  Open();
+  engine::Image* left = nullptr;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    Fill(Box(root, "Background", 0, 0, 540, 960), 0x1e2a44ff);
+    left = &Fill(Box(root, "Left", 20, 100, 100, 100), 0xff8000ff);
+    Fill(Box(root, "Right", 300, 100, 100, 100), 0x2a9d8fff);
+  });
+  Frame();
+  auto before = Picture();
+  left->color = 0xffffffff;
+  auto after = Picture();
+  ASSERT_EQ(play_->frame().damage.size(), 1u);
+  const frontend::canvas::Damage& damage = play_->frame().damage.front();
+  EXPECT_LT(damage.w * damage.h, 540 * 960) << "a part of the output, not all of it";
+  EXPECT_EQ(PixelAt(after.get(), 50, 150), FromColor(0xffffffff)) << "the change";
+  EXPECT_EQ(PixelAt(after.get(), 350, 150), FromColor(0x2a9d8fff)) << "kept from before";
+  EXPECT_EQ(PixelAt(after.get(), 10, 10), PixelAt(before.get(), 10, 10));
+}
+
+TEST_F(WindowFrame, AnIdleLoopSleepsUntilTheCaretsNextBlink) {
+  Open();
+  engine::Object* field = nullptr;
+  Load([&](engine::Object& root) {
+    Canvas(root, 0);
+    field = &Box(root, "Input", 45, 522, 450, 66);
+    Fill(*field, 0xffffffff);
+  });
+  Settle(*play_);
+  play_->Draw();
+  constexpr int kFramePeriod = 1000 / 30 + 1;
+  EXPECT_GT(play_->MillisecondsUntilWanted(), kFramePeriod) << "a still screen sleeps long";
+  field->Add<engine::TextInput>();
+  engine_.Touch();
+  Settle(*play_);
+  ASSERT_NE(play_->input().focused(), nullptr);
+  play_->Draw();
+  EXPECT_LE(play_->MillisecondsUntilWanted(), 500) << "the caret blinks twice a second";
+}
+
 }  // namespace

@@ -1,14 +1,14 @@
 // The pack's sounds through Web Audio, as the window plays them (frontend/sdl/audio_output.h):
 // the looping source that plays is the music, one stream at its source's volume, going on
 // across scenes while its object lives; every other source plays its clip from the start each
-// time its count of plays grows. Clips are the pack's files ("sounds/chime.wav"), read from the
-// core and decoded once. Browsers let a page make sound only after the player has touched it,
+// time its count of plays grows. Clips are the pack's files ("sounds/chime.wav"), which live
+// beside the page rather than in the core: each is fetched when it first plays (kept by the
+// service worker for offline play) and decoded once. Browsers let a page make sound only after the player has touched it,
 // so the first tap starts the context (and the music that was waiting for it); a hidden page
 // is silent until it shows again. A clip that cannot be decoded plays silent, said once.
 export class Sound {
   constructor() {
     this.context = null;
-    this.readAsset = () => null;  // name -> bytes, set by the page
     this.plays = new Map();  // audio source path -> the count of plays already heard
     this.buffers = new Map();  // clip -> Promise of an AudioBuffer, or of null
     this.music = null;  // { clip, node, gain }
@@ -68,15 +68,17 @@ export class Sound {
   buffer(clip) {
     let buffer = this.buffers.get(clip);
     if (!buffer) {
-      const bytes = this.readAsset(clip);
-      buffer = !bytes ? Promise.resolve(null)
-                      : this.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset,
-                                                     bytes.byteOffset + bytes.byteLength))
-                          .catch((error) => {
-                            console.warn(`tovi: the sound "${clip}" cannot be played ` +
-                                         `(${error.message}): it plays silent.`);
-                            return null;
-                          });
+      buffer = fetch(clip)
+        .then((response) => {
+          if (!response.ok) throw new Error(`the server answered ${response.status}`);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => this.context.decodeAudioData(bytes))
+        .catch((error) => {
+          console.warn(`tovi: the sound "${clip}" cannot be played (${error.message}): it ` +
+                       "plays silent.");
+          return null;
+        });
       this.buffers.set(clip, buffer);
     }
     return buffer;

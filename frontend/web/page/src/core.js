@@ -29,17 +29,23 @@ function same(a, b) {
 }
 
 export class Core {
-  // Loads the core, puts the stored files in place and starts the game.
-  // `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's scripted ads).
-  // `pack`: a pack of one's own (packs.js), whose files are put where the core reads them and
-  // whose saves keep to a directory of their own; the core checks it before play.
-  // `reducedMotion`: the system asks for less motion (the player's Settings start from it).
-  static async start({ store, onLog = () => {}, onStoreFailed = () => {}, simulatedAds = true,
-                       pack = null, reducedMotion = false }) {
-    const module = await createToviCore({
+  // Compiles and instantiates the core, which touches no stored file: the page starts it while
+  // it still waits for the tab's lock and the store.
+  static make() {
+    return createToviCore({
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
     });
+  }
+
+  // Puts the stored files in place in the core that `made` resolves to (Core.make) and starts
+  // the game. `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's
+  // scripted ads). `pack`: a pack of one's own (packs.js), whose files are put where the core
+  // reads them and whose saves keep to a directory of their own; the core checks it before
+  // play. `reducedMotion`: the system asks for less motion (the player's Settings start from it).
+  static async start({ made, store, onLog = () => {}, onStoreFailed = () => {},
+                       simulatedAds = true, pack = null, reducedMotion = false }) {
+    const module = await made;
     const core = new Core(module, store, onLog, onStoreFailed);
     if (pack) {
       core.directory = PACK_DATA;
@@ -72,6 +78,7 @@ export class Core {
     this.onStoreFailed = onStoreFailed;
     this.directory = module.ccall("tovi_data_directory", "string", [], []);
     this.kept = new Map();  // path under the directory -> the bytes IndexedDB holds
+    this.damage = [];
     this.queue = Promise.resolve();
     this.writing = false;  // a write to IndexedDB is on its way
     this.wantsFrames = true;
@@ -82,6 +89,7 @@ export class Core {
     this.paintCall = module.cwrap("tovi_paint", "string", ["number"]);
     this.assetCall = module.cwrap("tovi_asset", "number", ["string"]);
     this.assetData = module.cwrap("tovi_asset_data", "number", []);
+    this.fontChanged = module.cwrap("tovi_font_changed", null, []);
     this.frameRate = module.cwrap("tovi_frame_rate", "number", []);
     this.pasteBuffer = module.cwrap("tovi_paste_buffer", "number", ["number"]);
     this.checkSaveCall = module.cwrap("tovi_check_save", "string", []);
@@ -109,11 +117,23 @@ export class Core {
     return JSON.parse(this.soundsCall());
   }
 
-  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout.
+  // What to paint now (web_core.cpp's tovi_paint); `measure` measures text for its layout
+  // (app/page_measure.h: the core asks for the texts it meets in batches and keeps the sizes
+  // until `fontChanged`).
   // With `overlay`, the answer field's text is left to the page's own <input>.
   paint(measure, overlay) {
     this.module.toviMeasure = measure;
-    return JSON.parse(this.paintCall(overlay ? 1 : 0));
+    const list = JSON.parse(this.paintCall(overlay ? 1 : 0));
+    this.damage.push(...list.damage);
+    return list;
+  }
+
+  // What changed in every paint list since the page last painted the canvas (a look at the
+  // list from elsewhere, a test's, paints nothing): the rectangles the page paints now.
+  takeDamage() {
+    const damage = this.damage;
+    this.damage = [];
+    return damage;
   }
 
   // A picture's or a clip's bytes from the pack, or null (the console says why).

@@ -74,15 +74,18 @@ async function main() {
     started = resolve;
   });
   const elsewhere = new Elsewhere();
+  const made = Core.make();
   window.tovi.tab = await takeTheGame(elsewhere, () => ready.then(handOver));
-  // Text is measured with the web font, so its first slice (fonts/fonts.css: what the pack and
-  // the game write) has to be there before the first layout; the other slices come as texts
-  // need them.
-  const fontReady = document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
+  // The web font is asked for at once (its first slice, fonts/fonts.css: what the pack and the
+  // game write), but the first layout does not wait for it: the text is measured and drawn in
+  // the fallback until it is there, then measured and painted again. The other slices come as
+  // texts need them.
+  document.fonts.load(`16px ${FONT_FAMILY}`).catch(() => []);
   // A pack of one's own (?pack=...), with its saves in a store of their own.
   offerPacks(document.getElementById("savebar"));
   const pack = await packOfThePage();
   const starting = SaveStore.open(pack ? `tovi-pack-${pack.key}` : undefined).then((store) => Core.start({
+    made,
     pack,
     store,
     onLog: (line) => console.log(`tovi: ${line}`),
@@ -95,7 +98,6 @@ async function main() {
   }));
   started(starting);
   const core = await starting;
-  await fontReady;
 
   // Another tab asked for the game: it gets it once every call made here has run and its
   // files are stored, and this tab takes no input after that. While the browser refuses to
@@ -112,7 +114,6 @@ async function main() {
     });
     return true;
   }
-  sound.readAsset = (name) => core.asset(name);
 
   let changed = true;  // something ran since the scene was last listed and painted
   let settle = SETTLE_FRAMES;
@@ -161,9 +162,12 @@ async function main() {
     send({ cmd: "pointer", phase: "up", x: close.x, y: close.y });
   });
   const painter = new Painter(canvas, (name) => core.asset(name), () => paint());
-  // A slice of the font that a text asked for has come: its letters measure anew.
+  // A face of the web font that arrives (the first slice, or a range of letters a text asked
+  // for) changes the sizes of the texts it draws: all are measured again and the screen
+  // repainted.
   document.fonts.addEventListener("loadingdone", () => {
-    painter.forgetMeasures();
+    painter.forgetFont();
+    core.fontChanged();
     changed = true;
     schedule();
   });
@@ -182,7 +186,7 @@ async function main() {
     const list_ = core.paint(painter.measure, true);
     if (!list_.steps) return;
     painter.resize(list_.width, list_.height);
-    painter.paint(list_);
+    painter.paint(list_, core.takeDamage());
     list.place(list_.places, list_.field, pixelRatio());
     adLayer.show(list_.ad, pixelRatio());
     adShowing = list_.ad;

@@ -28,8 +28,8 @@ export class Painter {
     this.readAsset = readAsset;  // name -> Uint8Array, or null
     this.onPictureReady = onPictureReady;
     this.pictures = new Map();  // name -> { image, url, ready, broken }
-    this.widths = new Map();
     this.metrics = new Map();
+    this.wholeWanted = true;  // the next paint covers the whole canvas, whatever its damage
     // What the core calls while it lays text out (web_core.cpp's PageMeasure).
     this.measure = {
       width: (text, pixelSize, bold) => this.width(text, pixelSize, bold),
@@ -38,21 +38,17 @@ export class Painter {
     };
   }
 
+  // The core keeps the widths it asked for (app/page_measure.h).
   width(text, pixelSize, bold) {
-    const key = `${pixelSize}${bold ? "b" : ""}:${text}`;
-    let width = this.widths.get(key);
-    if (width === undefined) {
-      if (this.widths.size > 20000) this.widths.clear();
-      this.context.font = font(pixelSize, bold);
-      width = Math.ceil(this.context.measureText(text).width);
-      this.widths.set(key, width);
-    }
-    return width;
+    this.context.font = font(pixelSize, bold);
+    return Math.ceil(this.context.measureText(text).width);
   }
 
-  forgetMeasures() {
-    this.widths.clear();
+  // The web font arrived: its sizes differ from the fallback's, and the whole canvas is painted
+  // again with it.
+  forgetFont() {
     this.metrics.clear();
+    this.wholeWanted = true;
   }
 
   metric(pixelSize, bold) {
@@ -69,21 +65,49 @@ export class Painter {
     return metric;
   }
 
-  // The canvas's backing store in device pixels; its CSS size is the page's.
+  // The canvas's backing store in device pixels; its CSS size is the page's. A new size clears
+  // it: the next paint covers it whole.
   resize(width, height) {
     if (this.canvas.width !== width) this.canvas.width = width;
+    else if (this.canvas.height === height) return;
     if (this.canvas.height !== height) this.canvas.height = height;
+    this.wholeWanted = true;
   }
 
-  paint(list) {
+  // Paints `list` where it differs from what the canvas shows: the rectangles of `damage`
+  // (what changed since the frame painted last, frame_composer.h), or everything when the
+  // canvas is new or something of the page's own changed (a picture decoded, the font).
+  paint(list, damage) {
+    const whole = this.wholeWanted;
+    this.wholeWanted = false;
+    const used = new Set();
+    for (const step of list.steps) if (step.k === "picture") used.add(step.name);
+    if (whole || damage.length > 0) this.draw(list, whole ? null : damage);
+    // Pictures no longer on screen give their memory back.
+    for (const [name, picture] of this.pictures)
+      if (!used.has(name) && !picture.broken) {
+        if (picture.url) URL.revokeObjectURL(picture.url);
+        this.pictures.delete(name);
+      }
+  }
+
+  // Runs the steps, within `boxes` only when given (a step outside them all is skipped).
+  draw(list, boxes) {
     const ctx = this.context;
     ctx.save();
+    if (boxes) {
+      ctx.beginPath();
+      for (const [x, y, w, h] of boxes) ctx.rect(x, y, w, h);
+      ctx.clip();
+    }
+    const touched = ([x, y, w, h]) => !boxes || boxes.some(([bx, by, bw, bh]) =>
+      x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     ctx.fillStyle = cssColour(list.backdrop);
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.textBaseline = "alphabetic";
-    const used = new Set();
     for (const step of list.steps) {
       const [x, y, w, h] = step.r ?? [0, 0, 0, 0];
+      if (step.r && step.k !== "clip" && !touched(step.r)) continue;
       switch (step.k) {
         case "fill":
           ctx.fillStyle = cssColour(step.c);
@@ -102,7 +126,6 @@ export class Painter {
           this.runs([{ t: step.t, x: 0, y: 0, s: step.s, b: false, c: step.c }], x, y);
           break;
         case "picture":
-          used.add(step.name);
           this.picture(step, x, y, w, h);
           break;
         case "clip":
@@ -117,12 +140,6 @@ export class Painter {
       }
     }
     ctx.restore();
-    // Pictures no longer on screen give their memory back.
-    for (const [name, picture] of this.pictures)
-      if (!used.has(name) && !picture.broken) {
-        if (picture.url) URL.revokeObjectURL(picture.url);
-        this.pictures.delete(name);
-      }
   }
 
   runs(runs, left, top) {
@@ -189,10 +206,12 @@ export class Painter {
     picture.image.decoding = "async";
     picture.image.onload = () => {
       picture.ready = true;
+      this.wholeWanted = true;
       this.onPictureReady();
     };
     picture.image.onerror = () => {
       picture.broken = true;
+      this.wholeWanted = true;
       if (picture.url) URL.revokeObjectURL(picture.url);
       console.warn(`tovi: the picture "${name}" cannot be shown (the browser could not ` +
                    "fetch or decode it); its alt text stands in its place.");
