@@ -114,8 +114,8 @@ int NumberIn(const std::map<int, std::string>& numbers, const std::string& capti
 }
 
 // A popup adds numbers and takes them away again; the level's own controls keep theirs through
-// the popup, through a hint bar's lock giving way to its cover and through the clear, which
-// leaves only Back of them and adds "Next level".
+// the popup, through a paid hint's lock going and through the clear, which leaves only Back of
+// them and adds "Next level".
 TEST(TextPlay, ALevelsNumbersStandThroughPopupsAndTheClear) {
   content::DirectoryPackSource source(TOVI_DEFAULT_PACK);
   content::Diagnostics d;
@@ -138,16 +138,17 @@ TEST(TextPlay, ALevelsNumbersStandThroughPopupsAndTheClear) {
     EXPECT_FALSE(level.contains(number)) << number << " " << caption << " in the popup";
   EXPECT_EQ(send(NumberIn(popup, "Cancel")), level) << "the popup closed";
 
-  // Paid, hint 2's bar stands where its lock stood, under the lock's number; a popup opened
-  // again has the numbers it had.
+  // Paid, hint 2 shows at once: its lock's number goes with the lock, and every other control
+  // keeps its own; a popup opened again has the numbers it had.
   EXPECT_EQ(send(NumberIn(level, "Hint 2")), popup);
+  const int lock = NumberIn(level, "Hint 2");
   std::map<int, std::string> paid = send(NumberIn(popup, "Pay"));
-  EXPECT_EQ(paid.size(), level.size());
-  EXPECT_TRUE(paid[NumberIn(level, "Hint 2")].starts_with("Hint 2: tap to reveal"))
-      << paid[NumberIn(level, "Hint 2")];
+  EXPECT_FALSE(paid.contains(lock)) << "the paid hint is no control";
+  EXPECT_EQ(paid.size(), level.size() - 1);
   for (const auto& [number, caption] : level)
-    if (!caption.starts_with("Hint 2")) {
-      EXPECT_EQ(paid[number], caption);
+    if (number != lock) {
+      ASSERT_TRUE(paid.contains(number)) << caption;
+      EXPECT_EQ(paid.at(number), caption);
     }
 
   // A wrong answer and then the clear.

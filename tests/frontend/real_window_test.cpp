@@ -53,6 +53,18 @@ bool IsColor(SDL_Surface* s, int x, int y, std::uint32_t rgb) {
   return CountNear(s, {x, y, 1, 1}, rgb, 4) == 1;
 }
 
+constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
+constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
+constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
+constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
+constexpr std::uint32_t kSlate = 0x5a626b;   // the quiet buttons, a toggle that is off
+
+// A level's screen: the header's bar at the top and the answer field's white, where a page of
+// levels has its tiles (both have the night behind them).
+bool OnALevel(SDL_Surface* s) {
+  return IsColor(s, 270, 5, kHeader) && IsColor(s, 480, 540, 0xffffff);
+}
+
 class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override { Launch(540, 960); }
@@ -103,17 +115,15 @@ class RealWindow : public ::testing::Test {
   // Start, Play, the first category and its level 1, each waited for.
   void OpenFirstLevel() {
     ASSERT_TRUE(
-        WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, 0x1e2a44); }));
+        WaitFor("the Start scene", [](SDL_Surface* s) { return IsColor(s, 5, 5, kNight); }));
     Click(270, 405);  // Play
     ASSERT_TRUE(
-        WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, 0x1f7a70); }));
+        WaitFor("the categories", [](SDL_Surface* s) { return IsColor(s, 30, 140, kTeal); }));
     Click(140, 170);  // the first category
     ASSERT_TRUE(
-        WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, 0x1f7a70); }));
+        WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
     Click(80, 260);  // level 1
-    ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
-      return IsColor(s, 270, 250, 0x1e2a44) && IsColor(s, 270, 5, 0x14213d);
-    }));
+    ASSERT_TRUE(WaitFor("level 1", OnALevel));
   }
 
   game::SaveRecord Saved() {
@@ -146,8 +156,13 @@ class RealWindow : public ::testing::Test {
         return true;
       }
     }
-    ADD_FAILURE() << "the screen never showed " << what << " (last picture " << lastPath_
-                  << "); the program's log:\n"
+    // The last picture outlives the test's directory, to be looked at.
+    const std::string kept = std::string("failed-") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".png";
+    if (!lastPath_.empty()) Keep(kept);
+    ADD_FAILURE() << "the screen never showed " << what << " (last picture " << TOVI_SCREENSHOT_DIR
+                  << "/" << kept << "); the program's log:\n"
                   << testing_support::ReadFile(data_.path() + "/tovi.log");
     return false;
   }
@@ -169,12 +184,6 @@ class RealWindow : public ::testing::Test {
   Surface picture_;
   std::string lastPath_;
 };
-
-constexpr std::uint32_t kNight = 0x1e2a44;   // the Start and Select backgrounds
-constexpr std::uint32_t kHeader = 0x14213d;  // the header bars
-constexpr std::uint32_t kAmber = 0xffb703;   // the title, the feedback messages
-constexpr std::uint32_t kTeal = 0x1f7a70;    // open tiles, the categories, the clear panel
-constexpr std::uint32_t kSlate = 0x5a626b;   // the quiet buttons, a toggle that is off
 
 // The focus ring's amber band around a rectangle of the 540 x 960 window (the canvas's own
 // size): most of its pixels on each side.
@@ -202,7 +211,7 @@ const Place kLevelTabOrder[] = {
     {"Hint 3", {45, 441, 450, 66}},       {"the answer field", {45, 522, 450, 66}},
 };
 constexpr Region kField{45, 522, 450, 66};
-constexpr Region kDialogOk{60, 520, 200, 76}, kDialogCancel{280, 520, 200, 76};
+constexpr Region kDialogOk{60, 565, 200, 76}, kDialogCancel{280, 565, 200, 76};
 
 TEST_F(RealWindow, TabWalksALevelAndADialogWithTheFocusRingInSight) {
   OpenFirstLevel();
@@ -274,7 +283,7 @@ TEST_F(RealWindow, ATripleClickOnBuyBuysOnceAndOpensNothingElse) {
     return !IsColor(s, 20, 650, kNight) && RingAround(s, kDialogOk);
   }));
   // Its Buy lies over the shop's Watch, and Watch's dialog puts its own Watch there.
-  Clicks(160, 558, 3);
+  Clicks(160, 567, 3);
   ASSERT_TRUE(WaitFor("the shop with no dialog",
                       [](SDL_Surface* s) { return IsColor(s, 20, 650, kNight); }));
   game::SaveRecord saved = Saved();
@@ -290,7 +299,7 @@ TEST_F(RealWindow, ADoubleClickOnACategoryOpensItsPageAndStaysThere) {
   Clicks(80, 250, 2);
   // Its level 2 locked (where Select has a category), its level 1 (under the mouse) closed.
   auto page = [](SDL_Surface* s) {
-    return IsColor(s, 164, 230, kSlate) && IsColor(s, 270, 250, kSlate);
+    return IsColor(s, 164, 230, kSlate) && IsColor(s, 285, 230, kSlate);
   };
   ASSERT_TRUE(WaitFor("its page, level 1 closed", page));
   ASSERT_TRUE(WaitFor("the page still, a picture later", page));
@@ -311,9 +320,8 @@ TEST_F(RealWindow, TheFieldKeepsTheKeyboardThroughAWrongCheckAnswerAndNextLevelT
     return IsColor(s, 40, 600, kTeal) && RingAround(s, next);
   }));
   Keys({"Return"});
-  ASSERT_TRUE(WaitFor("level 2, its field in focus", [](SDL_Surface* s) {
-    return IsColor(s, 270, 250, kNight) && RingAround(s, kField);
-  }));
+  ASSERT_TRUE(WaitFor("level 2, its field in focus",
+                      [](SDL_Surface* s) { return OnALevel(s) && RingAround(s, kField); }));
   EXPECT_EQ(Saved()["count"], 2);
 }
 
@@ -353,9 +361,7 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   EXPECT_GT(CountNear(picture_.get(), {492, 157, 28, 30}, kAmber, 30), 150) << "the bulb icon";
   EXPECT_TRUE(IsColor(picture_.get(), 270, 195, kHeader)) << "the wallet in the header";
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
-    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
-  }));
+  ASSERT_TRUE(WaitFor("level 1", OnALevel));
   // The level's header as the page's: the coin and the bulb beside their counts.
   EXPECT_GT(CountNear(picture_.get(), {492, 16, 28, 28}, kAmber, 30), 150) << "the coin icon";
   EXPECT_GT(CountNear(picture_.get(), {492, 59, 28, 30}, kAmber, 30), 150) << "the bulb icon";
@@ -462,9 +468,7 @@ TEST_F(RealWindow, AClearBurstsWithCoinsFlyingToTheWalletAndThenHoldsStill) {
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
-    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
-  }));
+  ASSERT_TRUE(WaitFor("level 1", OnALevel));
   Click(200, 555);
   Type("Paris");
   Keys({"Return"});
@@ -578,9 +582,7 @@ TEST_F(LettersPackWindow, PlacesWithLettersNanumGothicLacksAreDrawnWithoutABox) 
   Click(140, 170);  // the first category
   ASSERT_TRUE(WaitFor("the first page", [](SDL_Surface* s) { return IsColor(s, 40, 230, kTeal); }));
   Click(80, 260);  // level 1
-  ASSERT_TRUE(WaitFor("level 1", [](SDL_Surface* s) {
-    return IsColor(s, 270, 250, kNight) && IsColor(s, 270, 5, kHeader);
-  }));
+  ASSERT_TRUE(WaitFor("level 1", OnALevel));
   Region input{45, 522, 450, 66};
   Click(200, 555);
   Type("Nẵng");
