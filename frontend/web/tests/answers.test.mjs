@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { withBrowser, phonePage, openGame, state, tap, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor, openFirstLevel } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const TABLE = JSON.parse(fs.readFileSync(
@@ -37,14 +37,7 @@ test("typed into level 1, each row of the built-in pack does what it says", asyn
       try {
         const page = await phonePage(context);
         await openGame(page, env.server.url);
-        await tap(page, "Play");
-        await waitFor(page, "Categories/C_Level");
-        await tap(page, "Categories/C_Level");
-        await waitFor(page, "Tiles/T1/Open");
-        await tap(page, "Tiles/T1/Open");
-        await waitFor(page, "Levels/L1/Input");
-        const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
-        await input.tap();
+        const input = await openFirstLevel(page);
         if (row.typed !== "") await input.type(row.typed);
         assert.equal(await input.evaluate((e) => e.value), row.typed, "the field holds the text");
         await tap(page, "Levels/L1/Answer");

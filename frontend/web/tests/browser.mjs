@@ -143,6 +143,20 @@ export function waitFor(page, scenePath, text) {
     { timeout: 10000 }, scenePath, text);
 }
 
+// From Start to level 1 of the first category, its answer field tapped (the phone's keyboard
+// up); returns the field.
+export async function openFirstLevel(page) {
+  await tap(page, "Play");
+  await waitFor(page, "Categories/C_Level");
+  await tap(page, "Categories/C_Level");
+  await waitFor(page, "Tiles/T1/Open");
+  await tap(page, "Tiles/T1/Open");
+  await waitFor(page, "Levels/L1/Input");
+  const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
+  await input.tap();
+  return input;
+}
+
 // The files IndexedDB keeps for the game, as { path: text }.
 export function storedFiles(page) {
   return page.evaluate(async () => {

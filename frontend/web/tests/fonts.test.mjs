@@ -3,7 +3,7 @@
 // slice that has it, from NanumGothic's Hangul or from the Noto fonts behind it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { withBrowser, phonePage, openGame, tap, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, openFirstLevel } from "./browser.mjs";
 
 const env = withBrowser();
 
@@ -25,14 +25,7 @@ test("the first slice alone before the first tap, the others as texts need them"
   await page.waitForFunction(() => window.tovi.firstPaint !== undefined);
   assert.deepEqual(fetchedFonts(page), ["/fonts/core.woff2"], "only the first slice at start");
 
-  await tap(page, "Play");
-  await waitFor(page, "Categories/C_Level");
-  await tap(page, "Categories/C_Level");
-  await waitFor(page, "Tiles/T1/Open");
-  await tap(page, "Tiles/T1/Open");
-  await waitFor(page, "Levels/L1/Input");
-  const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
-  await input.tap();
+  const input = await openFirstLevel(page);
   const typed = "São Tomé Đà Nẵng 서울";
   const paints = await page.evaluate(() => window.tovi.paints);
   await input.type(typed);

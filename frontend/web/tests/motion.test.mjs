@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { PHONE, withBrowser, phonePage, openGame, state, tap, waitFor } from "./browser.mjs";
+import { PHONE, withBrowser, phonePage, openGame, state, tap, waitFor, openFirstLevel } from "./browser.mjs";
 
 const SHOTS = process.env.TOVI_SCREENSHOTS ??
   path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "..", "build", "web",
@@ -49,14 +49,7 @@ function recordPaints(page) {
 
 // The first level cleared with its right answer.
 async function clearTheFirstLevel(page) {
-  await tap(page, "Play");
-  await waitFor(page, "Categories/C_Level");
-  await tap(page, "Categories/C_Level");
-  await waitFor(page, "Tiles/T1/Open");
-  await tap(page, "Tiles/T1/Open");
-  await waitFor(page, "Levels/L1/Input");
-  const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
-  await input.tap();
+  const input = await openFirstLevel(page);
   await input.type("Paris");
   await recordPaints(page);
   await tap(page, "Levels/L1/Answer");

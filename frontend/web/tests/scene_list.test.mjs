@@ -3,7 +3,7 @@
 // an input method's composition reaches the game committed, before the answer is checked.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { withBrowser, phonePage, openGame, state, tap, waitFor } from "./browser.mjs";
+import { withBrowser, phonePage, openGame, state, tap, waitFor, openFirstLevel } from "./browser.mjs";
 
 const env = withBrowser();
 
@@ -53,14 +53,7 @@ test("the list matches the driver's objects on three scenes", async () => {
 test("Hangul composed by an input method is committed before the check", async () => {
   const page = await phonePage(env.browser);
   await openGame(page, env.server.url);
-  await tap(page, "Play");
-  await waitFor(page, "Categories/C_Level");
-  await tap(page, "Categories/C_Level");
-  await waitFor(page, "Tiles/T1/Open");
-  await tap(page, "Tiles/T1/Open");
-  await waitFor(page, "Levels/L1/Input");
-  const input = await page.$('#scene input[data-path="Levels/L1/Input"]');
-  await input.tap();
+  const input = await openFirstLevel(page);
 
   // 서울 as a Korean keyboard composes it: ㅅ 서 성, then ㅜ takes the ㅇ into the next
   // syllable (서 committed), 우 울, committed.
