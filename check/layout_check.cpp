@@ -129,7 +129,6 @@ struct ShownText {
   std::size_t order = 0;  // index in the drawing order
   const engine::Object* object = nullptr;
   const engine::Label* label = nullptr;
-  std::vector<frontend::canvas::LaidOutRun> runs;
   std::vector<Box> lines;
   float height = 0;
 };
@@ -283,7 +282,9 @@ const frontend::canvas::FittedText& LayoutCheck::LaidOut(const engine::Label& la
                                                          frontend::canvas::TextMeasure& measure) {
   // The same text in the same rectangle lays out the same way in every view and scene that
   // shows it: a level's texts are looked at in several views, a prefab's on every level.
-  std::string key = label.text();
+  // The key is made in a buffer kept for it: a text found again costs no allocation.
+  std::string& key = key_;
+  key.assign(label.text());
   auto append = [&key](const auto& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
   };
@@ -299,13 +300,13 @@ const frontend::canvas::FittedText& LayoutCheck::LaidOut(const engine::Label& la
   if (auto before = laidOutBefore_.find(key); before != laidOutBefore_.end()) {
     frontend::canvas::FittedText fitted = std::move(before->second);
     laidOutBefore_.erase(before);
-    return laidOut_.emplace(std::move(key), std::move(fitted)).first->second;
+    return laidOut_.emplace(key, std::move(fitted)).first->second;
   }
   // Laid out as the front ends lay it out: inside the padding, grown as far as it fits there.
   const float inner = std::max(0.0f, std::floor(width) - 2 * frontend::canvas::kTextPaddingX);
   const float innerHeight = std::max(0.0f, height - 2 * frontend::canvas::kTextPaddingY);
   return laidOut_
-      .emplace(std::move(key),
+      .emplace(key,
                frontend::canvas::FitLabelText(label, inner, innerHeight, 1, textScale_, measure))
       .first->second;
 }
@@ -314,7 +315,8 @@ const std::vector<frontend::canvas::PixelRect>& LayoutCheck::SignLines(
     const engine::Label& label, const frontend::canvas::PixelRect& rect,
     frontend::canvas::TextMeasure& measure) {
   // A counter's sign stands at the same place on every level of a page and in every view of one.
-  std::string key = label.text() + '\0' + label.sign() + '\0';
+  std::string& key = key_;
+  key.assign(label.text()).append(1, '\0').append(label.sign()).append(1, '\0');
   auto append = [&key](const auto& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
   };
@@ -330,7 +332,7 @@ const std::vector<frontend::canvas::PixelRect>& LayoutCheck::SignLines(
   for (const frontend::canvas::PaintStep& step :
        frontend::canvas::LabelSteps(label, rect, 1, textScale_, measure))
     if (step.kind == frontend::canvas::PaintStep::Kind::Line) lines.push_back(step.rect);
-  return signLines_.emplace(std::move(key), std::move(lines)).first->second;
+  return signLines_.emplace(key, std::move(lines)).first->second;
 }
 
 double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
@@ -413,7 +415,7 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
     if (!label) continue;
     const frontend::canvas::FittedText& fitted = LaidOut(*label, rect.w, rect.h, measure);
     const frontend::canvas::TextLayout& layout = fitted.layout;
-    ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
+    ShownText text{i, &o, label, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)
       text.lines.push_back({rect.x + frontend::canvas::kTextPaddingX + static_cast<float>(run.x),
@@ -477,7 +479,7 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
         break;
       }
     // Contrast at the middle of each line, against everything drawn before it there.
-    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+    for (std::size_t r = 0; r < layout.runs.size(); ++r) {
       const Box& line = text.lines[r];
       if (line.w <= 0) continue;
       float px = line.x + line.w / 2, py = line.y + line.h / 2;
@@ -491,9 +493,10 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
       }
       if (label->background & 0xff) behind = frontend::canvas::Blend(behind, label->background);
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
-      engine::Color ink = frontend::canvas::Blend(behind, text.runs[r].color);
+      engine::Color ink = frontend::canvas::Blend(behind, layout.runs[r].color);
       double ratio = Contrast(ink, behind);
-      double needed = frontend::canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
+      double needed =
+          frontend::canvas::ContrastNeeded(static_cast<float>(layout.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,

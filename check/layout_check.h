@@ -140,6 +140,7 @@ class LayoutCheck {
   // page, stay while the levels' own texts come and go.
   std::unordered_map<std::string, frontend::canvas::FittedText> laidOut_, laidOutBefore_;
   std::unordered_map<std::string, std::vector<frontend::canvas::PixelRect>> signLines_;
+  std::string key_;  // the key LaidOut and SignLines look for
   std::unordered_map<std::uint64_t, double> contrast_;
 };
 
