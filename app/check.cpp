@@ -161,10 +161,10 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
   check::MediaCheck media;
   if (gameContent) {
     const content::Pack& pack = gameContent->pack();
-    // The editorial check and the cleared levels read the pack alone, on a thread of their own:
-    // beside the scenes, and beside the pictures after them. Their findings come back to this
-    // thread, the editorial warnings first: they come right after the pack's own, and are told
-    // once the scenes are built, before the pictures are drawn.
+    // The editorial check and the cleared levels read the pack alone, on a thread of their own,
+    // beside the scenes. Their findings come back to this thread, the editorial warnings first:
+    // they come right after the pack's own, and are told once the scenes are built, before the
+    // pictures are drawn.
     std::promise<content::Diagnostics> editorialFound;
     std::future<content::Diagnostics> editorial = editorialFound.get_future();
     std::future<content::Diagnostics> cleared = std::async(std::launch::async, [&] {
@@ -213,18 +213,6 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
       }
     }
     report.Print(editorial.get());
-    content::Diagnostics drawn;
-    media.Check(
-        pack, *source,
-        [pictures](std::string& error) {
-          return pictures ? pictures : OpenWindowPictureCheck(error);
-        },
-        drawn);
-
-    for (const auto& category : pack.categories) {
-      levels += category.levels.size();
-      written += category.levels.empty() ? 0 : 1;
-    }
     report.Print(std::move(built));
     report.Print(cleared.get());
     // Each text size's warnings come after the size before it, as if each were checked on its
@@ -234,6 +222,22 @@ int CheckPack(const std::string& packDirectory, const std::function<void(const s
       check::LayoutCheck layout(atScale, frontend::canvas::kTextScales[k]);
       for (std::size_t i : reportOrder) layout.Report(results[i].found[k]);
       report.Print(std::move(atScale));
+    }
+    // What the scenes found is told and gone before the pictures are drawn, the check's largest
+    // moment: a full pack's findings and scenes' collections are megabytes that would stay
+    // resident beside the decoders.
+    results = {};
+    malloc_trim(0);
+    content::Diagnostics drawn;
+    media.Check(
+        pack, *source,
+        [pictures](std::string& error) {
+          return pictures ? pictures : OpenWindowPictureCheck(error);
+        },
+        drawn);
+    for (const auto& category : pack.categories) {
+      levels += category.levels.size();
+      written += category.levels.empty() ? 0 : 1;
     }
     report.Print(std::move(drawn));
   }

@@ -29,6 +29,9 @@ namespace {
 constexpr const char* kCheckedPacksFile = "checked-packs.txt";
 constexpr std::size_t kMostCheckedPacks = 16;
 constexpr std::size_t kMostCheckedPacksBytes = 4096;
+// Told in the log when a start finds its pack's check remembered.
+constexpr const char* kRememberedLine =
+    "the pack's files passed the check before: its scenes were not built again";
 
 // The executable's identity (device, inode, size, modification time): another build or an
 // installed update differs. Empty where it cannot be told, and then nothing is remembered.
@@ -198,6 +201,7 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   content_ =
       content::GameContent::Load(*source_, engine.registry(), diagnostics, check, passedBefore);
   if (content_ && checked && !remembered) checked->Remember(content_->pack(), engine.log());
+  if (remembered) engine.log().Write(kRememberedLine);
   if (!content_) {
     for (const auto& d : diagnostics.all())
       if (!d.warning) std::fprintf(stderr, "%s\n", d.ToString().c_str());

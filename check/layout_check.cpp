@@ -45,9 +45,20 @@ struct LayoutCheck::Shown {
   // picture (a button's face, a bar, a panel), as an index into `visible`, or -1.
   std::vector<std::ptrdiff_t> boxes;
   // The view on each of kScreenShapes: its canvas, and each object's rectangle in canvas units.
+  // What is drawn behind a text is looked for at the middle of every line of it, on every
+  // screen at every text size: the pictures that paint anything (a sprite, or a colour not
+  // fully transparent, which alone changes a blend) in drawing order, each with its rectangle
+  // beside it.
+  struct Painted {
+    std::size_t order;  // index in `visible`
+    Box rect;
+    engine::Color color;
+    bool sprite;
+  };
   struct OnScreen {
     frontend::canvas::CanvasFit fit;
     std::vector<Box> rects;
+    std::vector<Painted> painted;
   };
   std::array<OnScreen, kScreenShapeCount> screens;
 };
@@ -118,7 +129,6 @@ struct ShownText {
   std::size_t order = 0;  // index in the drawing order
   const engine::Object* object = nullptr;
   const engine::Label* label = nullptr;
-  std::vector<frontend::canvas::LaidOutRun> runs;
   std::vector<Box> lines;
   float height = 0;
 };
@@ -212,6 +222,10 @@ LayoutCheck::Shown::Shown(engine::Object& root) : visible(frontend::canvas::Visi
     on.fit = FitOf(visible, kScreenShapes[k].screen);
     on.rects.reserve(visible.size());
     for (const engine::Object* o : visible) on.rects.push_back(BoxOf(on.fit.Place(*o).rect));
+    for (std::size_t i = 0; i < visible.size(); ++i)
+      if (const engine::Image* image = images[i];
+          image && ((image->color & 0xff) != 0 || !image->sprite.empty()))
+        on.painted.push_back({i, on.rects[i], image->color, !image->sprite.empty()});
   }
 }
 
@@ -244,15 +258,18 @@ void FillWrittenTexts(engine::Object& root) {
   }
 }
 
+// The message is made only for a place and kind not warned of yet: a prefab's text that
+// overflows on one screen does so again on every level of every page.
+template <class Message>
 void LayoutCheck::Warn(const content::Position& where, const std::string& kind,
-                       const std::string& message) {
+                       const Message& message) {
   std::string key = where.file + ":" + std::to_string(where.line) + ":" +
                     std::to_string(where.column) + ":" + kind;
   if (!warned_.insert(key).second) return;
   if (diagnostics_)
-    diagnostics_->Warning(where, message);
+    diagnostics_->Warning(where, message());
   else
-    findings_.push_back({std::move(key), where, message});
+    findings_.push_back({std::move(key), where, message()});
 }
 
 void LayoutCheck::Report(const std::vector<LayoutFinding>& found) {
@@ -265,7 +282,9 @@ const frontend::canvas::FittedText& LayoutCheck::LaidOut(const engine::Label& la
                                                          frontend::canvas::TextMeasure& measure) {
   // The same text in the same rectangle lays out the same way in every view and scene that
   // shows it: a level's texts are looked at in several views, a prefab's on every level.
-  std::string key = label.text();
+  // The key is made in a buffer kept for it: a text found again costs no allocation.
+  std::string& key = key_;
+  key.assign(label.text());
   auto append = [&key](const auto& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
   };
@@ -276,14 +295,44 @@ const frontend::canvas::FittedText& LayoutCheck::LaidOut(const engine::Label& la
   append(width);
   append(height);
   if (auto found = laidOut_.find(key); found != laidOut_.end()) return found->second;
-  if (laidOut_.size() >= kMostLaidOut) laidOut_.clear();  // a full pack's texts stay bounded
+  // A full pack's texts stay bounded: at most two generations of kMostLaidOut.
+  if (laidOut_.size() >= kMostLaidOut) laidOutBefore_ = std::exchange(laidOut_, {});
+  if (auto before = laidOutBefore_.find(key); before != laidOutBefore_.end()) {
+    frontend::canvas::FittedText fitted = std::move(before->second);
+    laidOutBefore_.erase(before);
+    return laidOut_.emplace(key, std::move(fitted)).first->second;
+  }
   // Laid out as the front ends lay it out: inside the padding, grown as far as it fits there.
   const float inner = std::max(0.0f, std::floor(width) - 2 * frontend::canvas::kTextPaddingX);
   const float innerHeight = std::max(0.0f, height - 2 * frontend::canvas::kTextPaddingY);
   return laidOut_
-      .emplace(std::move(key),
+      .emplace(key,
                frontend::canvas::FitLabelText(label, inner, innerHeight, 1, textScale_, measure))
       .first->second;
+}
+
+const std::vector<frontend::canvas::PixelRect>& LayoutCheck::SignLines(
+    const engine::Label& label, const frontend::canvas::PixelRect& rect,
+    frontend::canvas::TextMeasure& measure) {
+  // A counter's sign stands at the same place on every level of a page and in every view of one.
+  std::string& key = key_;
+  key.assign(label.text()).append(1, '\0').append(label.sign()).append(1, '\0');
+  auto append = [&key](const auto& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  append(label.signColor());
+  append(label.color);
+  append(label.fontSize);
+  append(label.align);
+  append(label.background);
+  append(rect);
+  if (auto found = signLines_.find(key); found != signLines_.end()) return found->second;
+  if (signLines_.size() >= kMostLaidOut) signLines_.clear();
+  std::vector<frontend::canvas::PixelRect> lines;
+  for (const frontend::canvas::PaintStep& step :
+       frontend::canvas::LabelSteps(label, rect, 1, textScale_, measure))
+    if (step.kind == frontend::canvas::PaintStep::Kind::Line) lines.push_back(step.rect);
+  return signLines_.emplace(key, std::move(lines)).first->second;
 }
 
 double LayoutCheck::Contrast(engine::Color ink, engine::Color behind) {
@@ -314,6 +363,7 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
   const std::vector<engine::Object*>& visible = shown.visible;
   const frontend::canvas::CanvasFit& fit = shown.screens[screen].fit;
   const std::vector<Box>& rects = shown.screens[screen].rects;
+  const auto& painted = shown.screens[screen].painted;
   const Box safe = BoxOf(fit.safe);
   frontend::canvas::EstimatedMeasure measure;
   // What a notice drawn as the `drawn`th object may not cover: a control drawn before it, at its
@@ -330,23 +380,27 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
     if (shown.controls[i]) {
       if (rect.w + 0.5f < frontend::canvas::kSmallestTarget ||
           rect.h + 0.5f < frontend::canvas::kSmallestTarget)
-        Warn(place(o), "target",
-             "\"" + o.Path() + "\": a control of " + Units(rect.w) + " x " + Units(rect.h) +
+        Warn(place(o), "target", [&] {
+          return "\"" + o.Path() + "\": a control of " + Units(rect.w) + " x " + Units(rect.h) +
                  " units, under " + Units(frontend::canvas::kSmallestTarget) + " x " +
                  Units(frontend::canvas::kSmallestTarget) +
-                 " (44 CSS pixels on a 360-wide phone) (" + at + "); make it larger");
+                 " (44 CSS pixels on a 360-wide phone) (" + at + "); make it larger";
+        });
       if (!safe.Covers(rect))
-        Warn(place(o), "unsafe",
-             "\"" + o.Path() + "\": a control outside the screen's safe area (" + at +
-                 "); anchor it inside its parent's edges or leave it in the middle");
+        Warn(place(o), "unsafe", [&] {
+          return "\"" + o.Path() + "\": a control outside the screen's safe area (" + at +
+                 "); anchor it inside its parent's edges or leave it in the middle";
+        });
     }
     if (const engine::Image* image = shown.images[i];
         image && !image->sprite.empty() && screen == 0 &&
         textScale_ == frontend::canvas::kTextScales[0]) {
       engine::Color behind = 0x000000ff;
-      for (std::size_t k = 0; k < i; ++k)
-        if (shown.images[k] && rects[k].Contains(rect.x + rect.w / 2, rect.y + rect.h / 2))
-          behind = frontend::canvas::Blend(behind, shown.images[k]->color);
+      for (const auto& under : painted) {
+        if (under.order >= i) break;
+        if (under.rect.Contains(rect.x + rect.w / 2, rect.y + rect.h / 2))
+          behind = frontend::canvas::Blend(behind, under.color);
+      }
       const content::Position where = place(o);
       const bool outlined = (image->outline & 0xff) != 0;
       std::string key = image->sprite + '\0' + where.file + ':' + std::to_string(where.line) + ':' +
@@ -361,44 +415,48 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
     if (!label) continue;
     const frontend::canvas::FittedText& fitted = LaidOut(*label, rect.w, rect.h, measure);
     const frontend::canvas::TextLayout& layout = fitted.layout;
-    ShownText text{i, &o, label, layout.runs, {}, static_cast<float>(layout.height)};
+    ShownText text{i, &o, label, {}, static_cast<float>(layout.height)};
     float top = rect.y + (rect.h - static_cast<float>(layout.height)) / 2;
     for (const auto& run : layout.runs)
       text.lines.push_back({rect.x + frontend::canvas::kTextPaddingX + static_cast<float>(run.x),
                             top + static_cast<float>(run.y), static_cast<float>(run.width),
                             static_cast<float>(run.height)});
     if (text.height > rect.h + 0.5f)
-      Warn(place(o), "overflow",
-           "\"" + o.Path() + "\": the text " + Short(label->text()) + " needs " +
+      Warn(place(o), "overflow", [&] {
+        return "\"" + o.Path() + "\": the text " + Short(label->text()) + " needs " +
                std::to_string(std::lround(text.height)) + " units of height and its rect has " +
                std::to_string(std::lround(rect.h)) + " (" + at +
-               "); make the rect taller, the font smaller or the text shorter");
+               "); make the rect taller, the font smaller or the text shorter";
+      });
     else if (const Box* box = TouchedBox(text.lines, (label->background & 0xff) ? &rect : nullptr,
                                          shown.boxes[i] < 0 ? nullptr : &rects[shown.boxes[i]]))
-      Warn(place(o), "touch",
-           "\"" + o.Path() + "\": the text " + Short(label->text()) +
+      Warn(place(o), "touch", [&] {
+        return "\"" + o.Path() + "\": the text " + Short(label->text()) +
                " comes closer to the edge of " +
                (box == &rect ? std::string("its backing")
                              : "its box \"" + visible[shown.boxes[i]]->Path() + "\"") +
                " than the padding of " + Units(frontend::canvas::kTextPaddingX) +
                " units at the sides and " + Units(frontend::canvas::kTextPaddingY) +
                " above and below (" + at +
-               "); make the box larger, the font smaller or the text shorter");
+               "); make the box larger, the font smaller or the text shorter";
+      });
     for (const auto& run : layout.runs)
       if (static_cast<float>(run.pixelSize) + 0.5f < frontend::canvas::kSmallestText) {
-        Warn(place(o), "small text",
-             "\"" + o.Path() + "\": the text " + Short(label->text()) + " is " +
+        Warn(place(o), "small text", [&] {
+          return "\"" + o.Path() + "\": the text " + Short(label->text()) + " is " +
                  std::to_string(run.pixelSize) + " units high, under " +
                  Units(frontend::canvas::kSmallestText) + " (12 CSS pixels on a 360-wide phone) (" +
-                 at + "); make its font larger");
+                 at + "); make its font larger";
+        });
         break;
       }
     for (const Box& line : text.lines)
       if (line.w > 0 && !safe.Covers(line)) {
-        Warn(place(o), "unsafe",
-             "\"" + o.Path() + "\": the text " + Short(label->text()) +
+        Warn(place(o), "unsafe", [&] {
+          return "\"" + o.Path() + "\": the text " + Short(label->text()) +
                  " reaches outside the screen's safe area (" + at +
-                 "); anchor it inside its parent's edges or leave it in the middle");
+                 "); anchor it inside its parent's edges or leave it in the middle";
+        });
         break;
       }
     // A notice that comes and goes over what the scene shows: a message on its backing, and
@@ -406,44 +464,47 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
     std::vector<Box> notices;
     if (label->background & 0xff) notices.push_back(rect);
     if (!label->sign().empty())
-      for (const frontend::canvas::PaintStep& step : frontend::canvas::LabelSteps(
-               *label, {rect.x, rect.y, rect.w, rect.h}, 1, textScale_, measure))
-        if (step.kind == frontend::canvas::PaintStep::Kind::Line) {
-          notices.push_back(BoxOf(step.rect));
-          text.lines.push_back(BoxOf(step.rect));
-        }
+      for (const frontend::canvas::PixelRect& line :
+           SignLines(*label, {rect.x, rect.y, rect.w, rect.h}, measure)) {
+        notices.push_back(BoxOf(line));
+        text.lines.push_back(BoxOf(line));
+      }
     for (const Box& notice : notices)
       if (const engine::Object* control = coveredControl(notice, i)) {
-        Warn(place(o), "notice:" + control->Path(),
-             "\"" + o.Path() + "\": the notice " + Short(label->text()) + " covers the control \"" +
-                 control->Path() + "\" (" + at + "); give it a place where no control is");
+        Warn(place(o), "notice:" + control->Path(), [&] {
+          return "\"" + o.Path() + "\": the notice " + Short(label->text()) +
+                 " covers the control \"" + control->Path() + "\" (" + at +
+                 "); give it a place where no control is";
+        });
         break;
       }
     // Contrast at the middle of each line, against everything drawn before it there.
-    for (std::size_t r = 0; r < text.runs.size(); ++r) {
+    for (std::size_t r = 0; r < layout.runs.size(); ++r) {
       const Box& line = text.lines[r];
       if (line.w <= 0) continue;
       float px = line.x + line.w / 2, py = line.y + line.h / 2;
       engine::Color behind = 0x000000ff;
       bool overPicture = false;
-      for (std::size_t k = 0; k <= i; ++k) {
-        const engine::Image* image = shown.images[k];
-        if (!image || !rects[k].Contains(px, py)) continue;
-        behind = frontend::canvas::Blend(behind, image->color);
-        overPicture |= !image->sprite.empty();
+      for (const auto& under : painted) {
+        if (under.order > i) break;
+        if (!under.rect.Contains(px, py)) continue;
+        behind = frontend::canvas::Blend(behind, under.color);
+        overPicture |= under.sprite;
       }
       if (label->background & 0xff) behind = frontend::canvas::Blend(behind, label->background);
       if (overPicture) continue;  // a picture's colours are its own; its texts sit beside it
-      engine::Color ink = frontend::canvas::Blend(behind, text.runs[r].color);
+      engine::Color ink = frontend::canvas::Blend(behind, layout.runs[r].color);
       double ratio = Contrast(ink, behind);
-      double needed = frontend::canvas::ContrastNeeded(static_cast<float>(text.runs[r].pixelSize));
+      double needed =
+          frontend::canvas::ContrastNeeded(static_cast<float>(layout.runs[r].pixelSize));
       if (ratio + 1e-9 < needed) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "%.2f:1 (%s on %s), under %.1f:1", ratio,
                       Hex(ink).c_str(), Hex(behind).c_str(), needed);
-        Warn(place(o), "contrast",
-             "\"" + o.Path() + "\": the text " + Short(label->text()) + " has a contrast of " +
-                 figures + " (" + at + "); darken or lighten the text or what is behind it");
+        Warn(place(o), "contrast", [&] {
+          return "\"" + o.Path() + "\": the text " + Short(label->text()) + " has a contrast of " +
+                 figures + " (" + at + "); darken or lighten the text or what is behind it";
+        });
         break;
       }
     }
@@ -459,12 +520,13 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
         if (!shown.layers[j] || visible[j]->IsWithin(*visible[i])) continue;
         const bool there = reference[j].Covers(reference[i]), here = rects[j].Covers(rects[i]);
         if (there == here) continue;
-        Warn(place(*visible[j]), "cover:" + visible[i]->Path(),
-             "\"" + visible[j]->Path() + "\" " + (there ? "covers" : "does not cover") +
+        Warn(place(*visible[j]), "cover:" + visible[i]->Path(), [&] {
+          return "\"" + visible[j]->Path() + "\" " + (there ? "covers" : "does not cover") +
                  " the control \"" + visible[i]->Path() +
                  "\" on the reference canvas, which says what the player can reach, but " +
                  (there ? "not" : "does") + " here (" + at +
-                 "); anchor both alike, or stretch the layer as far as what it covers");
+                 "); anchor both alike, or stretch the layer as far as what it covers";
+        });
         break;
       }
     }
@@ -472,15 +534,33 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
   // The game's own notices show in a band across the top, over whatever the scene draws there.
   const Box band = BoxOf(frontend::canvas::NoticePlace(fit).rect);
   if (const engine::Object* control = coveredControl(band, visible.size()))
-    Warn(place(*control), "notice band",
-         "\"" + control->Path() +
+    Warn(place(*control), "notice band", [&] {
+      return "\"" + control->Path() +
              "\": the game's notices (\"+1,000 Tovi Coins\", \"Progress could not be saved\") show "
              "in a band across the top of the screen, " +
              Units(frontend::canvas::kNoticeHeight) + " units high, which covers this control (" +
-             at + "); move it lower");
+             at + "); move it lower";
+    });
   // Two texts over each other, unless an opaque picture drawn between them hides the first.
+  // Lines meet only where the boxes around each text's lines meet: most pairs stop there.
+  std::vector<Box> around;
+  around.reserve(texts.size());
+  for (const ShownText& text : texts) {
+    Box all = text.lines.empty() ? Box{} : text.lines.front();
+    for (const Box& line : text.lines) {
+      const float right = std::max(all.x + all.w, line.x + line.w);
+      const float bottom = std::max(all.y + all.h, line.y + line.h);
+      all.x = std::min(all.x, line.x);
+      all.y = std::min(all.y, line.y);
+      all.w = right - all.x;
+      all.h = bottom - all.y;
+    }
+    around.push_back(all);
+  }
   for (std::size_t a = 0; a < texts.size(); ++a) {
     for (std::size_t b = a + 1; b < texts.size(); ++b) {
+      const Box near = Intersection(around[a], around[b]);
+      if (near.w < 0.5f || near.h < 0.5f) continue;
       bool overlap = false;
       for (const Box& la : texts[a].lines) {
         for (const Box& lb : texts[b].lines) {
@@ -495,11 +575,12 @@ void LayoutCheck::CheckScreen(const Shown& shown, std::size_t screen, const Plac
         }
       }
       if (!overlap) continue;
-      Warn(place(*texts[b].object), "overlap:" + texts[a].object->Path(),
-           "\"" + texts[b].object->Path() + "\": the text " + Short(texts[b].label->text()) +
+      Warn(place(*texts[b].object), "overlap:" + texts[a].object->Path(), [&] {
+        return "\"" + texts[b].object->Path() + "\": the text " + Short(texts[b].label->text()) +
                " is drawn over \"" + texts[a].object->Path() + "\" (" +
                Short(texts[a].label->text()) + ") (" + at +
-               "); move one of them or let an opaque panel cover the other");
+               "); move one of them or let an opaque panel cover the other";
+      });
     }
   }
 }

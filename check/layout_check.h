@@ -112,7 +112,9 @@ class LayoutCheck {
   void Report(const std::vector<LayoutFinding>& found);
 
  private:
-  void Warn(const content::Position& where, const std::string& kind, const std::string& message);
+  // Warns once per place and kind; `message()` says what is wrong.
+  template <class Message>
+  void Warn(const content::Position& where, const std::string& kind, const Message& message);
   // The view as one of kScreenShapes shows it; `at` names the view, the screen and the text size.
   void CheckScreen(const Shown& shown, std::size_t screen, const PlaceOf& place,
                    const std::string& at);
@@ -120,6 +122,10 @@ class LayoutCheck {
   const frontend::canvas::FittedText& LaidOut(const engine::Label& label, float width, float height,
                                               frontend::canvas::TextMeasure& measure);
   static constexpr std::size_t kMostLaidOut = 256;
+  // Where the label's sign is drawn in `rect` (LabelSteps' lines), remembered.
+  const std::vector<frontend::canvas::PixelRect>& SignLines(const engine::Label& label,
+                                                            const frontend::canvas::PixelRect& rect,
+                                                            frontend::canvas::TextMeasure& measure);
   // frontend::canvas::ContrastRatio, remembered by the pair of colours.
   double Contrast(std::uint32_t ink, std::uint32_t behind);
 
@@ -129,7 +135,12 @@ class LayoutCheck {
   std::vector<LayoutFinding> findings_;
   std::vector<PictureSeen> pictures_;
   std::set<std::string> picturesSeen_;
-  std::unordered_map<std::string, frontend::canvas::FittedText> laidOut_;
+  // The texts laid out lately, in two generations: a full one becomes the one before, and a
+  // text found there comes back, so that a prefab's texts, laid out again on every level of a
+  // page, stay while the levels' own texts come and go.
+  std::unordered_map<std::string, frontend::canvas::FittedText> laidOut_, laidOutBefore_;
+  std::unordered_map<std::string, std::vector<frontend::canvas::PixelRect>> signLines_;
+  std::string key_;  // the key LaidOut and SignLines look for
   std::unordered_map<std::uint64_t, double> contrast_;
 };
 

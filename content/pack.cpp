@@ -392,12 +392,14 @@ class LevelsReader {
 };
 
 // The built-in pack's [pack] and [prices]: what a pack of one's own that leaves them out plays
-// with. Read only for such a pack.
+// with. Only the head of the built-in levels.toml is parsed, the tables before its first
+// category: the levels after it would double the start of every pack of one's own.
 PackConfig BuiltInConfig() {
   Pack builtIn;
   Diagnostics ignored;
   std::optional<std::string> text = EmbeddedPackSource().Read(kLevelsFile);
-  toml::table parsed = toml::parse(*text, std::string_view(kLevelsFile));
+  const std::string_view before = std::string_view(*text).substr(0, text->find("\n[[category]]"));
+  toml::table parsed = toml::parse(before, std::string_view(kLevelsFile));
   toml::table head;
   for (const char* key : {"pack", "prices"})
     if (const toml::table* table = parsed[key].as_table()) head.insert(key, *table);
@@ -498,7 +500,8 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
     if (!fingerprint) return;
     if (source.BuiltIn(path)) {
       builtInFiles = true;
-      fingerprint->Update(path + "\0built-in\0");
+      fingerprint->Update(path);
+      fingerprint->Update(std::string_view("\0built-in\0", 10));
       return;
     }
     const std::string header = path + '\0' + std::to_string(text.size()) + '\0';

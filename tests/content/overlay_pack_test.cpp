@@ -64,6 +64,35 @@ TEST_F(OverlayPackTest, LevelsTomlIsThePacksOwn) {
   EXPECT_EQ(std::count(files.begin(), files.end(), "levels.toml"), 0);
 }
 
+TEST_F(OverlayPackTest, WhatItLeavesOutOfPackAndPricesIsTheBuiltInPacks) {
+  content::Diagnostics found;
+  const content::PackConfig builtIn =
+      content::ReadPack(content::EmbeddedPackSource(), found)->config;
+  ASSERT_FALSE(builtIn.name.empty());
+  struct Case {
+    const char* name;
+    std::string levels;
+    std::int32_t hintItemPrice;
+  };
+  const Case cases[] = {
+      {"neither table", kLevels, builtIn.hintItemPrice},
+      {"one price of its own", std::string("[prices]\nhint_item = 5\n\n") + kLevels, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::WriteFile(pack_.path() + "/levels.toml", c.levels);
+    const content::PackConfig config =
+        content::ReadPack(content::OverlayPackSource(pack_.path()), found)->config;
+    EXPECT_FALSE(found.HasErrors()) << found.FirstError();
+    EXPECT_EQ(config.name, builtIn.name);
+    EXPECT_EQ(config.adUnitId, builtIn.adUnitId);
+    EXPECT_EQ(config.siblingApps, builtIn.siblingApps);
+    EXPECT_EQ(config.hintItemPrice, c.hintItemPrice);
+    EXPECT_EQ(config.hintItemSellPrice, builtIn.hintItemSellPrice);
+    EXPECT_EQ(config.hintBarUnlockPrice, builtIn.hintBarUnlockPrice);
+  }
+}
+
 TEST_F(OverlayPackTest, TheRememberedCheckKeysOnItsOwnFilesAndWhatItTakesBuiltIn) {
   ASSERT_FALSE(content::EmbeddedPackDigest().empty());
   const std::string first = Fingerprint();
