@@ -447,21 +447,21 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Settings shows its states: music on, 100 %, then music off and 125 % once pressed.
   Click(270, 610);
   // Strips along the buttons' tops, clear of their corners and of their captions at any size.
-  const Region music{90, 214, 40, 5}, size100{90, 408, 20, 5}, size125{227, 408, 20, 5};
+  const Region music{90, 258, 40, 5}, size100{90, 456, 20, 5}, size125{227, 456, 20, 5};
   auto all = [](SDL_Surface* s, Region r, std::uint32_t rgb) {
     return CountNear(s, r, rgb, 4) == r.w * r.h;
   };
   ASSERT_TRUE(WaitFor("Settings with music on and 100 %", [&](SDL_Surface* s) {
     return all(s, music, kTeal) && all(s, size100, kTeal) && all(s, size125, kSlate);
   }));
-  Click(167, 245);                                            // Music
-  Click(230, 439);                                            // 125 %
+  Click(167, 289);                                            // Music
+  Click(230, 487);                                            // 125 %
   x_->Xdotool({"mousemove", "--window", window_, "5", "5"});  // no hover on what is checked
   ASSERT_TRUE(WaitFor("Settings with music off and 125 %", [&](SDL_Surface* s) {
     return all(s, music, kSlate) && all(s, size100, kSlate) && all(s, size125, kTeal);
   }));
   Keep("settings.png");
-  Click(270, 753);  // Close
+  Click(270, 729);  // Close
   ASSERT_TRUE(WaitFor("Start without Settings", [](SDL_Surface* s) {
     return CountNear(s, {20, 150, 500, 110}, kAmber) > 1500;
   }));
