@@ -26,6 +26,23 @@ constexpr float kQuestionWidth = 430, kQuestionWidthBesidePicture = 248;
 // Its font: a little smaller beside a picture, where the lines are short.
 constexpr float kQuestionSize = 26, kQuestionSizeBesidePicture = 24;
 
+// "seven categories", "one category", "758 levels": small counts in words, as the game's texts
+// name them where they are first met.
+std::string Counted(std::size_t n, const std::string& one, const std::string& many) {
+  static constexpr const char* kWords[] = {
+      "no",       "one",     "two",     "three",     "four",     "five",     "six",
+      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  const std::string count =
+      n < std::size(kWords) ? kWords[n] : game::Grouped(static_cast<std::int64_t>(n));
+  return count + " " + (n == 1 ? one : many);
+}
+
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
 std::string SceneFile(const std::string& name) {
   return "scenes/" + name + ".json";
 }
@@ -176,19 +193,41 @@ GameContent::GameContent(std::unique_ptr<Pack> pack, const engine::Registry& reg
                                              "on this level.");
   }
   packSlots_.Set("text.payUnlock", "Pay " + unlock);
-  // The reset's categories that have levels, by title, in the order of the categories' table.
+  // The reset's categories that have levels, by title, in the order of the categories' table;
+  // its popup counts them and the written categories it keeps, as this pack has them.
   std::string resetNames;
+  std::size_t writtenCategories = 0, reset = 0, levels = 0;
   for (const auto& category : pack_->categories) {
-    if (!game::CategoryByPrefix(category.prefix)->reset || category.levels.empty()) continue;
+    if (category.levels.empty()) continue;
+    ++writtenCategories;
+    levels += category.levels.size();
+    if (!game::CategoryByPrefix(category.prefix)->reset) continue;
+    ++reset;
     resetNames += (resetNames.empty() ? "" : ", ") + category.title;
   }
   packSlots_.Set("text.resetNames", resetNames);
+  packSlots_.Set(
+      "text.resetAsk",
+      reset == 0   ? std::string("No category of this pack goes back to level 1.")
+      : reset == 1 ? std::string("This category goes back to level 1:")
+                   : "These " + Counted(reset, "category", "categories") + " go back to level 1:");
+  const std::size_t kept = writtenCategories - reset;
+  packSlots_.Set("text.resetKeeps",
+                 kept == 0 ? std::string("Your coins and your hint items stay as they are.")
+                           : "Your coins, your hint items and the other " +
+                                 (kept == 1 ? std::string("category")
+                                            : Counted(kept, "category", "categories")) +
+                                 " stay as they are.");
   packSlots_.Set("text.payHintItem", "Pay " + game::Grouped(c.hintItemPrice));
   // What the answer check accepts, told as the pack's matching makes it true.
   const std::string accepted = AcceptedSpellings(pack_->matching.forms, pack_->matching.compare);
   packSlots_.Set("text.about",
-                 "Fifteen categories, twenty levels a page.\n\nEvery answer you get right pays 50 "
-                 "Tovi Coins and is saved at once.\n\n" +
+                 Capitalized(Counted(writtenCategories, "category", "categories")) + ", " +
+                     Counted(levels, "level", "levels") +
+                     (levels > static_cast<std::size_t>(kLevelsPerPage)
+                          ? " in all, " + Counted(kLevelsPerPage, "level", "levels") + " a page."
+                          : std::string(".")) +
+                     "\n\nEvery answer you get right pays 50 Tovi Coins and is saved at once.\n\n" +
                      accepted);
   packSlots_.Set("text.guide",
                  "Type the answer and press \"Check answer\".\n" + accepted +

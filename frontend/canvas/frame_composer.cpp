@@ -90,27 +90,26 @@ ControlLooks LooksOf(const std::vector<engine::Object*>& visible, const CanvasFi
 }
 
 std::vector<PaintStep> FocusRing(const CanvasFit& fit, const engine::Object& focused) {
-  PixelRect inner = fit.ToPixels(focused);
+  const PixelRect inner = fit.ToPixels(focused);
+  const auto* image = focused.Get<engine::Image>();
+  const float radius = image ? image->radius * fit.scale : 0;
   std::vector<PaintStep> steps;
-  // Four bars around the rectangle, the edge's outside the ring's, in whole pixels.
-  auto frame = [&](float from, float width, engine::Color color) {
-    float d = std::round(from * fit.scale);
-    float w = std::max(1.0f, std::round(width * fit.scale));
-    float left = std::round(inner.x) - d - w, top = std::round(inner.y) - d - w;
-    float right = std::round(inner.x + inner.w) + d, bottom = std::round(inner.y + inner.h) + d;
-    float outerW = right + w - left, outerH = bottom + w - top;
-    for (PixelRect bar : {PixelRect{left, top, outerW, w}, PixelRect{left, bottom, outerW, w},
-                          PixelRect{left, top + w, w, outerH - 2 * w},
-                          PixelRect{right, top + w, w, outerH - 2 * w}}) {
-      PaintStep step;
-      step.kind = PaintStep::Kind::Fill;
-      step.rect = bar;
-      step.color = color;
-      steps.push_back(step);
-    }
+  // Rounded fills from the outside in, each the control's shape grown by `out` canvas units in
+  // whole pixels, its corners the control's own grown alike; the control paints over the last.
+  auto band = [&](float out, engine::Color color) {
+    const float d = std::round(out * fit.scale);
+    PaintStep step;
+    step.kind = PaintStep::Kind::Fill;
+    step.rect = {std::round(inner.x) - d, std::round(inner.y) - d,
+                 std::round(inner.x + inner.w) - std::round(inner.x) + 2 * d,
+                 std::round(inner.y + inner.h) - std::round(inner.y) + 2 * d};
+    step.color = color;
+    step.radius = radius > 0 ? radius + d : 0;
+    steps.push_back(step);
   };
-  frame(kFocusGap, kFocusRingWidth, kFocusRing);
-  frame(kFocusGap + kFocusRingWidth, kFocusEdgeWidth, kFocusEdge);
+  band(kFocusGap + kFocusRingWidth + kFocusEdgeWidth, kFocusEdge);
+  band(kFocusGap + kFocusRingWidth, kFocusRing);
+  band(kFocusGap, kFocusEdge);
   return steps;
 }
 
@@ -171,14 +170,15 @@ const Frame& FrameComposer::Compose(const std::vector<engine::Object*>& visible,
   state.caretOn = input.caretOn;
   state.overlaid = input.overlaid;
   state.textScale = input.textScale;
+  if (input.focused) {
+    state.ringed = input.focused;
+    state.ring = FocusRing(fit, *input.focused);
+  }
 
   Frame frame;
   frame.screen = input.screen;
   frame.fit = fit;
   frame.steps = PaintList(visible, fit, state, measure);
-  // The ring over the scene it belongs to, under the fade, the ad and the notice.
-  if (input.focused && std::find(visible.begin(), visible.end(), input.focused) != visible.end())
-    for (PaintStep& step : FocusRing(fit, *input.focused)) frame.steps.push_back(std::move(step));
   frame.scene = frame.steps.size();
   auto append = [&frame](std::vector<PaintStep> steps) {
     for (PaintStep& step : steps) frame.steps.push_back(std::move(step));

@@ -65,9 +65,11 @@ void Down(engine::Engine& engine, Pointer& pointer, engine::Object* under, const
           double now);
 engine::Button* Lift(engine::Engine& engine, Pointer& pointer, const engine::Object* under);
 
-// The focus ring: a band in kFocusRing with an edge in kFocusEdge around the focused control, a
-// gap away from it, so that it shows on the night background, on a level's paper and around an
-// amber button alike; canvas units (docs/look.md).
+// The focus ring: a band in kFocusRing between a gap and an edge of kFocusEdge around the
+// focused control, following its corners, so that the band meets navy on both sides and the ring
+// shows on the night background, on a popup's white and around an amber button alike; canvas
+// units (docs/look.md). Its steps are rounded fills from the outside in, painted just under the
+// control (PaintState::ring).
 inline constexpr engine::Color kFocusRing = 0xffb703ff;
 inline constexpr float kFocusGap = 2;
 inline constexpr engine::Color kFocusEdge = 0x14213dff;

@@ -377,6 +377,7 @@ std::vector<PaintStep> PaintList(const std::vector<engine::Object*>& visible, co
   std::vector<PaintStep> steps;
   for (const engine::Object* object : visible) {
     PixelRect rect = fit.ToPixels(*object);
+    if (object == state.ringed) steps.insert(steps.end(), state.ring.begin(), state.ring.end());
     if (auto* image = object->Get<engine::Image>())
       PaintImage(steps, *object, *image, rect, state, fit.scale, measure);
     if (auto* label = object->Get<engine::Label>())

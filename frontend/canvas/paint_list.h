@@ -17,48 +17,6 @@
 
 namespace frontend::canvas {
 
-// What the pointer and the keyboard do to the scene, as far as it shows.
-struct PaintState {
-  const engine::Object* hovered = nullptr;
-  const engine::Object* pressed = nullptr;  // pressed and still under the pointer
-  const engine::Object* focused = nullptr;  // the text input that takes the keyboard
-  std::size_t caret = 0;                    // byte index into the focused input's text
-  std::string_view composition;             // the input method's text not yet committed
-  bool caretOn = false;                     // the blink phase
-  // A text input whose text the platform's own field shows over it (the browser's <input>):
-  // only its box is painted.
-  const engine::Object* overlaid = nullptr;
-  // The player's text size (1, 1.25, 1.5): every label's and field's text grows by it as far as
-  // its rectangle holds it, and never below its own size (look.h).
-  float textScale = 1;
-};
-
-// Where an input's text sits: shared by painting and by placing the caret with a click.
-struct FieldGeometry {
-  int pixelSize = 0;
-  float textLeft = 0;  // output pixels of the text's first character, scrolling included
-  float textTop = 0;
-  PixelRect inner;  // the visible part of the text
-};
-// The placeholder and the typed text grow with the player's text size as the field's height
-// holds them.
-FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
-                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
-                           std::string_view composition);
-// The code point boundary of `utf8` nearest to `x` pixels from its start.
-std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pixelSize, float x);
-
-engine::Color Lighten(engine::Color color);
-engine::Color Darken(engine::Color color);
-
-// Behind the scene, where it paints nothing, and the scene change's cover.
-inline constexpr engine::Color kBackdrop = 0x0b0f19ff;
-
-// A picture that cannot be shown stands as its alt text on this background.
-inline constexpr engine::Color kAltBackground = 0xdfe7f2ff;
-inline constexpr engine::Color kAltText = 0x14213dff;
-inline constexpr float kAltFontSize = 22;
-
 struct PaintStep {
   enum class Kind {
     Fill,     // `rect` in `color`
@@ -87,6 +45,52 @@ struct PaintStep {
   // Equal steps paint the same pixels: what a frame's damage is judged by.
   friend bool operator==(const PaintStep&, const PaintStep&) = default;
 };
+
+// What the pointer and the keyboard do to the scene, as far as it shows.
+struct PaintState {
+  const engine::Object* hovered = nullptr;
+  const engine::Object* pressed = nullptr;  // pressed and still under the pointer
+  const engine::Object* focused = nullptr;  // the text input that takes the keyboard
+  std::size_t caret = 0;                    // byte index into the focused input's text
+  std::string_view composition;             // the input method's text not yet committed
+  bool caretOn = false;                     // the blink phase
+  // A text input whose text the platform's own field shows over it (the browser's <input>):
+  // only its box is painted.
+  const engine::Object* overlaid = nullptr;
+  // The player's text size (1, 1.25, 1.5): every label's and field's text grows by it as far as
+  // its rectangle holds it, and never below its own size (look.h).
+  float textScale = 1;
+  // The control that wears the focus ring, and the ring's steps: painted just under the
+  // control, so that its inner band shows only around the control's own rounded shape.
+  const engine::Object* ringed = nullptr;
+  std::vector<PaintStep> ring;
+};
+
+// Where an input's text sits: shared by painting and by placing the caret with a click.
+struct FieldGeometry {
+  int pixelSize = 0;
+  float textLeft = 0;  // output pixels of the text's first character, scrolling included
+  float textTop = 0;
+  PixelRect inner;  // the visible part of the text
+};
+// The placeholder and the typed text grow with the player's text size as the field's height
+// holds them.
+FieldGeometry MeasureField(TextMeasure& measure, const engine::TextInput& input,
+                           const PixelRect& rect, float scale, float textScale, std::size_t caret,
+                           std::string_view composition);
+// The code point boundary of `utf8` nearest to `x` pixels from its start.
+std::size_t NearestBoundary(TextMeasure& measure, std::string_view utf8, int pixelSize, float x);
+
+engine::Color Lighten(engine::Color color);
+engine::Color Darken(engine::Color color);
+
+// Behind the scene, where it paints nothing, and the scene change's cover.
+inline constexpr engine::Color kBackdrop = 0x0b0f19ff;
+
+// A picture that cannot be shown stands as its alt text on this background.
+inline constexpr engine::Color kAltBackground = 0xdfe7f2ff;
+inline constexpr engine::Color kAltText = 0x14213dff;
+inline constexpr float kAltFontSize = 22;
 
 // The steps that paint a label in `rect` (output pixels): its backing, its text and its sign,
 // as PaintList paints them.

@@ -16,14 +16,30 @@ std::string PriceNote::Text(std::int32_t meso, std::int32_t price) {
   return "You will have " + ToviCoins(left) + " left";
 }
 
+void PriceNote::Awake() {
+  if (note) {
+    besideWidth_ = note->object().width;
+    besideAlign_ = note->align;
+  }
+  Follow();
+}
+
 void PriceNote::Follow() {
   const std::int32_t meso = State(engine()).meso;
-  if (note) {
-    std::string text = Text(meso, price);
-    if (note->text() != text) note->SetText(std::move(text));
-  }
   const bool lacking = meso < price;
   if (topup && topup->activeSelf() != lacking) topup->SetActive(lacking);
+  if (!note) return;
+  std::string text = Text(meso, price);
+  if (note->text() != text) note->SetText(std::move(text));
+  engine::Object& box = note->object();
+  const engine::Object* row = box.parent();
+  if (lacking || !topup || !row) {
+    box.width = besideWidth_;
+    note->align = besideAlign_;
+  } else {
+    box.width = row->width - box.localPosition().x;
+    note->align = engine::Align::Center;
+  }
 }
 
 void PriceNote::Reflect(engine::Registry& registry) {

@@ -254,30 +254,38 @@ TEST(FocusRing, TheFocusedControlWearsTheRingAndNeitherTheHoverNorThePressLook) 
   struct Case {
     const char* name;
     bool focusOnButton, focusOnField;
+    float radius;  // the control's corners, canvas units
+    int screenWidth, screenHeight;
   };
   const Case cases[] = {
-      {"nothing in focus", false, false},
-      {"the button in focus", true, false},
-      {"the answer field in focus", false, true},
+      {"nothing in focus", false, false, 14, 540, 960},
+      {"a square button in focus", true, false, 0, 540, 960},
+      {"a rounded button in focus", true, false, 14, 540, 960},
+      {"the rounded answer field in focus", false, true, 14, 540, 960},
+      {"a rounded button on a screen of twice the canvas", true, false, 14, 1080, 1920},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Engine engine;
     DamageScene scene = BuildDamageScene(engine.sceneRoot());
+    scene.button->Get<engine::Image>()->radius = c.radius;
+    scene.field->Get<engine::Image>()->radius = c.radius;
     HalfWidthFont font;
     frontend::canvas::FrameComposer composer;
-    FrameInput input;  // a 540 x 960 screen, the canvas's own size
+    FrameInput input;
+    input.screen = {c.screenWidth, c.screenHeight, {}};
     if (c.focusOnButton) input.focused = scene.button;
     if (c.focusOnField) input.focused = scene.field;
     std::vector<engine::Object*> visible = frontend::canvas::VisibleObjects(engine);
     const Frame& frame = composer.Compose(visible, input, font);
-    std::vector<PaintStep> ring;
+    const float scale = static_cast<float>(c.screenWidth) / 540;
+    std::vector<std::size_t> ring;
     for (std::size_t i = 0; i < frame.scene; ++i) {
       const PaintStep& step = frame.steps[i];
       if (step.kind == PaintStep::Kind::Fill && (step.color == frontend::canvas::kFocusRing ||
                                                  step.color == frontend::canvas::kFocusEdge))
-        ring.push_back(step);
-      if (step.rect.x == 170 && step.rect.y == 300) {
+        ring.push_back(i);
+      if (step.rect.x == 170 * scale && step.rect.y == 300 * scale) {
         EXPECT_EQ(step.color, 0x2a9d8fffu) << "the button keeps its own colour";
       }
     }
@@ -285,22 +293,31 @@ TEST(FocusRing, TheFocusedControlWearsTheRingAndNeitherTheHoverNorThePressLook) 
       EXPECT_TRUE(ring.empty());
       continue;
     }
-    ASSERT_EQ(ring.size(), 8u) << "four bars of the ring and four of its edge";
-    // Over the scene, its last steps; 2 units away from the control, 4 wide, edged by 2.
-    EXPECT_EQ(frame.steps[frame.scene - 1], ring.back());
+    ASSERT_EQ(ring.size(), 3u) << "the edge, the band and the gap";
     const engine::Object& focused = *input.focused;
-    const float x = focused.WorldPosition().x, y = focused.WorldPosition().y;
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    for (const PaintStep& bar : ring) {
-      left = std::min(left, bar.rect.x);
-      top = std::min(top, bar.rect.y);
-      right = std::max(right, bar.rect.x + bar.rect.w);
-      bottom = std::max(bottom, bar.rect.y + bar.rect.h);
+    const float x = focused.WorldPosition().x * scale, y = focused.WorldPosition().y * scale;
+    const float w = focused.width * scale, h = focused.height * scale;
+    // From the outside in, just under the control's own fill, which follows at once.
+    const struct {
+      float out;
+      engine::Color color;
+    } bands[] = {{8, frontend::canvas::kFocusEdge},
+                 {6, frontend::canvas::kFocusRing},
+                 {2, frontend::canvas::kFocusEdge}};
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const PaintStep& step = frame.steps[ring[k]];
+      EXPECT_EQ(ring[k], ring[0] + k) << "the bands are painted one after another";
+      const float d = bands[k].out * scale;
+      EXPECT_EQ(step.color, bands[k].color);
+      EXPECT_EQ(step.rect, (frontend::canvas::PixelRect{x - d, y - d, w + 2 * d, h + 2 * d}));
+      EXPECT_EQ(step.radius, c.radius > 0 ? c.radius * scale + d : 0)
+          << "the ring's corners follow the control's";
     }
-    EXPECT_EQ(left, x - 8);
-    EXPECT_EQ(top, y - 8);
-    EXPECT_EQ(right, x + focused.width + 8);
-    EXPECT_EQ(bottom, y + focused.height + 8);
+    const PaintStep& control = frame.steps[ring[2] + 1];
+    EXPECT_EQ(control.kind, PaintStep::Kind::Fill);
+    EXPECT_EQ(control.rect, (frontend::canvas::PixelRect{x, y, w, h})) << "the control over it";
+    EXPECT_EQ(control.radius, c.radius * scale);
   }
 }
 

@@ -186,15 +186,24 @@ class RealWindow : public ::testing::Test {
 };
 
 // The focus ring's amber band around a rectangle of the 540 x 960 window (the canvas's own
-// size): most of its pixels on each side.
-bool RingAround(SDL_Surface* s, Region r) {
+// size), with corners of `radius` as the bundled pack's controls have them: most of its pixels
+// along each side's straight part, and none at the square corner outside the rounded one, where
+// the ring turns with the control's corner.
+bool RingAround(SDL_Surface* s, Region r, int radius = 14) {
   constexpr int kGap = 2, kWidth = 4;
-  const Region sides[] = {{r.x, r.y - kGap - kWidth, r.w, kWidth},
-                          {r.x, r.y + r.h + kGap, r.w, kWidth},
-                          {r.x - kGap - kWidth, r.y, kWidth, r.h},
-                          {r.x + r.w + kGap, r.y, kWidth, r.h}};
+  const Region sides[] = {{r.x + radius, r.y - kGap - kWidth, r.w - 2 * radius, kWidth},
+                          {r.x + radius, r.y + r.h + kGap, r.w - 2 * radius, kWidth},
+                          {r.x - kGap - kWidth, r.y + radius, kWidth, r.h - 2 * radius},
+                          {r.x + r.w + kGap, r.y + radius, kWidth, r.h - 2 * radius}};
   for (const Region& side : sides)
     if (CountNear(s, side, kAmber, 8) < side.w * side.h * 9 / 10) return false;
+  const int out = kGap + kWidth / 2;  // the band's middle
+  const Region corners[] = {{r.x - out, r.y - out, 1, 1},
+                            {r.x + r.w + out - 1, r.y - out, 1, 1},
+                            {r.x - out, r.y + r.h + out - 1, 1, 1},
+                            {r.x + r.w + out - 1, r.y + r.h + out - 1, 1, 1}};
+  for (const Region& corner : corners)
+    if (CountNear(s, corner, kAmber, 8) != 0) return false;
   return true;
 }
 
@@ -438,21 +447,21 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
   // Settings shows its states: music on, 100 %, then music off and 125 % once pressed.
   Click(270, 610);
   // Strips along the buttons' tops, clear of their corners and of their captions at any size.
-  const Region music{90, 214, 40, 5}, size100{90, 408, 20, 5}, size125{227, 408, 20, 5};
+  const Region music{90, 258, 40, 5}, size100{90, 456, 20, 5}, size125{227, 456, 20, 5};
   auto all = [](SDL_Surface* s, Region r, std::uint32_t rgb) {
     return CountNear(s, r, rgb, 4) == r.w * r.h;
   };
   ASSERT_TRUE(WaitFor("Settings with music on and 100 %", [&](SDL_Surface* s) {
     return all(s, music, kTeal) && all(s, size100, kTeal) && all(s, size125, kSlate);
   }));
-  Click(167, 245);                                            // Music
-  Click(230, 439);                                            // 125 %
+  Click(167, 289);                                            // Music
+  Click(230, 487);                                            // 125 %
   x_->Xdotool({"mousemove", "--window", window_, "5", "5"});  // no hover on what is checked
   ASSERT_TRUE(WaitFor("Settings with music off and 125 %", [&](SDL_Surface* s) {
     return all(s, music, kSlate) && all(s, size100, kSlate) && all(s, size125, kTeal);
   }));
   Keep("settings.png");
-  Click(270, 753);  // Close
+  Click(270, 729);  // Close
   ASSERT_TRUE(WaitFor("Start without Settings", [](SDL_Surface* s) {
     return CountNear(s, {20, 150, 500, 110}, kAmber) > 1500;
   }));

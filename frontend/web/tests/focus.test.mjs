@@ -20,7 +20,9 @@ async function openFirstLevel(page) {
 }
 
 // Whether the canvas shows the focus ring (frontend/canvas/frame_composer.h: amber, a gap
-// outside the rectangle) around the object at `path`: the middle line of its band, on each side.
+// outside the rectangle, turning with the control's corners of 14 units) around the object at
+// `path`: the middle line of its band along each side's straight part, and no amber at the
+// square corners outside the rounded ones.
 function ringAround(page, scenePath) {
   return page.evaluate((p) => {
     const paint = window.tovi.painted;
@@ -29,20 +31,27 @@ function ringAround(page, scenePath) {
     const scale = paint.fit.scale;
     const gap = Math.round(2 * scale), width = Math.max(1, Math.round(4 * scale));
     const middle = gap + Math.floor(width / 2);
+    const corner = Math.round(14 * scale);
     const [left, top] = [Math.round(rect[0]), Math.round(rect[1])];
     const [right, bottom] = [Math.round(rect[0] + rect[2]), Math.round(rect[1] + rect[3])];
     const context = document.getElementById("canvas").getContext("2d");
-    const amber = (x, y, w, h) => {
+    const near = (x, y, w, h) => {
       const data = context.getImageData(x, y, w, h).data;
-      let near = 0;
+      let count = 0;
       for (let i = 0; i < data.length; i += 4)
         if (Math.abs(data[i] - 0xff) < 12 && Math.abs(data[i + 1] - 0xb7) < 12 &&
             Math.abs(data[i + 2] - 0x03) < 12)
-          near++;
-      return near >= (w * h) * 0.9;
+          count++;
+      return count;
     };
-    return amber(left, top - middle, right - left, 1) && amber(left, bottom + middle, right - left, 1) &&
-           amber(left - middle, top, 1, bottom - top) && amber(right + middle, top, 1, bottom - top);
+    const amber = (x, y, w, h) => near(x, y, w, h) >= (w * h) * 0.9;
+    const [l, t, r, b] = [left + corner, top + corner, right - corner, bottom - corner];
+    return amber(l, top - middle, r - l, 1) && amber(l, bottom + middle, r - l, 1) &&
+           amber(left - middle, t, 1, b - t) && amber(right + middle, t, 1, b - t) &&
+           near(left - middle, top - middle, 1, 1) === 0 &&
+           near(right + middle - 1, top - middle, 1, 1) === 0 &&
+           near(left - middle, bottom + middle - 1, 1, 1) === 0 &&
+           near(right + middle - 1, bottom + middle - 1, 1, 1) === 0;
   }, scenePath);
 }
 
