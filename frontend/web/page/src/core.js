@@ -29,13 +29,20 @@ function same(a, b) {
 }
 
 export class Core {
-  // Compiles and instantiates the core, which touches no stored file: the page starts it while
-  // it still waits for the tab's lock and the store.
+  // Instantiates the core, which touches no stored file: the page starts it while it still
+  // waits for the tab's lock and the store. Its compile began as it downloaded (index.html).
   static make() {
-    return createToviCore({
-      print: (line) => console.log(line),
-      printErr: (line) => console.warn(line),
-    });
+    return window.toviCoreCompiling.then((compiled) => new Promise((resolve, reject) => {
+      createToviCore({
+        print: (line) => console.log(line),
+        printErr: (line) => console.warn(line),
+        instantiateWasm: (imports, ready) => {
+          WebAssembly.instantiate(compiled, imports)
+            .then((instance) => ready(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    }));
   }
 
   // Puts the stored files in place in the core that `made` resolves to (Core.make) and starts
