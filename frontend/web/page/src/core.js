@@ -45,6 +45,12 @@ export class Core {
     }));
   }
 
+  // Reads the built-in pack in the core that `made` resolves to, as soon as it is there: the
+  // start then has only the stored files and the first scene left to do.
+  static readAhead(made) {
+    return made.then((module) => module.ccall("tovi_read_ahead", null, [], []));
+  }
+
   // Puts the stored files in place in the core that `made` resolves to (Core.make) and starts
   // the game. `simulatedAds`: the rewarded ads are the simulated overlay (else the driver's
   // scripted ads). `pack`: a pack of one's own (packs.js), whose files are put where the core
