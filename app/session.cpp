@@ -120,9 +120,18 @@ std::unique_ptr<content::PackSource> OpenPack(const std::string& directory) {
   return std::make_unique<content::OverlayPackSource>(directory);
 }
 
-std::unique_ptr<Session> Session::Start(const SessionOptions& options,
-                                        std::shared_ptr<engine::LogSink> extraSink) {
+std::unique_ptr<Session> Session::ReadBuiltInPack() {
   std::unique_ptr<Session> session(new Session());
+  if (!session->ReadPack(SessionOptions{})) return nullptr;
+  return session;
+}
+
+std::unique_ptr<Session> Session::Start(const SessionOptions& options,
+                                        std::shared_ptr<engine::LogSink> extraSink,
+                                        std::unique_ptr<Session> ahead) {
+  std::unique_ptr<Session> session = ahead && options.packDirectory.empty()
+                                         ? std::move(ahead)
+                                         : std::unique_ptr<Session>(new Session());
   if (!session->Begin(options, std::move(extraSink))) return nullptr;
   return session;
 }
@@ -147,7 +156,6 @@ std::unique_ptr<Session> SessionStartAside::Join() {
 
 bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink) {
   engine::Engine& engine = engine_;
-  engine.SetGameState(&state_);
 
   std::string data = DataDirectoryOf(options);
   // Paths from outside are asked about with error codes: a stat that fails (a disk error, a
@@ -174,7 +182,25 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   else
     engine.log().SetSink(fileSink);
   engine.SetDataDirectory(data);
+  if (!content_ && !ReadPack(options)) return false;
 
+  // The one load at start: every later save then writes on top of the player's real progress.
+  game::LoadSaveFileAtStart(engine);
+  engine.LoadSceneNow("Start");
+  if (options.watch)
+    watch_ =
+        std::make_unique<PackWatch>(engine, options.packDirectory,
+                                    [this](std::shared_ptr<const content::PackSource> source,
+                                           std::shared_ptr<const content::GameContent> content) {
+                                      Reload(std::move(source), std::move(content));
+                                    });
+  return true;
+}
+
+bool Session::ReadPack(const SessionOptions& options) {
+  engine::Engine& engine = engine_;
+  engine.SetGameState(&state_);
+  std::error_code ec;
   game::RegisterGameComponents(engine.registry());
   // Without a window the advertisement plays out at once; the driver can choose otherwise.
   engine.SetAds(std::make_unique<engine::ScriptedAdService>(*engine::AdScriptNamed("auto")));
@@ -211,17 +237,6 @@ bool Session::Begin(const SessionOptions& options, std::shared_ptr<engine::LogSi
   }
   content_->RegisterScenes(engine);
   engine.SetAssets(std::make_shared<content::PackAssets>(source_));
-
-  // The one load at start: every later save then writes on top of the player's real progress.
-  game::LoadSaveFileAtStart(engine);
-  engine.LoadSceneNow("Start");
-  if (options.watch)
-    watch_ =
-        std::make_unique<PackWatch>(engine, options.packDirectory,
-                                    [this](std::shared_ptr<const content::PackSource> source,
-                                           std::shared_ptr<const content::GameContent> content) {
-                                      Reload(std::move(source), std::move(content));
-                                    });
   return true;
 }
 

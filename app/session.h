@@ -35,8 +35,14 @@ std::string DataDirectoryOf(const SessionOptions& options);
 class Session {
  public:
   // Returns nullptr after printing why to stderr (a broken pack, an unusable data directory).
+  // `ahead`, when given, is the built-in pack read before (ReadBuiltInPack), which the start
+  // goes on from when it plays the built-in pack.
   static std::unique_ptr<Session> Start(const SessionOptions& options,
-                                        std::shared_ptr<engine::LogSink> extraSink = nullptr);
+                                        std::shared_ptr<engine::LogSink> extraSink = nullptr,
+                                        std::unique_ptr<Session> ahead = nullptr);
+  // The built-in pack read before the start knows its data directory: the page reads it while
+  // the browser still opens its storage. nullptr when it cannot be read (said on stderr).
+  static std::unique_ptr<Session> ReadBuiltInPack();
   engine::Engine& engine() { return engine_; }
   game::GameState& state() { return state_; }
   const content::GameContent& content() const { return *content_; }
@@ -46,6 +52,8 @@ class Session {
   Session() = default;
   std::unique_ptr<engine::DirectoryLock> lock_;  // released after everything else has gone
   bool Begin(const SessionOptions& options, std::shared_ptr<engine::LogSink> extraSink);
+  // The engine's components and the pack's scenes; false after printing why to stderr.
+  bool ReadPack(const SessionOptions& options);
   // The game's one state, attached to the engine before its first scene; it outlives the engine,
   // whose components may still reach it as they go.
   game::GameState state_;

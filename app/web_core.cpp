@@ -64,6 +64,7 @@ struct View {
 struct Core {
   std::shared_ptr<engine::CaptureLogSink> log = std::make_shared<engine::CaptureLogSink>();
   std::unique_ptr<app::Session> session;
+  std::unique_ptr<app::Session> ahead;  // the built-in pack read before the start (tovi_read_ahead)
   std::unique_ptr<View> view;
   std::string reply;  // what the last call returned; the page copies it out at once
   std::uint64_t shownRevision = 0;
@@ -327,7 +328,7 @@ int StartGame(app::SessionOptions options, int simulatedAds, int systemReducedMo
   Core& core = TheCore();
   if (core.session) return 1;
   options.logToStderr = false;  // the page shows the log lines the replies carry
-  core.session = app::Session::Start(options, core.log);
+  core.session = app::Session::Start(options, core.log, std::move(core.ahead));
   if (!core.session) return 0;
   engine::Engine& engine = core.session->engine();
   if (systemReducedMotion && !engine.prefs().HasKey(engine::PlayerSettings::kReducedMotionKey))
@@ -350,6 +351,13 @@ extern "C" {
 // Where the page puts the stored files before the start and finds them afterwards.
 EMSCRIPTEN_KEEPALIVE const char* tovi_data_directory() {
   return kDataDirectory;
+}
+
+// Reads the built-in pack before tovi_start, which then goes on from it: the page calls it while
+// the browser still opens the stored files, which the start needs and the pack does not.
+EMSCRIPTEN_KEEPALIVE void tovi_read_ahead() {
+  Core& core = TheCore();
+  if (!core.session && !core.ahead) core.ahead = app::Session::ReadBuiltInPack();
 }
 
 // Starts the game: 1 when it runs, 0 after writing why to stderr (the page's console). With

@@ -262,14 +262,15 @@ std::unique_ptr<GameContent> GameContent::Load(
   // Only a sample that may have passed before needs the files' digest to find out.
   const bool remembered = check == SceneCheck::Sample && passedBefore;
   auto pack =
-      ReadPack(source, diagnostics, remembered ? PackFingerprint::Files : PackFingerprint::Skip);
+      ReadPack(source, diagnostics, remembered ? PackFingerprint::Files : PackFingerprint::Skip,
+               check == SceneCheck::Skip ? PackChecks::BuiltIn : PackChecks::All);
   for (const auto& refused : source.RefusedFiles())
     diagnostics.Error({source.Describe(), 0, 0}, refused);
   for (const char* name : kFixedScenes)
-    if (!pack->files.count(SceneFile(name)))
+    if (!pack->HasFile(SceneFile(name)))
       diagnostics.Error({source.Describe(), 0, 0},
                         "scene \"" + std::string(name) + "\" is missing; add " + SceneFile(name));
-  if (!pack->files.count(kPageTemplate))
+  if (!pack->HasFile(kPageTemplate))
     diagnostics.Error({source.Describe(), 0, 0},
                       std::string("the page template is missing; add ") + kPageTemplate);
   if (diagnostics.HasErrors()) return nullptr;
@@ -305,7 +306,7 @@ bool GameContent::BuildScene(const std::string& name, engine::Object& root,
   int errorsBefore = diagnostics.errors();
   for (const char* fixed : kFixedScenes) {
     if (name == fixed) {
-      loader.BuildScene(*pack_->files.at(SceneFile(name)), root, packSlots_);
+      loader.BuildScene(*pack_->File(SceneFile(name)), root, packSlots_);
       return loader.Finish() && diagnostics.errors() == errorsBefore;
     }
   }
@@ -325,7 +326,7 @@ void GameContent::BuildPage(const AuthoredCategory& category, int page, engine::
                      static_cast<int>(category.levels.size()), (page - 1) * kLevelsPerPage + 1};
   SlotScope pageSlots(&packSlots_);
   SetPageSlots(pageSlots, at);
-  loader.BuildScene(*pack_->files.at(kPageTemplate), root, pageSlots);
+  loader.BuildScene(*pack_->File(kPageTemplate), root, pageSlots);
 
   engine::Object* tiles = root.Find("Tiles");
   engine::Object* levels = root.Find("Levels");

@@ -38,7 +38,8 @@ int WrittenPageCount(const AuthoredCategory& category);
 // page template and both prefabs.
 enum class SceneCheck {
   Sample,  // the fixed scenes and the first page of each category
-  Skip,    // none: for the built-in pack, which the tests and the release build check whole
+  Skip,    // none, and the pack read with PackChecks::BuiltIn: for the built-in pack, which
+           // the tests and the release build check whole
 };
 
 class GameContent {

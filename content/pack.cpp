@@ -477,11 +477,22 @@ const AuthoredCategory* Pack::CategoryByPrefix(std::string_view prefix) const {
 }
 
 const JsonValue* Pack::Prefab(std::string_view name) const {
-  for (const auto& [path, json] : files)
-    if (path.size() == name.size() + 13 && path.rfind("prefabs/", 0) == 0 &&
-        path.compare(8, name.size(), name) == 0 && path.compare(8 + name.size(), 5, ".json") == 0)
-      return json.get();
-  return nullptr;
+  return File("prefabs/" + std::string(name) + ".json");
+}
+
+const JsonValue* Pack::File(const std::string& path) const {
+  if (auto parsed = files.find(path); parsed != files.end()) return parsed->second.get();
+  std::lock_guard<std::mutex> hold(*parsing);
+  auto later = parsedLater.find(path);
+  if (later == parsedLater.end()) return nullptr;
+  // Only the built-in pack's files wait here, and they parse: the tests read them all.
+  Diagnostics ignored;
+  if (!later->second.json) later->second.json = ParseJson(later->second.text, path, ignored);
+  return later->second.json.get();
+}
+
+bool Pack::HasFile(const std::string& path) const {
+  return files.count(path) || parsedLater.count(path);
 }
 
 AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
@@ -489,7 +500,8 @@ AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level) {
 }
 
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics,
-                               PackFingerprint want) {
+                               PackFingerprint want, PackChecks checks) {
+  const bool checked = checks == PackChecks::All;
   auto pack = std::make_unique<Pack>();
   std::optional<engine::Sha256> fingerprint;
   if (want == PackFingerprint::Files) fingerprint.emplace();
@@ -512,8 +524,8 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   if (levels) remember(kLevelsFile, *levels);
   if (!levels) {
     diagnostics.Error({source.Describe(), 0, 0}, "no levels.toml in the pack");
-  } else if (WithinTheLimit(kLevelsFile, *levels, diagnostics) &&
-             ShallowEnough(*levels, diagnostics)) {
+  } else if (!checked || (WithinTheLimit(kLevelsFile, *levels, diagnostics) &&
+                          ShallowEnough(*levels, diagnostics))) {
     try {
       toml::table parsed = toml::parse(*levels, std::string_view(kLevelsFile));
       levels.reset();  // the tree holds its own copies of the strings
@@ -529,7 +541,7 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
   }
   if (!pack->categories.empty()) LeftOutCategories(*pack);
   for (const auto& category : pack->categories) {
-    for (std::size_t i = 0; i < category.levels.size(); ++i) {
+    for (std::size_t i = 0; checked && i < category.levels.size(); ++i) {
       const AuthoredLevel& level = category.levels[i];
       if (level.picture.empty()) continue;
       if (std::string why = AssetProblem(source, level.picture); !why.empty())
@@ -545,6 +557,10 @@ std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostic
       continue;
     }
     remember(path, *text);
+    if (!checked) {
+      pack->parsedLater[path].text = std::move(*text);
+      continue;
+    }
     if (!WithinTheLimit(path, *text, diagnostics)) continue;
     if (auto json = ParseJson(*text, path, diagnostics)) pack->files[path] = std::move(json);
   }

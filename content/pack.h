@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ struct Pack {
   std::vector<AuthoredCategory> categories;
   // Parsed JSON files by their path in the pack: scenes/*.json, prefabs/*.json, page template.
   std::map<std::string, std::unique_ptr<JsonValue>> files;
+  // The built-in pack's JSON files at start (PackChecks::BuiltIn) by path, read but parsed only
+  // when File first asks for one (under `parsing`), so that the first screen waits for its own
+  // file alone.
+  struct LaterFile {
+    std::string text;
+    std::unique_ptr<JsonValue> json;  // nullptr until parsed
+  };
+  mutable std::map<std::string, LaterFile> parsedLater;
+  std::unique_ptr<std::mutex> parsing = std::make_unique<std::mutex>();
   // SHA-256 of every file read here (levels.toml, then each JSON file in listing order: its
   // path, its size and its bytes), as hexadecimal: what a remembered check is keyed by. Empty
   // unless the pack was read with PackFingerprint::Files.
@@ -75,6 +85,9 @@ struct Pack {
 
   const AuthoredCategory* CategoryByPrefix(std::string_view prefix) const;
   const JsonValue* Prefab(std::string_view name) const;  // prefabs/<name>.json, by lookup
+  // The JSON file at `path`, parsed; nullptr when the pack has none.
+  const JsonValue* File(const std::string& path) const;
+  bool HasFile(const std::string& path) const;
 };
 
 // Whether ReadPack hashes what it reads into Pack::fingerprint. Only the remembered check of a
@@ -82,10 +95,17 @@ struct Pack {
 // check`) skips the hashing, close to a tenth of `tovi drive`'s start.
 enum class PackFingerprint { Skip, Files };
 
+// What ReadPack checks besides what it must read. The built-in pack is part of the program,
+// and the tests and `tovi check` read it checked before it ships: its start skips the checks
+// that only a pack of one's own can fail (the size of each file, the nesting of levels.toml,
+// the picture files of the levels), and leaves each JSON file unparsed until a scene needs it.
+enum class PackChecks { All, BuiltIn };
+
 // Reads levels.toml and every JSON file of the pack. Problems go to `diagnostics`; the pack is
 // usable only when it holds no error.
 std::unique_ptr<Pack> ReadPack(const PackSource& source, Diagnostics& diagnostics,
-                               PackFingerprint fingerprint = PackFingerprint::Skip);
+                               PackFingerprint fingerprint = PackFingerprint::Skip,
+                               PackChecks checks = PackChecks::All);
 
 // What the page builder puts into the level's sixteen answer slots.
 AnswerSlots SlotsOf(const Pack& pack, const AuthoredLevel& level);

@@ -81,13 +81,16 @@ test("a first visit fetches each file once, at once, and the sounds only when pl
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
   assert.equal(encodings.get("/tovi-core.wasm"), "br", "the core comes compressed");
-  // The core and every module are asked for together, not one import after another: each
-  // before the module that imports it (or, for the core, its loader) has even arrived.
+  // Every module is asked for together, not one import after another: each before the module
+  // that imports it has even arrived. The core is asked for by core.js when it runs, once the
+  // modules are there, and not from the page's head: Lighthouse would count its download in
+  // the page's first paint.
   for (const [file, importer] of [["/src/painter.js", "/src/main.js"],
-                                  ["/tovi-core.js", "/src/core.js"],
-                                  ["/tovi-core.wasm", "/tovi-core.js"]])
+                                  ["/tovi-core.js", "/src/core.js"]])
     assert.ok(started.get(file) <= finished.get(importer),
               `${file} asked for before ${importer} arrived`);
+  assert.ok(started.get("/tovi-core.wasm") >= finished.get("/src/core.js"),
+            "the core asked for by core.js when it runs");
 
   const sent = fs.readFileSync(logFile, "utf8").trim().split("\n").map((line) => {
     const [status, , url] = line.split(" ");

@@ -5,6 +5,12 @@
 // line "저장" that a save writes reaches the page only when the save survives a closed tab.
 import createToviCore from "../tovi-core.js";
 
+// The core compiles while it streams in, from the moment this module runs. Asked for any
+// earlier (from the page's head, before its first paint), its download would count in the
+// page's first paint as Lighthouse's network model reckons it, at no gain the page could see.
+const compiling =
+    WebAssembly.compileStreaming(fetch(new URL("../tovi-core.wasm", import.meta.url)));
+
 // The data directory's own log stays in memory (the page has the lines from the replies), and
 // so does the lock that keeps a second desktop game off the directory: a page has one core.
 const NOT_KEPT = new Set(["tovi.log", "tovi.lock"]);
@@ -29,13 +35,26 @@ function same(a, b) {
 }
 
 export class Core {
-  // Compiles and instantiates the core, which touches no stored file: the page starts it while
-  // it still waits for the tab's lock and the store.
+  // Instantiates the core, which touches no stored file: the page starts it while it still
+  // waits for the tab's lock and the store.
   static make() {
-    return createToviCore({
-      print: (line) => console.log(line),
-      printErr: (line) => console.warn(line),
-    });
+    return compiling.then((compiled) => new Promise((resolve, reject) => {
+      createToviCore({
+        print: (line) => console.log(line),
+        printErr: (line) => console.warn(line),
+        instantiateWasm: (imports, ready) => {
+          WebAssembly.instantiate(compiled, imports)
+            .then((instance) => ready(instance, compiled), reject);
+          return {};
+        },
+      }).then(resolve, reject);
+    }));
+  }
+
+  // Reads the built-in pack in the core that `made` resolves to, as soon as it is there: the
+  // start then has only the stored files and the first scene left to do.
+  static readAhead(made) {
+    return made.then((module) => module.ccall("tovi_read_ahead", null, [], []));
   }
 
   // Puts the stored files in place in the core that `made` resolves to (Core.make) and starts

@@ -8,7 +8,7 @@ import * as tabLock from "./tab_lock.js";
 import { SceneList } from "./ui.js";
 import { Sound } from "./audio.js";
 import { Painter, FONT_FAMILY } from "./painter.js";
-import { packOfThePage, offerPacks } from "./packs.js";
+import { packAsked, packOfThePage, offerPacks } from "./packs.js";
 
 const status = document.getElementById("status");
 const game = document.getElementById("game");
@@ -96,6 +96,9 @@ async function main() {
     simulatedAds: new URLSearchParams(location.search).get("ads") !== "scripted",
     reducedMotion: matchMedia("(prefers-reduced-motion: reduce)").matches,
   }));
+  // The built-in pack is read while the browser opens the stored files (a core that could not
+  // be made says so when the game starts).
+  if (!packAsked()) Core.readAhead(made).catch(() => {});
   started(starting);
   const core = await starting;
 

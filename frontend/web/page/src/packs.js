@@ -98,10 +98,15 @@ async function playDropped(file) {
   location.search = `?pack=${DROPPED}`;
 }
 
+// What the page's address asks to play (?pack=...); "" for the built-in pack.
+export function packAsked() {
+  return new URLSearchParams(location.search).get("pack") ?? "";
+}
+
 // The pack the page is opened on: { name, key, files }, or null for the built-in pack. Throws
 // with what is wrong when it cannot be had.
 export async function packOfThePage() {
-  const asked = new URLSearchParams(location.search).get("pack");
+  const asked = packAsked();
   if (!asked) return null;
   let name, bytes;
   if (asked === DROPPED) {

@@ -19,8 +19,9 @@ function openDatabase(name) {
 export class SaveStore {
   static async open(name = DATABASE) {
     const store = new SaveStore(name, await openDatabase(name));
-    // Ask the browser not to clear the progress under storage pressure; it may say no.
-    await navigator.storage?.persist?.().catch(() => false);
+    // Ask the browser not to clear the progress under storage pressure; it may say no, and the
+    // game starts without waiting for its answer.
+    navigator.storage?.persist?.().catch(() => false);
     return store;
   }
 
