@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -255,7 +256,18 @@ nlohmann::json Paint(View& view, bool overlay) {
   }
   const frontend::canvas::Frame& frame = view.composer.frame();
   nlohmann::json steps = nlohmann::json::array();
-  for (const frontend::canvas::PaintStep& step : frame.steps) steps.push_back(StepJson(step));
+  for (const frontend::canvas::PaintStep& step : frame.steps) {
+    nlohmann::json json = StepJson(step);
+    // What a text, a line or a picture may touch (glyphs overhang, alignment moves runs), for
+    // the painter that repaints only the damage; a fill touches just its rectangle.
+    using Kind = frontend::canvas::PaintStep::Kind;
+    if (step.kind != Kind::Fill && step.kind != Kind::Clip && step.kind != Kind::Unclip) {
+      const frontend::canvas::Damage touched =
+          frontend::canvas::TouchedPixels(step, INT_MAX, INT_MAX);
+      json["b"] = {touched.x, touched.y, touched.w, touched.h};
+    }
+    steps.push_back(std::move(json));
+  }
   const frontend::canvas::CanvasFit& fit = frame.fit;
   // Where each listed object is, for the page's accessible elements laid over the canvas.
   nlohmann::json places = nlohmann::json::object();

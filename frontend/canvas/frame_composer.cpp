@@ -38,19 +38,6 @@ PixelRect Painted(const PaintStep& step) {
           static_cast<float>(right - left), static_cast<float>(bottom - top)};
 }
 
-// The whole pixels a step may touch, within the output; empty for a step that paints nothing.
-Damage Touched(const PaintStep& step, int width, int height) {
-  if (step.kind == PaintStep::Kind::Unclip) return {};
-  PixelRect rect = Painted(step);
-  float bleed = static_cast<float>(Bleed(step));
-  int left = std::max(0, static_cast<int>(std::floor(rect.x - bleed)));
-  int top = std::max(0, static_cast<int>(std::floor(rect.y - bleed)));
-  int right = std::min(width, static_cast<int>(std::ceil(rect.x + rect.w + bleed)));
-  int bottom = std::min(height, static_cast<int>(std::ceil(rect.y + rect.h + bleed)));
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 bool Within(const Damage& inner, const Damage& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
@@ -74,6 +61,18 @@ bool SameSteps(const std::vector<PaintStep>& a, std::size_t aFrom, const std::ve
 }
 
 }  // namespace
+
+Damage TouchedPixels(const PaintStep& step, int width, int height) {
+  if (step.kind == PaintStep::Kind::Unclip) return {};
+  PixelRect rect = Painted(step);
+  float bleed = static_cast<float>(Bleed(step));
+  int left = std::max(0, static_cast<int>(std::floor(rect.x - bleed)));
+  int top = std::max(0, static_cast<int>(std::floor(rect.y - bleed)));
+  int right = std::min(width, static_cast<int>(std::ceil(rect.x + rect.w + bleed)));
+  int bottom = std::min(height, static_cast<int>(std::ceil(rect.y + rect.h + bleed)));
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
 
 float FrameTime(float elapsed) {
   return std::clamp(elapsed, 0.0f, kLongestFrame);
@@ -216,7 +215,7 @@ std::vector<Damage> FrameComposer::DamageSince(const Frame& frame, const FrameIn
     Add(damage, {0, 0, width, height});
     return damage;
   }
-  auto touched = [&](const PaintStep& step) { Add(damage, Touched(step, width, height)); };
+  auto touched = [&](const PaintStep& step) { Add(damage, TouchedPixels(step, width, height)); };
   // The burst's sparks and coins move every frame: each where it was and where it is.
   if (frame.burst != last_.burst ||
       !SameSteps(now, frame.scene, before, last_.scene, frame.burst)) {

@@ -99,6 +99,12 @@ struct FrameInput {
 // A rectangle of whole output pixels that changed.
 using Damage = PixelBox;
 
+// The whole pixels a step may touch, its text's overhang included, within an output of `width`
+// x `height`; empty for a step that paints nothing. Damage is counted in these, and a painter
+// that repaints only the damage skips a step whose pixels miss it: a text's own rectangle is no
+// guide, its alignment moves its runs within its width.
+Damage TouchedPixels(const PaintStep& step, int width, int height);
+
 struct Frame {
   Screen screen;
   CanvasFit fit;  // what the steps are placed by, and what a tap on them hits

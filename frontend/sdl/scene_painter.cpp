@@ -1,6 +1,9 @@
 #include "frontend/sdl/scene_painter.h"
 
+#include <climits>
+
 #include "engine/widgets.h"
+#include "frontend/canvas/frame_composer.h"
 #include "frontend/sdl/picture_painter.h"
 
 namespace frontend::sdl {
@@ -34,7 +37,7 @@ void PaintSteps(SDL_Renderer* renderer, TextRenderer& text, RoundedCorners& corn
     int left = static_cast<int>(step.rect.x), top = static_cast<int>(step.rect.y);
     // A step wholly outside `within` is not drawn; its text is still looked up, which keeps
     // it ready for the draws that show it.
-    canvas::PixelBox place = canvas::WholePixels(step.rect);
+    canvas::PixelBox place = canvas::TouchedPixels(step, INT_MAX, INT_MAX);
     bool outside = within && (place.x >= within->x + within->w || within->x >= place.x + place.w ||
                               place.y >= within->y + within->h || within->y >= place.y + place.h);
     switch (step.kind) {

@@ -326,4 +326,33 @@ TEST_F(WindowDraw, StepsPaintedWithinABoxChangeOnlyItsPixels) {
   }
 }
 
+// A centred text repainted within a box over its glyphs is drawn there, though the box misses
+// the part of its step's rectangle where a left-aligned text would start: its alignment moves
+// its runs across its width.
+TEST_F(WindowDraw, ACentredTextIsRepaintedWhereItsGlyphsAre) {
+  Open();
+  SDL_Renderer* renderer = window_->renderer();
+  engine::Object caption(engine_, "Caption", nullptr);
+  auto& label = caption.Add<engine::Label>();
+  label.SetText("Paris");
+  label.fontSize = 34;
+  label.color = 0xffffffff;
+  const std::vector<frontend::canvas::PaintStep> steps =
+      frontend::canvas::LabelSteps(label, {40, 400, 460, 60}, 1, 1, window_->text());
+  ASSERT_EQ(steps.size(), 1u);
+  const frontend::canvas::PixelBox glyphs = frontend::canvas::TouchedPixels(steps[0], 540, 960);
+  ASSERT_GT(glyphs.x, steps[0].rect.x + 100) << "the runs stand in the middle of the width";
+  frontend::sdl::RoundedCorners corners;
+  SDL_SetRenderDrawColor(renderer, kBackground >> 24, (kBackground >> 16) & 0xff,
+                         (kBackground >> 8) & 0xff, 0xff);
+  SDL_RenderClear(renderer);
+  frontend::sdl::PaintSteps(renderer, window_->text(), corners, steps, nullptr, &glyphs);
+  auto picture = frontend::sdl::ReadOutput(renderer);
+  ASSERT_TRUE(picture) << SDL_GetError();
+  EXPECT_GT(CountOther(picture.get(), glyphs.x, glyphs.y, glyphs.x + glyphs.w, glyphs.y + glyphs.h,
+                       FromColor(kBackground)),
+            50)
+      << "the text drawn within its glyphs' box";
+}
+
 }  // namespace

@@ -107,7 +107,10 @@ export class Painter {
     ctx.textBaseline = "alphabetic";
     for (const step of list.steps) {
       const [x, y, w, h] = step.r ?? [0, 0, 0, 0];
-      if (step.r && step.k !== "clip" && !touched(step.r)) continue;
+      // A text's runs lie where its alignment puts them, its glyphs a little beyond: what it
+      // may touch (`b`) decides, not its rectangle.
+      const reach = step.b ?? step.r;
+      if (reach && step.k !== "clip" && !touched(reach)) continue;
       switch (step.k) {
         case "fill":
           ctx.fillStyle = cssColour(step.c);
