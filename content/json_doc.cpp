@@ -187,6 +187,11 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool Close() {
+    // Its lists grew by doubling; a pack's files stay parsed for as long as the game runs.
+    JsonValue& closed = *stack_.back();
+    closed.items.shrink_to_fit();
+    closed.members.shrink_to_fit();
+    closed.keyPositions.shrink_to_fit();
     stack_.pop_back();
     return true;
   }

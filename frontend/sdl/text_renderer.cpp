@@ -52,7 +52,7 @@ std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer,
   }
   ++ttfUsers_;
   std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, std::move(mapped)));
-  if (!text->Font(16, false)) {
+  if (!text->Opened(0)) {
     error = "cannot open the font " + fontFile + ": " + TTF_GetError();
     return nullptr;
   }
@@ -70,27 +70,39 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> f
 
 TextRenderer::~TextRenderer() {
   blocks_.clear();
-  for (auto& [key, open] : fonts_)
+  for (const OpenFont& open : fonts_)
     if (open.font) TTF_CloseFont(open.font);
   fonts_.clear();
   if (--ttfUsers_ == 0) TTF_Quit();
 }
 
-TTF_Font* TextRenderer::Font(int pixelSize, bool bold, std::size_t face) {
-  auto [it, added] = fonts_.try_emplace({face, pixelSize, bold}, OpenFont{nullptr});
-  it->second.used = true;
-  if (added) {
+TTF_Font* TextRenderer::Opened(std::size_t face) {
+  if (face >= fonts_.size()) fonts_.resize(face + 1);
+  OpenFont& open = fonts_[face];
+  if (!open.font) {
     const MappedFile& file = *files_[face];
     SDL_RWops* memory = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
-    it->second.font = TTF_OpenFontRW(memory, 1, pixelSize);
-    // The fonts are opened in their regular cut only; SDL_ttf emboldens them.
-    if (it->second.font && bold) TTF_SetFontStyle(it->second.font, TTF_STYLE_BOLD);
+    open.font = TTF_OpenFontRW(memory, 1, open.pixelSize);
   }
-  return it->second.font;
+  return open.font;
+}
+
+TTF_Font* TextRenderer::Font(int pixelSize, bool bold, std::size_t face) {
+  TTF_Font* font = Opened(face);
+  if (!font) return nullptr;
+  OpenFont& open = fonts_[face];
+  // A change of size or weight empties the font's glyphs; the texts of a screen come a size
+  // and weight at a time, and what is drawn is kept as textures.
+  if (open.pixelSize != pixelSize && TTF_SetFontSize(font, pixelSize) == 0)
+    open.pixelSize = pixelSize;
+  // The fonts are opened in their regular cut only; SDL_ttf emboldens them.
+  const int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
+  return font;
 }
 
 std::size_t TextRenderer::FaceFor(char32_t code) {
-  TTF_Font* first = Font(16, false);
+  TTF_Font* first = Opened(0);
   if (!first || TTF_GlyphIsProvided32(first, code)) return 0;
   if (auto known = faceOf_.find(code); known != faceOf_.end()) return known->second;
   std::size_t face = 0;
@@ -106,7 +118,7 @@ std::size_t TextRenderer::FaceFor(char32_t code) {
       }
     }
     if (at != faceOfFile_.end()) {
-      TTF_Font* probe = Font(16, false, at->second);
+      TTF_Font* probe = Opened(at->second);
       if (probe && TTF_GlyphIsProvided32(probe, code)) face = at->second;
     }
   }
@@ -151,7 +163,7 @@ int TextRenderer::LineHeight(int pixelSize, bool bold) {
 }
 
 bool TextRenderer::Provides(char32_t codePoint) {
-  TTF_Font* font = Font(16, false);
+  TTF_Font* font = Opened(0);
   return font && (TTF_GlyphIsProvided32(font, codePoint) || FaceFor(codePoint) != 0);
 }
 
@@ -272,16 +284,6 @@ const TextBlock& TextRenderer::PlainLine(std::string_view utf8, int pixelSize,
 void TextRenderer::EndDraw() {
   std::erase_if(blocks_, [](const auto& entry) { return !entry.second.used; });
   for (auto& [key, cached] : blocks_) cached.used = false;
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    // The probe fonts stay: Provides, the choice of a font and start-up use them.
-    if (!it->second.used && (std::get<1>(it->first) != 16 || std::get<2>(it->first))) {
-      if (it->second.font) TTF_CloseFont(it->second.font);
-      it = fonts_.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
-  }
 }
 
 }  // namespace frontend::sdl

@@ -1,6 +1,7 @@
-// Text on the window with SDL2_ttf: font files mapped into memory, each opened at each pixel size
-// and weight that is drawn, and textures of laid-out labels and input lines that live as long as
-// they are drawn. A draw that does not use a texture frees it, so the cache follows the screen.
+// Text on the window with SDL2_ttf: font files mapped into memory, each opened once and set to
+// the pixel size and weight of each text (a font opened per size would hold its own copy of the
+// file's tables), and textures of laid-out labels and input lines that live as long as they are
+// drawn. A draw that does not use a texture frees it, so the cache follows the screen.
 // NanumGothic draws what it has; a letter it lacks comes from the first font behind it that has
 // it (font_file.h), found and opened when a text first needs it.
 #pragma once
@@ -8,11 +9,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +54,7 @@ class TextRenderer : public canvas::TextMeasure {
   // One line without markup, as an input shows its text.
   const TextBlock& PlainLine(std::string_view utf8, int pixelSize, engine::Color color);
 
-  // Frees the textures and fonts that the draw now ending did not use.
+  // Frees the textures that the draw now ending did not use.
   void EndDraw();
   // Whether a font of the chain draws `codePoint`.
   bool Provides(char32_t codePoint);
@@ -78,7 +77,10 @@ class TextRenderer : public canvas::TextMeasure {
 
   static std::unique_ptr<MappedFile> Map(const std::string& file);
   TextRenderer(SDL_Renderer* renderer, std::unique_ptr<MappedFile> font);
-  // The font of file `face` (0: NanumGothic) at a size and weight.
+  // The font of file `face` (0: NanumGothic), at whatever size and weight it was last set to:
+  // enough to ask whether it has a letter.
+  TTF_Font* Opened(std::size_t face);
+  // That font set to a size and weight; valid until the next Font of the same face.
   TTF_Font* Font(int pixelSize, bool bold, std::size_t face = 0);
   // The file that draws `code`: NanumGothic's when no font has it.
   std::size_t FaceFor(char32_t code);
@@ -96,8 +98,8 @@ class TextRenderer : public canvas::TextMeasure {
     bool used = true;
   };
   struct OpenFont {
-    TTF_Font* font;
-    bool used = true;
+    TTF_Font* font = nullptr;
+    int pixelSize = 16;  // as it stands now
   };
 
   SDL_Renderer* renderer_;
@@ -107,7 +109,7 @@ class TextRenderer : public canvas::TextMeasure {
   std::vector<std::string> fallbackFiles_;
   std::u32string missed_;
   FallbackFonts fallback_;
-  std::map<std::tuple<std::size_t, int, bool>, OpenFont> fonts_;
+  std::vector<OpenFont> fonts_;  // by face
   std::unordered_map<std::string, Cached> blocks_;
   static inline int ttfUsers_ = 0;
 };

@@ -260,10 +260,13 @@ void WindowPlay::Draw() {
   frame.noticeGood = engine_.noticeIsGood();
   const canvas::Frame& composed = composer_.Compose(visible_, frame, window_.text());
   // The frame is painted into the one on screen where it changed (its damage), or whole when
-  // there is none to start from or a picture has been decoded since.
-  bool fresh = !shown_ || shownWidth_ != outputWidth_ || shownHeight_ != outputHeight_;
-  bool whole = fresh || drewWaiting_;
-  if (fresh) {
+  // there is none to start from or a picture has been decoded since. The frame on screen is kept
+  // from the first draw that changes only part of it: a screen that only ever changes whole (a
+  // Start screen left alone, a fade) holds no second copy of itself.
+  bool sized = shown_ && shownWidth_ == outputWidth_ && shownHeight_ == outputHeight_;
+  if (!sized) shown_.reset();
+  bool whole = !sized || drewWaiting_;
+  if (!shown_ && !composed.damage.empty() && !CoversOutput(composed.damage)) {
     shown_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    std::max(1, outputWidth_), std::max(1, outputHeight_)));
     shownWidth_ = outputWidth_;
@@ -309,6 +312,13 @@ void WindowPlay::Draw() {
   drawnCover_ = composer_.Cover();
   drawnBurst_ = composer_.BurstPhase();
   dirty_ = false;
+}
+
+bool WindowPlay::CoversOutput(const std::vector<canvas::Damage>& damage) const {
+  return std::any_of(damage.begin(), damage.end(), [&](const canvas::Damage& box) {
+    return box.x <= 0 && box.y <= 0 && box.x + box.w >= outputWidth_ &&
+           box.y + box.h >= outputHeight_;
+  });
 }
 
 void WindowPlay::OpenAudio() {

@@ -95,6 +95,8 @@ class WindowPlay {
   void SetHidden(bool hidden);
   void HandleAdEvent(const SDL_Event& event);
   void Measure();
+  // Whether one of the boxes is the whole output.
+  bool CoversOutput(const std::vector<canvas::Damage>& damage) const;
   void OpenAudio();
   void OpenUrls();
   void SaveScreenshot();
@@ -119,8 +121,8 @@ class WindowPlay {
   bool drawnCaret_ = false;
   std::optional<canvas::AdCountdown> drawnAd_;
   canvas::FrameComposer composer_;
-  // The frame on screen, kept to paint the next one's damage into (none before the first, or
-  // after the renderer lost its targets).
+  // The frame on screen, kept to paint the next one's damage into (none before the first draw
+  // that changes only part of it, or after the renderer lost its targets).
   Texture shown_;
   int shownWidth_ = 0, shownHeight_ = 0;
   bool drewWaiting_ = false;  // the last draw left pictures to decode: the next paints all
