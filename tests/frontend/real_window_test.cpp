@@ -422,6 +422,12 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
     return IsColor(s, 40, 600, kTeal) && CountNear(s, {30, 512, 480, 170}, 0xffffff, 10) > 300 &&
            CountNear(s, feedback, kAmber) > 300;
   }));
+  // The README's picture shows the clear at rest, its coins landed.
+  ASSERT_TRUE(WaitFor("the clear's burst ended", [](SDL_Surface* s) {
+    // No coin over the panel, the question and the flag, or on its way between the counters.
+    return IsColor(s, 40, 600, kTeal) && CountNear(s, {0, 104, 460, 700}, kAmber, 30) == 0 &&
+           CountNear(s, {300, 40, 180, 30}, kAmber, 30) == 0;
+  }));
   Keep("level-cleared.png");
   game::SaveRecord saved;
   ASSERT_EQ(
@@ -431,10 +437,10 @@ TEST_F(RealWindow, StartALevelAnswerWrongThenRightAndQuit) {
 
   // Back to Start through the page and the categories, and Quit ends the program with 0.
   Click(145, 898);
-  ASSERT_TRUE(
-      WaitFor("the page again", [](SDL_Surface* s) { return IsColor(s, 164, 230, kTeal); }));
   // Level 1's tile is solved: amber, with its navy star in its corner (110, 220, 22 x 22).
-  EXPECT_TRUE(IsColor(picture_.get(), 40, 300, kAmber)) << "the solved tile";
+  ASSERT_TRUE(WaitFor("the page again, level 1 solved", [](SDL_Surface* s) {
+    return IsColor(s, 164, 230, kTeal) && IsColor(s, 40, 300, kAmber);
+  }));
   EXPECT_GT(CountNear(picture_.get(), {110, 220, 22, 22}, kHeader, 30), 80) << "its star";
   Keep("page-solved.png");
   Click(270, 898);

@@ -66,7 +66,8 @@ test("a level played by taps on the canvas", async () => {
   assert.equal(cleared.meso, 1050, "the clear pays 50 coins");
   await page.waitForFunction(() => window.tovi.sound.clipsPlayed > 0);  // the pack's chime
   await page.waitForFunction(() => !window.tovi.core.writing);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  // The picture shows the clear once its burst of coins has ended.
+  await page.waitForFunction(() => window.tovi.painted && window.tovi.painted.layers.burst === 0);
   fs.mkdirSync(SHOTS, { recursive: true });
   await page.screenshot({ path: SCREENSHOT,
                           clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height,
