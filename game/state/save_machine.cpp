@@ -145,10 +145,7 @@ bool SaveFileMachine::Start(engine::Engine& engine, const engine::Directory& sav
   using Found = ExaminedFile::Found;
   switch (main.found) {
     case Found::Good:
-      disk_ = OnDisk::Current;
-      if (main.identity) marks_.good = KnownSaveFile{*main.identity, main.text};
-      loaded = main.record;
-      return true;
+      return TakeGood(main, loaded);
     case Found::Missing:
       // A save never leaves the save file missing: no file is a first start or a file the
       // player removed, and either way the game starts afresh, whatever copies lie beside.
@@ -186,6 +183,13 @@ bool SaveFileMachine::Start(engine::Engine& engine, const engine::Directory& sav
   return false;
 }
 
+bool SaveFileMachine::TakeGood(const ExaminedFile& file, SaveRecord& loaded) {
+  disk_ = OnDisk::Current;
+  if (file.identity) marks_.good = KnownSaveFile{*file.identity, file.text};
+  loaded = file.record;
+  return true;
+}
+
 bool SaveFileMachine::DuringPlay(engine::Engine& engine, const engine::Directory& saves,
                                  SaveRecord& loaded) {
   engine::FileSystem& fs = engine.files();
@@ -194,11 +198,8 @@ bool SaveFileMachine::DuringPlay(engine::Engine& engine, const engine::Directory
   using Found = ExaminedFile::Found;
   switch (main.found) {
     case Found::Good:
-      disk_ = OnDisk::Current;
       marks_.keptAside.reset();
-      if (main.identity) marks_.good = KnownSaveFile{*main.identity, main.text};
-      loaded = main.record;
-      return true;
+      return TakeGood(main, loaded);
     case Found::Missing:
       // The rules' own case: the state keeps its values and the next save creates the file.
       disk_ = OnDisk::Missing;

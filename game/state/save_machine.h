@@ -16,6 +16,7 @@ class Engine;
 
 namespace game {
 
+struct ExaminedFile;
 struct SaveRecord;
 
 // What the game knows is at the save file's name.
@@ -61,6 +62,8 @@ class SaveFileMachine {
  private:
   bool Start(engine::Engine& engine, const engine::Directory& saves, SaveRecord& loaded);
   bool DuringPlay(engine::Engine& engine, const engine::Directory& saves, SaveRecord& loaded);
+  // A good save file read, at start or in play: it is the file on disk and the state takes it.
+  bool TakeGood(const ExaminedFile& file, SaveRecord& loaded);
 
   OnDisk disk_ = OnDisk::NotRead;
   bool unsaved_ = false;
