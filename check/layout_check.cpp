@@ -710,10 +710,6 @@ void LayoutCheck::CheckFixedScenes(const content::GameContent& content, engine::
   CheckScenes({this}, content, scratch, [](const LaidOutScene& s) { return !s.category; });
 }
 
-void LayoutCheck::CheckPages(const content::GameContent& content, engine::Engine& scratch) {
-  CheckScenes({this}, content, scratch, [](const LaidOutScene& s) { return s.category; });
-}
-
 void CheckPackAtScales(const std::vector<LayoutCheck*>& checks, const content::GameContent& content,
                        engine::Engine& scratch) {
   CheckScenes(checks, content, scratch, [](const LaidOutScene&) { return true; });

@@ -92,9 +92,8 @@ class LayoutCheck {
   // Every view of every scene of `content` (the pages of the written levels, and the first
   // page past them where the routing can reach one).
   void CheckPack(const content::GameContent& content, engine::Engine& scratch);
-  // Its two halves: the five fixed scenes, and the pages with their levels.
+  // The five fixed scenes alone, without the pages and their levels.
   void CheckFixedScenes(const content::GameContent& content, engine::Engine& scratch);
-  void CheckPages(const content::GameContent& content, engine::Engine& scratch);
 
   // What was found since the last call; the places warned of go with it, so that each batch
   // (a scene) stands alone and Report can merge batches in any order it is given them.
